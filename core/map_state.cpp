@@ -1,0 +1,52 @@
+#include "map_state.h"
+
+#include "pointer_table.h"
+#include "rom_image.h"
+
+namespace corvessa {
+
+QString OffsetHexFor(quint8 low, quint8 high) {
+    return QString::number(high + 0x80, 16).toUpper().rightJustified(2, QLatin1Char('0')) +
+           QString::number(low, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+}
+
+QString MapState::WaterOffsetText() const {
+    return QLatin1Char('$') +
+           QString::number(WaterOffset, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+}
+
+void MapState::ReadMapBlocks(const RomImage& image, quint8 map) {
+    // Start from zeros, so that a short read never leaves another map's bytes behind.
+    DataOffset = 0;
+    LandData = {};
+    WaterData = {};
+    PointerBytes = {};
+
+    image.ReadAt(PointerTable::EntryOffset(image.GameName(), map), 2, PointerBytes.data());
+    OffsetHex = OffsetHexFor(PointerBytes[0], PointerBytes[1]);
+    const qint32 off = MapOffset();
+
+    image.ReadAt(off, BlockSize, LandData.Bytes.data());
+    if (LandData.Present()) {
+        DataOffset = off;
+        WaterOffset = off + BlockSize;
+        image.ReadAt(WaterOffset, BlockSize, WaterData.Bytes.data());
+    } else {
+        // An absent land table is just its zero rate byte.
+        WaterOffset = off + 1;
+        image.ReadAt(WaterOffset, BlockSize, WaterData.Bytes.data());
+        if (WaterData.Present())
+            DataOffset = WaterOffset;
+    }
+}
+
+void MapState::SavePkmn(RomImage& image) const {
+    if (DataOffset == 0)
+        return;
+    if (LandData.Present())
+        image.WriteAt(LandCommitOffset(), BlockSize, LandData.Bytes.data());
+    if (WaterData.Present())
+        image.WriteAt(WaterCommitOffset(), BlockSize, WaterData.Bytes.data());
+}
+
+} // namespace corvessa

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "encounter_block.h"
+
+#include <QString>
+#include <array>
+
+namespace corvessa {
+
+class RomImage;
+
+// The current map's two encounter tables and where they came from.
+class MapState {
+  public:
+    // Reads map m of image through the game's pointer table.
+    void ReadMapBlocks(const RomImage& image, quint8 map);
+    // Writes the present blocks back where they were read from; nothing when DataOffset is 0.
+    void SavePkmn(RomImage& image) const;
+
+    bool LandPresent() const { return LandData.Present(); }
+    bool WaterPresent() const { return WaterData.Present(); }
+    // The map's data offset: the pointer + 0x8000.
+    qint32 MapOffset() const { return OffsetHex.toInt(nullptr, 16); }
+    // "$" and the hex offset of each block, present or not.
+    QString LandOffsetText() const { return QLatin1Char('$') + OffsetHex; }
+    QString WaterOffsetText() const;
+    // Where each block goes back to in the image.
+    qint32 LandCommitOffset() const { return DataOffset; }
+    qint32 WaterCommitOffset() const { return LandPresent() ? DataOffset + BlockSize : DataOffset; }
+
+    EncounterBlock LandData;
+    EncounterBlock WaterData;
+    std::array<quint8, 2> PointerBytes{}; // low, high
+    QString OffsetHex;
+    qint32 DataOffset = 0; // offset of the first present block, 0 when none is
+    qint32 WaterOffset = 0;
+};
+
+// The pointer's data offset as upper-case hex: "D0DF" for 0x50DF, "17FFF" for 0xFFFF.
+QString OffsetHexFor(quint8 low, quint8 high);
+
+} // namespace corvessa

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+namespace corvessa {
+
+// Offset of the cartridge title letter that tells the three games apart.
+constexpr qint32 TitleLetterOffset = 0x13C;
+
+// The whole ROM file held in memory, with the game it was recognised as.
+class RomImage {
+  public:
+    // Replaces the image only when the whole file was read; a failure leaves it as it was.
+    void LoadRomFile(const QString& fileName);
+    // Writes the image atomically: the file is replaced only by a complete copy.
+    void WriteRomFile(const QString& fileName) const;
+
+    // Copies up to count bytes at offset into dest; bytes past the end are left untouched.
+    qint32 ReadAt(qint32 offset, qint32 count, quint8* dest) const;
+    // Copies count bytes into the image at offset, growing it where they run past its end.
+    void WriteAt(qint32 offset, qint32 count, const quint8* source);
+
+    QString GameName() const { return Game; }
+    qint32 Length() const { return qint32(Bytes.size()); }
+    const QByteArray& Data() const { return Bytes; }
+
+    // For callers that build an image in memory rather than from a file.
+    void SetData(const QByteArray& bytes);
+
+  private:
+    void DetectGame();
+
+    QByteArray Bytes;
+    QString Game;
+};
+
+// "Red", "Blue" or "Yellow" for a recognised title letter, else an empty string.
+QString GameForTitleLetter(quint8 letter);
+
+} // namespace corvessa

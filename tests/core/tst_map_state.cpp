@@ -1,0 +1,216 @@
+#include "map_state.h"
+#include "rom_builder.h"
+#include "rom_image.h"
+
+#include <QTest>
+
+using namespace corvessa;
+
+class TestMapState : public QObject {
+    Q_OBJECT
+  private slots:
+    void offsetTexts_data();
+    void offsetTexts();
+    void presence_data();
+    void presence();
+    void tableByGame_data();
+    void tableByGame();
+    void realRoute1();
+    void readAndCommitWithoutEditChangesNothing();
+    void shortBlockIsClearedAndGrowsTheImageOnCommit();
+    void pointerPastTheEnd();
+    void noBytesFromThePreviousMap();
+};
+
+void TestMapState::offsetTexts_data() {
+    QTest::addColumn<int>("low");
+    QTest::addColumn<int>("high");
+    QTest::addColumn<int>("landRate");
+    QTest::addColumn<QString>("hex");
+    QTest::addColumn<QString>("waterText");
+    QTest::newRow("D0DD, land present") << 0xDD << 0x50 << 5 << "D0DD" << "$D0F2";
+    QTest::newRow("D0DD, land absent") << 0xDD << 0x50 << 0 << "D0DD" << "$D0DE";
+    QTest::newRow("lowest") << 0x00 << 0x00 << 0 << "8000" << "$8001";
+    QTest::newRow("five digits") << 0x34 << 0x92 << 0 << "11234" << "$11235";
+    QTest::newRow("highest, land present") << 0xFF << 0xFF << 5 << "17FFF" << "$18014";
+    QTest::newRow("highest, land absent") << 0xFF << 0xFF << 0 << "17FFF" << "$18000";
+}
+
+void TestMapState::offsetTexts() {
+    QFETCH(int, low);
+    QFETCH(int, high);
+    QFETCH(int, landRate);
+    QFETCH(QString, hex);
+    QFETCH(QString, waterText);
+    const qint32 off = 0x8000 + high * 0x100 + low;
+    RomBuilder rom('R', 0x18100);
+    rom.Put(PointerTable::RedBlueOffset + 2 * 3, quint8(low));
+    rom.Put(PointerTable::RedBlueOffset + 2 * 3 + 1, quint8(high));
+    rom.Put(off, quint8(landRate));
+    MapState state;
+    state.ReadMapBlocks(rom.Image(), 3);
+    QCOMPARE(state.OffsetHex, hex);
+    QCOMPARE(state.MapOffset(), off);
+    QCOMPARE(state.LandOffsetText(), "$" + hex);
+    QCOMPARE(state.WaterOffsetText(), waterText);
+}
+
+void TestMapState::presence_data() {
+    QTest::addColumn<int>("landRate");
+    QTest::addColumn<int>("waterRate");
+    QTest::addColumn<int>("dataOffset");
+    QTest::addColumn<int>("waterOffset");
+    const int off = 0xD200;
+    QTest::newRow("both") << 25 << 5 << off << off + 21;
+    QTest::newRow("land only") << 25 << 0 << off << off + 21;
+    QTest::newRow("water only") << 0 << 5 << off + 1 << off + 1;
+    QTest::newRow("neither") << 0 << 0 << 0 << off + 1;
+}
+
+// Each present block is read, and committed, exactly where it lies; absent rate bytes stay.
+void TestMapState::presence() {
+    QFETCH(int, landRate);
+    QFETCH(int, waterRate);
+    QFETCH(int, dataOffset);
+    QFETCH(int, waterOffset);
+    const int off = 0xD200;
+    RomBuilder rom;
+    rom.Pointer(7, off);
+    if (landRate)
+        rom.Block(off, quint8(landRate), FullSlots());
+    rom.Block(waterOffset, quint8(waterRate), {{20, 0x18}, {25, 0x9B}});
+    RomImage image = rom.Image();
+
+    MapState state;
+    state.ReadMapBlocks(image, 7);
+    QCOMPARE(state.LandPresent(), landRate != 0);
+    QCOMPARE(state.WaterPresent(), waterRate != 0);
+    QCOMPARE(state.DataOffset, dataOffset);
+    QCOMPARE(state.WaterOffset, waterOffset);
+    if (landRate)
+        QCOMPARE(state.LandData.Slot(9), (EncounterSlot{8, 0x54}));
+    if (waterRate)
+        QCOMPARE(state.WaterData.Slot(1), (EncounterSlot{25, 0x9B}));
+
+    // Mark every slot so that the commit shows where each block lands.
+    for (int i = 0; i < SlotCount; ++i) {
+        state.LandData.SetSlot(i, {0xAA, 0xAA});
+        state.WaterData.SetSlot(i, {0xBB, 0xBB});
+    }
+    state.SavePkmn(image);
+    QByteArray expected = rom.Data();
+    if (landRate)
+        expected.replace(off + 1, 20, QByteArray(20, '\xAA'));
+    if (waterRate)
+        expected.replace(waterOffset + 1, 20, QByteArray(20, '\xBB'));
+    QCOMPARE(image.Data(), expected);
+}
+
+void TestMapState::tableByGame_data() {
+    QTest::addColumn<char>("letter");
+    QTest::addColumn<int>("map");
+    QTest::addColumn<int>("entry");
+    QTest::newRow("Yellow, map 0") << 'Y' << 0 << 0xCB95;
+    QTest::newRow("Yellow, map 254") << 'Y' << 254 << 0xCD91;
+    QTest::newRow("Red, map 0") << 'R' << 0 << 0xCEEB;
+    QTest::newRow("Blue, map 254") << 'B' << 254 << 0xD0E7;
+    QTest::newRow("unknown game, map 254") << 'x' << 254 << 0xD0E7;
+}
+
+void TestMapState::tableByGame() {
+    QFETCH(char, letter);
+    QFETCH(int, map);
+    QFETCH(int, entry);
+    // The two tables overlap nowhere, so a wrong choice reads a zero pointer.
+    RomBuilder rom(letter);
+    rom.Put(entry, 0x00).Put(entry + 1, 0x60).Block(0xE000, 9, {{12, 0x24}});
+    MapState state;
+    state.ReadMapBlocks(rom.Image(), quint8(map));
+    QCOMPARE(state.DataOffset, 0xE000);
+    QCOMPARE(state.LandData.Rate(), quint8(9));
+}
+
+void TestMapState::realRoute1() {
+    RomBuilder rom('R', 0x100000);
+    rom.Put(0xCEEB + 24, 0xDF).Put(0xCEEB + 25, 0x50);
+    rom.Block(0xD0DF, 25, {{3, 0x24}, {3, 0xA5}});
+    MapState state;
+    state.ReadMapBlocks(rom.Image(), 12);
+    QCOMPARE(state.PointerBytes[0], quint8(0xDF));
+    QCOMPARE(state.PointerBytes[1], quint8(0x50));
+    QCOMPARE(state.DataOffset, 0xD0DF);
+    QCOMPARE(state.LandData.Rate(), quint8(25));
+    QCOMPARE(state.LandData.Slot(0), (EncounterSlot{3, 0x24}));
+    QCOMPARE(state.LandData.Slot(1), (EncounterSlot{3, 0xA5}));
+    QVERIFY(!state.WaterPresent());
+}
+
+void TestMapState::readAndCommitWithoutEditChangesNothing() {
+    RomBuilder rom;
+    for (int map = 0; map < MapCount; ++map)
+        rom.Pointer(quint8(map), 0xD100 + 3 * map);
+    for (int i = 0xD100; i < 0xE000; ++i)
+        rom.Put(i, quint8(i * 7));
+    RomImage image = rom.Image();
+    MapState state;
+    for (int map = 0; map < MapCount; ++map) {
+        state.ReadMapBlocks(image, quint8(map));
+        state.SavePkmn(image);
+        state.SavePkmn(image);
+    }
+    QCOMPARE(image.Data(), rom.Data());
+}
+
+void TestMapState::shortBlockIsClearedAndGrowsTheImageOnCommit() {
+    const int size = 0xE00A;
+    RomBuilder rom('R', size);
+    rom.Pointer(1, 0xD000).Block(0xD000, 30, FullSlots());
+    rom.Pointer(2, size - 5).Block(size - 5, 12, {{4, 0x99}, {6, 0x09}});
+    RomImage image = rom.Image();
+    MapState state;
+    state.ReadMapBlocks(image, 1);
+    state.ReadMapBlocks(image, 2);
+    QVERIFY(state.LandPresent());
+    QCOMPARE(state.LandData.Slot(1), (EncounterSlot{6, 0x09}));
+    for (int i = 2; i < SlotCount; ++i)
+        QCOMPARE(state.LandData.Slot(i), (EncounterSlot{}));
+    QVERIFY(!state.WaterPresent());
+    state.SavePkmn(image);
+    QCOMPARE(image.Length(), size + 16);
+    QCOMPARE(image.Data().left(size), rom.Data());
+    QCOMPARE(image.Data().right(16), QByteArray(16, '\0'));
+}
+
+void TestMapState::pointerPastTheEnd() {
+    RomBuilder rom('R', 0xE000);
+    rom.Pointer(4, 0x12000);
+    RomImage image = rom.Image();
+    MapState state;
+    state.ReadMapBlocks(image, 4);
+    QVERIFY(!state.LandPresent());
+    QVERIFY(!state.WaterPresent());
+    QCOMPARE(state.DataOffset, 0);
+    QCOMPARE(state.LandOffsetText(), QString("$12000"));
+    QCOMPARE(state.WaterOffsetText(), QString("$12001"));
+    state.SavePkmn(image);
+    QCOMPARE(image.Data(), rom.Data());
+}
+
+void TestMapState::noBytesFromThePreviousMap() {
+    // An image that ends inside the pointer table: the pointer bytes start from zero too.
+    RomBuilder rom('R', PointerTable::RedBlueOffset + 2 * 10 + 1);
+    rom.Pointer(0, 0xC000).Block(0xC000, 10, FullSlots()).Put(PointerTable::RedBlueOffset + 20, 0x44);
+    const RomImage image = rom.Image();
+    MapState state;
+    state.ReadMapBlocks(image, 0);
+    QVERIFY(state.LandPresent());
+    state.ReadMapBlocks(image, 10);
+    QCOMPARE(state.PointerBytes[0], quint8(0x44));
+    QCOMPARE(state.PointerBytes[1], quint8(0x00));
+    QCOMPARE(state.OffsetHex, QString("8044"));
+    QCOMPARE(state.LandData, EncounterBlock{});
+    QCOMPARE(state.WaterData, EncounterBlock{});
+}
+
+QTEST_APPLESS_MAIN(TestMapState)
+#include "tst_map_state.moc"

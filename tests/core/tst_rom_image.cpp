@@ -1,0 +1,162 @@
+#include "core_error.h"
+#include "rom_builder.h"
+#include "rom_image.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <array>
+
+using namespace corvessa;
+
+class TestRomImage : public QObject {
+    Q_OBJECT
+  private slots:
+    void gameDetection_data();
+    void gameDetection();
+    void unrecognisedLetterKeepsEarlierGame();
+    void readAtAroundTheEnd_data();
+    void readAtAroundTheEnd();
+    void writeAtGrowsTheImage();
+    void loadAndWriteBackIsIdentical_data();
+    void loadAndWriteBackIsIdentical();
+    void failedLoadChangesNothing_data();
+    void failedLoadChangesNothing();
+
+  private:
+    QTemporaryDir Dir;
+};
+
+void TestRomImage::gameDetection_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("game");
+    QTest::newRow("B is Blue") << RomBuilder('B', 0x200).Data() << "Blue";
+    QTest::newRow("R is Red") << RomBuilder('R', 0x200).Data() << "Red";
+    QTest::newRow("Y is Yellow") << RomBuilder('Y', 0x200).Data() << "Yellow";
+    QTest::newRow("lower-case b") << RomBuilder('b', 0x200).Data() << "";
+    QTest::newRow("zero") << RomBuilder('\0', 0x200).Data() << "";
+    QTest::newRow("exactly long enough") << RomBuilder('Y', 0x13D).Data() << "Yellow";
+    QTest::newRow("one byte short") << QByteArray(0x13C, 'Y') << "";
+    QTest::newRow("empty") << QByteArray() << "";
+}
+
+void TestRomImage::gameDetection() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, game);
+    const QString file = Dir.filePath("rom.gb");
+    QVERIFY(WriteFileBytes(file, bytes));
+    RomImage image;
+    image.LoadRomFile(file);
+    QCOMPARE(image.GameName(), game);
+    QCOMPARE(image.Data(), bytes);
+}
+
+void TestRomImage::unrecognisedLetterKeepsEarlierGame() {
+    RomImage image;
+    image.SetData(RomBuilder('Y').Data());
+    image.SetData(RomBuilder('b').Data());
+    QCOMPARE(image.GameName(), QString("Yellow"));
+    image.SetData(QByteArray(0x100, 'R')); // too short to have a title letter
+    QCOMPARE(image.GameName(), QString("Yellow"));
+    image.SetData(RomBuilder('B').Data());
+    QCOMPARE(image.GameName(), QString("Blue"));
+}
+
+void TestRomImage::readAtAroundTheEnd_data() {
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("copied");
+    QTest::newRow("inside") << 0x80 << 21 << 21;
+    QTest::newRow("five before the end") << 0x100 - 5 << 21 << 5;
+    QTest::newRow("last byte") << 0xFF << 21 << 1;
+    QTest::newRow("at the end") << 0x100 << 21 << 0;
+    QTest::newRow("beyond") << 0x17FFF << 21 << 0;
+    QTest::newRow("negative") << -1 << 21 << 0;
+    QTest::newRow("zero count") << 0x10 << 0 << 0;
+}
+
+void TestRomImage::readAtAroundTheEnd() {
+    QFETCH(int, offset);
+    QFETCH(int, count);
+    QFETCH(int, copied);
+    QByteArray bytes(0x100, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i);
+    RomImage image;
+    image.SetData(bytes);
+    std::array<quint8, 21> dest;
+    dest.fill(0xEE);
+    QCOMPARE(image.ReadAt(offset, count, dest.data()), copied);
+    for (int i = 0; i < 21; ++i)
+        QCOMPARE(dest[i], i < copied ? quint8(offset + i) : quint8(0xEE));
+}
+
+void TestRomImage::writeAtGrowsTheImage() {
+    RomImage image;
+    image.SetData(QByteArray(0x100, '\x11'));
+    std::array<quint8, 21> block;
+    block.fill(0x7A);
+    image.WriteAt(0x100 - 5, 21, block.data());
+    QCOMPARE(image.Length(), 0x100 + 16);
+    QCOMPARE(image.Data().right(21), QByteArray(21, '\x7A'));
+    QCOMPARE(image.Data().left(0x100 - 5), QByteArray(0x100 - 5, '\x11'));
+    image.WriteAt(0x10, 0, block.data());
+    QCOMPARE(image.Length(), 0x100 + 16);
+
+    const QString file = Dir.filePath("grown.gb");
+    image.WriteRomFile(file);
+    QCOMPARE(ReadFileBytes(file), image.Data());
+}
+
+void TestRomImage::loadAndWriteBackIsIdentical_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("one byte") << QByteArray(1, '\x52');
+    QByteArray noisy = RomBuilder('R').Data();
+    for (int i = 0; i < noisy.size(); ++i)
+        noisy[i] = char((i * 37) ^ (i >> 3));
+    QTest::newRow("64 KiB of varied bytes") << noisy;
+}
+
+void TestRomImage::loadAndWriteBackIsIdentical() {
+    QFETCH(QByteArray, bytes);
+    const QString in = Dir.filePath("in.gb");
+    const QString out = Dir.filePath("out.gb");
+    QVERIFY(WriteFileBytes(in, bytes));
+    RomImage image;
+    image.LoadRomFile(in);
+    QCOMPARE(image.Length(), bytes.size());
+    std::array<quint8, 1> dest{0x99};
+    QCOMPARE(image.ReadAt(0, 1, dest.data()), bytes.isEmpty() ? 0 : 1);
+    image.WriteRomFile(out);
+    QCOMPARE(ReadFileBytes(out), bytes);
+}
+
+void TestRomImage::failedLoadChangesNothing_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    const QString missing = Dir.filePath("missing.gb");
+    QTest::newRow("missing file") << missing
+                                  << QString("Unable to open file \"%1\"").arg(missing);
+    QTest::newRow("directory") << Dir.path() << QString("Unable to open file \"%1\"").arg(Dir.path());
+    QTest::newRow("empty name") << QString() << QString("Unable to open file \"\"");
+}
+
+void TestRomImage::failedLoadChangesNothing() {
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    RomImage image;
+    const QByteArray before = RomBuilder('Y').Data();
+    image.SetData(before);
+    try {
+        image.LoadRomFile(name);
+        QFAIL("the load should have failed");
+    } catch (const CoreError& error) {
+        QCOMPARE(error.message(), message);
+    }
+    QCOMPARE(image.Data(), before);
+    QCOMPARE(image.GameName(), QString("Yellow"));
+}
+
+QTEST_APPLESS_MAIN(TestRomImage)
+#include "tst_rom_image.moc"

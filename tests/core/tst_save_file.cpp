@@ -1,0 +1,125 @@
+#include "core_error.h"
+#include "file_size_limit.h"
+#include "rom_builder.h"
+#include "rom_image.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace corvessa;
+
+// Every way a save can fail must leave the file, its folder and the image as they were.
+class TestSaveFile : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void fullDisk_data();
+    void fullDisk();
+    void cannotCreate_data();
+    void cannotCreate();
+    void deletedFileIsCreatedAnew();
+    void keepsPermissions();
+    void writesThroughASymbolicLink();
+
+  private:
+    QStringList Entries() const { return QDir(Dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+
+    std::unique_ptr<QTemporaryDir> Dir;
+    QString RomFile;
+    QByteArray Original;
+};
+
+void TestSaveFile::init() {
+    Dir = std::make_unique<QTemporaryDir>();
+    RomFile = Dir->filePath("rom.gb");
+    Original = RomBuilder('R', 0x10000).Block(0xD0DF, 25, FullSlots()).Data();
+    QVERIFY(WriteFileBytes(RomFile, Original));
+}
+
+void TestSaveFile::fullDisk_data() {
+    QTest::addColumn<int>("limit");
+    QTest::newRow("0 bytes") << 0;
+    QTest::newRow("1 byte") << 1;
+    QTest::newRow("half the file") << 0x8000;
+    QTest::newRow("all but one byte") << 0xFFFF;
+}
+
+void TestSaveFile::fullDisk() {
+    QFETCH(int, limit);
+    RomImage image;
+    image.LoadRomFile(RomFile);
+    const quint8 edit = 0x42;
+    image.WriteAt(0xD0E0, 1, &edit);
+    const QByteArray edited = image.Data();
+    const QStringList before = Entries();
+    try {
+        FileSizeLimit full(limit);
+        image.WriteRomFile(RomFile);
+        QFAIL("the save should have failed");
+    } catch (const CoreError& error) {
+        QCOMPARE(error.message(), QString("Stream write error"));
+    }
+    QCOMPARE(ReadFileBytes(RomFile), Original);
+    QCOMPARE(Entries(), before);
+    QCOMPARE(image.Data(), edited);
+}
+
+void TestSaveFile::cannotCreate_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing folder") << "missing/rom.gb";
+    QTest::newRow("a directory") << "folder";
+    QTest::newRow("empty name") << "";
+}
+
+void TestSaveFile::cannotCreate() {
+    QFETCH(QString, name);
+    QVERIFY(QDir(Dir->path()).mkdir("folder"));
+    const QString target = name.isEmpty() ? name : Dir->filePath(name);
+    RomImage image;
+    image.LoadRomFile(RomFile);
+    const QStringList before = Entries();
+    try {
+        image.WriteRomFile(target);
+        QFAIL("the save should have failed");
+    } catch (const CoreError& error) {
+        QCOMPARE(error.message(), QString("Unable to create file \"%1\"").arg(target));
+    }
+    QCOMPARE(Entries(), before);
+    QCOMPARE(ReadFileBytes(RomFile), Original);
+    QCOMPARE(image.Data(), Original);
+}
+
+void TestSaveFile::deletedFileIsCreatedAnew() {
+    RomImage image;
+    image.LoadRomFile(RomFile);
+    QVERIFY(QFile::remove(RomFile));
+    image.WriteRomFile(RomFile);
+    QCOMPARE(ReadFileBytes(RomFile), Original);
+    QCOMPARE(Entries(), QStringList{"rom.gb"});
+}
+
+void TestSaveFile::keepsPermissions() {
+    const auto perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    QVERIFY(QFile::setPermissions(RomFile, perms));
+    RomImage image;
+    image.LoadRomFile(RomFile);
+    image.WriteRomFile(RomFile);
+    QCOMPARE(QFile::permissions(RomFile) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), perms);
+}
+
+void TestSaveFile::writesThroughASymbolicLink() {
+    const QString link = Dir->filePath("link.gb");
+    QVERIFY(QFile::link(RomFile, link));
+    RomImage image;
+    image.LoadRomFile(link);
+    const quint8 edit = 0x07;
+    image.WriteAt(0x10, 1, &edit);
+    image.WriteRomFile(link);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(ReadFileBytes(RomFile), image.Data());
+}
+
+QTEST_APPLESS_MAIN(TestSaveFile)
+#include "tst_save_file.moc"

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "encounter_block.h"
+#include "pointer_table.h"
+#include "rom_image.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <vector>
+
+// Builds small ROM images for tests: zeros, a title letter, pointers and the blocks that matter.
+class RomBuilder {
+  public:
+    explicit RomBuilder(char titleLetter = 'R', qsizetype size = 0x10000) : Bytes(size, '\0') {
+        if (size > corvessa::TitleLetterOffset)
+            Bytes[corvessa::TitleLetterOffset] = titleLetter;
+    }
+
+    // Points map at data offset (0x8000 to 0x17FFF) through the table the game uses.
+    RomBuilder& Pointer(quint8 map, qint32 dataOffset, qint32 table = corvessa::PointerTable::RedBlueOffset) {
+        const qint32 pointer = dataOffset - 0x8000;
+        Put(table + 2 * map, quint8(pointer & 0xFF));
+        Put(table + 2 * map + 1, quint8(pointer >> 8));
+        return *this;
+    }
+
+    // A block at offset: the rate, then (level, species) pairs; missing slots stay zero.
+    RomBuilder& Block(qint32 offset, quint8 rate,
+                      const std::vector<corvessa::EncounterSlot>& slotList = {}) {
+        Put(offset, rate);
+        int i = 0;
+        for (const corvessa::EncounterSlot& slot : slotList) {
+            Put(offset + 1 + 2 * i, slot.Level);
+            Put(offset + 2 + 2 * i, slot.Species);
+            ++i;
+        }
+        return *this;
+    }
+
+    RomBuilder& Put(qint32 offset, quint8 value) {
+        if (offset < Bytes.size())
+            Bytes[offset] = char(value);
+        return *this;
+    }
+
+    const QByteArray& Data() const { return Bytes; }
+
+    corvessa::RomImage Image() const {
+        corvessa::RomImage image;
+        image.SetData(Bytes);
+        return image;
+    }
+
+    bool WriteTo(const QString& fileName) const {
+        QFile file(fileName);
+        return file.open(QIODevice::WriteOnly) && file.write(Bytes) == Bytes.size();
+    }
+
+  private:
+    QByteArray Bytes;
+};
+
+// Ten slots, all with named species, for a full table.
+inline std::vector<corvessa::EncounterSlot> FullSlots() {
+    return {{3, 0x24}, {3, 0xA5}, {4, 0x24}, {4, 0xA5}, {2, 0x24},
+            {5, 0x24}, {5, 0xA5}, {6, 0x05}, {7, 0x05}, {8, 0x54}};
+}
+
+inline QByteArray ReadFileBytes(const QString& fileName) {
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline bool WriteFileBytes(const QString& fileName, const QByteArray& bytes) {
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
