@@ -2,6 +2,8 @@
 
 namespace corvessa {
 
-QString MapName(int map) { return QString::fromUtf8(MapNames[map]); }
+QString MapName(int map) {
+    return QString::fromUtf8(MapNames[map]);
+}
 
 } // namespace corvessa

@@ -64,7 +64,9 @@ void RomImage::LoadRomFile(const QString& fileName) {
     DetectGame();
 }
 
-void RomImage::WriteRomFile(const QString& fileName) const { SaveFileAtomically(fileName, Bytes); }
+void RomImage::WriteRomFile(const QString& fileName) const {
+    SaveFileAtomically(fileName, Bytes);
+}
 
 void RomImage::SetData(const QByteArray& bytes) {
     Bytes = bytes;

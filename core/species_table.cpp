@@ -18,6 +18,8 @@ std::optional<int> FindSpeciesByName(const QString& name) {
     return std::nullopt;
 }
 
-QString SpeciesName(int index) { return QString::fromLatin1(SpeciesNames[index]); }
+QString SpeciesName(int index) {
+    return QString::fromLatin1(SpeciesNames[index]);
+}
 
 } // namespace corvessa

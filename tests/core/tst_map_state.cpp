@@ -28,12 +28,18 @@ void TestMapState::offsetTexts_data() {
     QTest::addColumn<int>("landRate");
     QTest::addColumn<QString>("hex");
     QTest::addColumn<QString>("waterText");
-    QTest::newRow("D0DD, land present") << 0xDD << 0x50 << 5 << "D0DD" << "$D0F2";
-    QTest::newRow("D0DD, land absent") << 0xDD << 0x50 << 0 << "D0DD" << "$D0DE";
-    QTest::newRow("lowest") << 0x00 << 0x00 << 0 << "8000" << "$8001";
-    QTest::newRow("five digits") << 0x34 << 0x92 << 0 << "11234" << "$11235";
-    QTest::newRow("highest, land present") << 0xFF << 0xFF << 5 << "17FFF" << "$18014";
-    QTest::newRow("highest, land absent") << 0xFF << 0xFF << 0 << "17FFF" << "$18000";
+    QTest::newRow("D0DD, land present") << 0xDD << 0x50 << 5 << "D0DD"
+                                        << "$D0F2";
+    QTest::newRow("D0DD, land absent") << 0xDD << 0x50 << 0 << "D0DD"
+                                       << "$D0DE";
+    QTest::newRow("lowest") << 0x00 << 0x00 << 0 << "8000"
+                            << "$8001";
+    QTest::newRow("five digits") << 0x34 << 0x92 << 0 << "11234"
+                                 << "$11235";
+    QTest::newRow("highest, land present") << 0xFF << 0xFF << 5 << "17FFF"
+                                           << "$18014";
+    QTest::newRow("highest, land absent") << 0xFF << 0xFF << 0 << "17FFF"
+                                          << "$18000";
 }
 
 void TestMapState::offsetTexts() {
@@ -199,7 +205,9 @@ void TestMapState::pointerPastTheEnd() {
 void TestMapState::noBytesFromThePreviousMap() {
     // An image that ends inside the pointer table: the pointer bytes start from zero too.
     RomBuilder rom('R', PointerTable::RedBlueOffset + 2 * 10 + 1);
-    rom.Pointer(0, 0xC000).Block(0xC000, 10, FullSlots()).Put(PointerTable::RedBlueOffset + 20, 0x44);
+    rom.Pointer(0, 0xC000)
+        .Block(0xC000, 10, FullSlots())
+        .Put(PointerTable::RedBlueOffset + 20, 0x44);
     const RomImage image = rom.Image();
     MapState state;
     state.ReadMapBlocks(image, 0);

@@ -136,9 +136,9 @@ void TestRomImage::failedLoadChangesNothing_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
     const QString missing = Dir.filePath("missing.gb");
-    QTest::newRow("missing file") << missing
-                                  << QString("Unable to open file \"%1\"").arg(missing);
-    QTest::newRow("directory") << Dir.path() << QString("Unable to open file \"%1\"").arg(Dir.path());
+    QTest::newRow("missing file") << missing << QString("Unable to open file \"%1\"").arg(missing);
+    QTest::newRow("directory") << Dir.path()
+                               << QString("Unable to open file \"%1\"").arg(Dir.path());
     QTest::newRow("empty name") << QString() << QString("Unable to open file \"\"");
 }
 

@@ -24,7 +24,9 @@ class TestSaveFile : public QObject {
     void writesThroughASymbolicLink();
 
   private:
-    QStringList Entries() const { return QDir(Dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+    QStringList Entries() const {
+        return QDir(Dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
 
     std::unique_ptr<QTemporaryDir> Dir;
     QString RomFile;
@@ -106,7 +108,8 @@ void TestSaveFile::keepsPermissions() {
     RomImage image;
     image.LoadRomFile(RomFile);
     image.WriteRomFile(RomFile);
-    QCOMPARE(QFile::permissions(RomFile) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), perms);
+    QCOMPARE(QFile::permissions(RomFile) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+             perms);
 }
 
 void TestSaveFile::writesThroughASymbolicLink() {

@@ -18,7 +18,8 @@ class RomBuilder {
     }
 
     // Points map at data offset (0x8000 to 0x17FFF) through the table the game uses.
-    RomBuilder& Pointer(quint8 map, qint32 dataOffset, qint32 table = corvessa::PointerTable::RedBlueOffset) {
+    RomBuilder& Pointer(quint8 map, qint32 dataOffset,
+                        qint32 table = corvessa::PointerTable::RedBlueOffset) {
         const qint32 pointer = dataOffset - 0x8000;
         Put(table + 2 * map, quint8(pointer & 0xFF));
         Put(table + 2 * map + 1, quint8(pointer >> 8));
