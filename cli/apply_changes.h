@@ -1,0 +1,35 @@
+#pragma once
+
+#include "rom_image.h"
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace corvessa {
+
+// One byte that a change rewrites; Before is none where the image grows.
+struct ByteChange {
+    qint32 Offset = 0;
+    std::optional<quint8> Before;
+    quint8 After = 0;
+    friend bool operator==(const ByteChange&, const ByteChange&) = default;
+};
+
+struct AppliedChanges {
+    RomImage Image;                // the image with the changes committed
+    std::vector<ByteChange> Bytes; // every byte that differs from the original, by offset
+};
+
+// Checks the whole changes document against image, then commits the changed maps into a copy.
+// Touches no file. Throws ChangeError, naming each map and field at fault.
+AppliedChanges ApplyChanges(const RomImage& image, const QJsonDocument& changes);
+// The same for the document's text; text that is no JSON is a ChangeError too.
+AppliedChanges ApplyChanges(const RomImage& image, const QByteArray& changesJson);
+
+// One line per byte: "$D0E0 36 165", old and new in decimal, "-" for a byte the image lacked.
+QString ByteChangesText(const std::vector<ByteChange>& bytes);
+
+} // namespace corvessa

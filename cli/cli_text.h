@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace corvessa {
+
+// A file offset as the window shows it: "$" and upper-case hex, at least four digits.
+QString OffsetText(qint64 offset);
+// The species name of a code, or "code 31 (no species)" for a code without one.
+QString SpeciesLabel(quint8 code);
+// The game as the dump shows it: "Red", or "not recognised".
+QString GameText(const QString& gameName);
+// A map's number and name: 12 "Route 1".
+QString MapLabel(int map);
+// A map number given on the command line, 0 to 254; anything else is a UsageError.
+quint8 ParseMapNumber(const QString& text);
+
+} // namespace corvessa

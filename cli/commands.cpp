@@ -1,0 +1,185 @@
+#include "commands.h"
+
+#include "apply_changes.h"
+#include "chances.h"
+#include "cli_error.h"
+#include "cli_text.h"
+#include "diff.h"
+#include "dump_json.h"
+#include "dump_text.h"
+#include "rom_image.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
+
+namespace corvessa {
+
+namespace {
+
+struct CommandInfo {
+    const char* Name;
+    const char* Synopsis;
+    const char* Summary;
+};
+
+constexpr CommandInfo Commands[] = {
+    {"dump", "dump ROM [--json] [--map N]", "every map's tables as text, or as JSON"},
+    {"apply", "apply ROM CHANGES.json [--dry-run]",
+     "writes the rates and slots of an edited dump back"},
+    {"chances", "chances ROM MAP", "the chance of an encounter and of each species"},
+    {"diff", "diff A B", "the maps whose tables differ between two images"},
+};
+
+QString GeneralDescription() {
+    QString text = QString::fromUtf8("Shows, compares and changes the wild-encounter tables of "
+                                     "Pokémon Red, Blue and Yellow ROM images.\n\nCommands:\n");
+    for (const CommandInfo& command : Commands)
+        text += QStringLiteral("  %1  %2\n")
+                    .arg(QLatin1String(command.Synopsis), -34)
+                    .arg(QLatin1String(command.Summary));
+    return text + QStringLiteral("\n\"corvessa-cli COMMAND --help\" tells more about one command.");
+}
+
+QString Sentence(const char* summary) {
+    const QString text = QLatin1String(summary);
+    return text.left(1).toUpper() + text.mid(1);
+}
+
+const CommandInfo* FindCommand(const QString& name) {
+    for (const CommandInfo& command : Commands) {
+        if (name == QLatin1String(command.Name))
+            return &command;
+    }
+    return nullptr;
+}
+
+QByteArray ReadChangesFile(const QString& fileName) {
+    QFile file(fileName);
+    if (fileName.isEmpty() || QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly))
+        throw CoreError(QStringLiteral("Unable to open file \"%1\"").arg(fileName));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw CoreError(QStringLiteral("Stream read error"));
+    return bytes;
+}
+
+RomImage LoadImage(const QString& fileName) {
+    RomImage image;
+    image.LoadRomFile(fileName);
+    return image;
+}
+
+void Apply(const QString& romFile, const QString& changesFile, bool dryRun, QTextStream& out) {
+    const RomImage image = LoadImage(romFile);
+    const AppliedChanges applied = ApplyChanges(image, ReadChangesFile(changesFile));
+    if (dryRun) {
+        out << ByteChangesText(applied.Bytes);
+    } else if (applied.Bytes.empty()) {
+        out << QStringLiteral("No byte changes; \"%1\" was not written\n").arg(romFile);
+    } else {
+        applied.Image.WriteRomFile(romFile);
+        out << QStringLiteral("Changed %1 bytes in \"%2\"\n")
+                   .arg(applied.Bytes.size())
+                   .arg(romFile);
+    }
+}
+
+class CommandLine {
+  public:
+    explicit CommandLine(const QStringList& arguments)
+        : Arguments(arguments), Command(FindCommand(arguments.value(1))) {
+        Parser.setApplicationDescription(
+            Command ? QStringLiteral("corvessa-cli %1\n%2.")
+                          .arg(QLatin1String(Command->Synopsis), Sentence(Command->Summary))
+                    : GeneralDescription());
+    }
+
+    void Run(QTextStream& out) {
+        const QString name = Command ? QLatin1String(Command->Name) : QString();
+        if (name == "dump")
+            return Dump(out);
+        if (name == "apply")
+            return ApplyCommand(out);
+        if (name == "chances")
+            return Chances(out);
+        if (name == "diff")
+            return Diff(out);
+        Parser.addPositionalArgument("command", "dump, apply, chances or diff.");
+        Parse({}, -1);
+        const QString given = Arguments.value(1);
+        throw UsageError(given.isEmpty() || given.startsWith(QLatin1Char('-'))
+                             ? QStringLiteral("No command given")
+                             : QStringLiteral("Unknown command \"%1\"").arg(given));
+    }
+
+  private:
+    void Dump(QTextStream& out) {
+        const QCommandLineOption json("json", "Print JSON instead of text.");
+        const QCommandLineOption map("map", "Only map <N>, 0 to 254.", "N");
+        Parser.addOptions({json, map});
+        Parse({{"ROM", "The ROM image."}}, 1);
+        const std::optional<quint8> only =
+            Parser.isSet(map) ? std::optional(ParseMapNumber(Parser.value(map))) : std::nullopt;
+        const RomImage image = LoadImage(File(0));
+        if (Parser.isSet(json))
+            out << QString::fromUtf8(DumpJson(image, only).toJson(QJsonDocument::Indented));
+        else
+            out << DumpText(image, only);
+    }
+
+    void ApplyCommand(QTextStream& out) {
+        const QCommandLineOption dryRun("dry-run",
+                                        "Print each byte that would change and write nothing.");
+        Parser.addOption(dryRun);
+        Parse({{"ROM", "The ROM image to change."},
+               {"CHANGES.json", "The changes: a dump as \"dump --json\" prints it, edited."}},
+              2);
+        Apply(File(0), File(1), Parser.isSet(dryRun), out);
+    }
+
+    void Chances(QTextStream& out) {
+        Parse({{"ROM", "The ROM image."}, {"MAP", "The map number, 0 to 254."}}, 2);
+        const quint8 map = ParseMapNumber(File(1));
+        out << ChancesText(LoadImage(File(0)), map);
+    }
+
+    void Diff(QTextStream& out) {
+        Parse({{"A", "The first ROM image."}, {"B", "The second ROM image."}}, 2);
+        const RomImage a = LoadImage(File(0));
+        out << DiffText(a, LoadImage(File(1)));
+    }
+
+    // Parses for the command's own arguments; --help and --version end the program here.
+    void Parse(const QList<QPair<QString, QString>>& positional, qsizetype count) {
+        if (Command)
+            Parser.addPositionalArgument(QLatin1String(Command->Name), "The command.");
+        for (const auto& [name, text] : positional)
+            Parser.addPositionalArgument(name, text);
+        if (!Parser.parse(Arguments))
+            throw UsageError(Parser.errorText());
+        if (Parser.isSet(Help))
+            Parser.showHelp(0);
+        if (Parser.isSet(Version))
+            Parser.showVersion();
+        if (Command && Parser.positionalArguments().size() != count + 1)
+            throw UsageError(QStringLiteral("Wrong number of arguments. Usage: corvessa-cli %1")
+                                 .arg(QLatin1String(Command->Synopsis)));
+    }
+
+    QString File(int i) const { return Parser.positionalArguments().value(i + 1); }
+
+    QStringList Arguments;
+    const CommandInfo* Command;
+    QCommandLineParser Parser;
+    const QCommandLineOption Help = Parser.addHelpOption();
+    const QCommandLineOption Version = Parser.addVersionOption();
+};
+
+} // namespace
+
+void RunCommandLine(const QStringList& arguments, QTextStream& out) {
+    CommandLine(arguments).Run(out);
+}
+
+} // namespace corvessa

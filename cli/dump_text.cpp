@@ -1,0 +1,59 @@
+#include "dump_text.h"
+
+#include "all_maps.h"
+#include "cli_text.h"
+#include "rom_image.h"
+
+#include <QStringList>
+
+namespace corvessa {
+
+namespace {
+
+QString TableText(const QString& title, const EncounterBlock& block, qint32 offset) {
+    const QString head = QStringLiteral("  %1 at %2: ").arg(title, OffsetText(offset));
+    if (!block.Present())
+        return head + QStringLiteral("none\n");
+    QString text = head + QStringLiteral("rate %1\n").arg(block.Rate());
+    for (int i = 0; i < SlotCount; ++i) {
+        const EncounterSlot slot = block.Slot(i);
+        text += QStringLiteral("    slot %1: level %2, %3\n")
+                    .arg(i)
+                    .arg(slot.Level)
+                    .arg(SpeciesLabel(slot.Species));
+    }
+    return text;
+}
+
+QString MapText(const AllMaps& maps, int map) {
+    const MapState& state = maps[map];
+    QString text = QStringLiteral("\nMap %1: pointer %2, offset %3\n")
+                       .arg(MapLabel(map))
+                       .arg(state.PointerBytes[0] | state.PointerBytes[1] << 8)
+                       .arg(OffsetText(state.MapOffset()));
+    const QList<int> shared = SharedWith(maps, map);
+    if (!shared.isEmpty()) {
+        QStringList numbers;
+        for (int other : shared)
+            numbers.append(QString::number(other));
+        text += QStringLiteral("  Shares its data offset with %1 %2\n")
+                    .arg(shared.size() == 1 ? QStringLiteral("map") : QStringLiteral("maps"),
+                         numbers.join(QStringLiteral(", ")));
+    }
+    return text + TableText(QStringLiteral("Land"), state.LandData, state.MapOffset()) +
+           TableText(QStringLiteral("Water"), state.WaterData, state.WaterOffset);
+}
+
+} // namespace
+
+QString DumpText(const RomImage& image, std::optional<quint8> onlyMap) {
+    const AllMaps maps = ReadAllMaps(image);
+    QString text = QStringLiteral("Game: %1\n").arg(GameText(image.GameName()));
+    for (int m = 0; m < MapCount; ++m) {
+        if (!onlyMap || *onlyMap == m)
+            text += MapText(maps, m);
+    }
+    return text;
+}
+
+} // namespace corvessa

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "rom_builder.h"
+
+// A Red image with every presence case, a code without a species and one shared block:
+//  map 0  land and water        map 2  water only        map 12  Route 1 as on the cartridge
+//  map 1  land only             map 3  neither           map 13  shares map 1's block
+// Route 1 lies over the pointers of maps 250 to 254, as on the cartridge; every other map
+// points at 0x8000, where only zeros lie.
+namespace cli_fixture {
+
+constexpr qint32 BothOffset = 0xD200;
+constexpr qint32 LandOnlyOffset = 0xD240;
+constexpr qint32 WaterOnlyOffset = 0xD280;
+constexpr qint32 NeitherOffset = 0xD2C0;
+constexpr qint32 Route1Offset = 0xD0DF;
+constexpr quint8 NoSpecies = 0x1F;
+
+inline std::vector<corvessa::EncounterSlot> Route1Slots() {
+    return {{3, 0x24}, {3, 0xA5}, {3, 0xA5}, {2, 0xA5}, {2, 0x24},
+            {3, 0x24}, {3, 0x24}, {4, 0xA5}, {4, 0x24}, {5, 0x24}};
+}
+
+inline RomBuilder Rom() {
+    std::vector<corvessa::EncounterSlot> withUnknown = FullSlots();
+    withUnknown[9] = {150, NoSpecies}; // as the tables behind unused map numbers may hold
+    RomBuilder rom('R', 0x10000);
+    rom.Pointer(0, BothOffset)
+        .Block(BothOffset, 25, withUnknown)
+        .Block(BothOffset + 21, 5, {{20, 0x85}, {15, 0x47}})
+        .Pointer(1, LandOnlyOffset)
+        .Block(LandOnlyOffset, 10, FullSlots())
+        .Pointer(2, WaterOnlyOffset)
+        .Block(WaterOnlyOffset + 1, 3, {{10, 0x85}})
+        .Pointer(3, NeitherOffset)
+        .Pointer(12, Route1Offset)
+        .Block(Route1Offset, 25, Route1Slots())
+        .Pointer(13, LandOnlyOffset);
+    return rom;
+}
+
+} // namespace cli_fixture
