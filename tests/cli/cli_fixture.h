@@ -2,7 +2,8 @@
 
 #include "rom_builder.h"
 
-// A Red image with every presence case, a code without a species and one shared block:
+// A Red image (or another game, through its table) with every presence case, a code without a
+// species and one shared block:
 //  map 0  land and water        map 2  water only        map 12  Route 1 as on the cartridge
 //  map 1  land only             map 3  neither           map 13  shares map 1's block
 // Route 1 lies over the pointers of maps 250 to 254, as on the cartridge; every other map
@@ -21,21 +22,22 @@ inline std::vector<corvessa::EncounterSlot> Route1Slots() {
             {3, 0x24}, {3, 0x24}, {4, 0xA5}, {4, 0x24}, {5, 0x24}};
 }
 
-inline RomBuilder Rom() {
+inline RomBuilder Rom(char titleLetter = 'R',
+                      qint32 table = corvessa::PointerTable::RedBlueOffset) {
     std::vector<corvessa::EncounterSlot> withUnknown = FullSlots();
     withUnknown[9] = {150, NoSpecies}; // as the tables behind unused map numbers may hold
-    RomBuilder rom('R', 0x10000);
-    rom.Pointer(0, BothOffset)
+    RomBuilder rom(titleLetter, 0x10000);
+    rom.Pointer(0, BothOffset, table)
         .Block(BothOffset, 25, withUnknown)
         .Block(BothOffset + 21, 5, {{20, 0x85}, {15, 0x47}})
-        .Pointer(1, LandOnlyOffset)
+        .Pointer(1, LandOnlyOffset, table)
         .Block(LandOnlyOffset, 10, FullSlots())
-        .Pointer(2, WaterOnlyOffset)
+        .Pointer(2, WaterOnlyOffset, table)
         .Block(WaterOnlyOffset + 1, 3, {{10, 0x85}})
-        .Pointer(3, NeitherOffset)
-        .Pointer(12, Route1Offset)
+        .Pointer(3, NeitherOffset, table)
+        .Pointer(12, Route1Offset, table)
         .Block(Route1Offset, 25, Route1Slots())
-        .Pointer(13, LandOnlyOffset);
+        .Pointer(13, LandOnlyOffset, table);
     return rom;
 }
 

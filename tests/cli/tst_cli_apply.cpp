@@ -43,6 +43,7 @@ class TestCliApply : public QObject {
     void changesExactlyTheirBytes();
     void editedFullDump();
     void faultThrowsAndLeavesTheImage();
+    void byteChangesText();
 };
 
 void TestCliApply::ownDumpChangesNothing_data() {
@@ -168,6 +169,11 @@ void TestCliApply::faultThrowsAndLeavesTheImage() {
                  "map 1, land, slot 0, level: 101 is not a level from 0 to 100");
     }
     QCOMPARE(image.Data(), Rom().Data());
+}
+
+void TestCliApply::byteChangesText() {
+    QCOMPARE(ByteChangesText({{0xD0E0, 3, 9}, {0x10000, std::nullopt, 0}}),
+             "$D0E0 3 9\n$10000 - 0\n");
 }
 
 QTEST_APPLESS_MAIN(TestCliApply)

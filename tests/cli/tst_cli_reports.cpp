@@ -1,0 +1,161 @@
+#include "all_maps.h"
+#include "chances.h"
+#include "cli_fixture.h"
+#include "diff.h"
+
+#include <QTest>
+
+using namespace corvessa;
+using namespace cli_fixture;
+
+using ChanceList = QList<QPair<int, int>>; // species code, chance out of 256
+
+class TestCliReports : public QObject {
+    Q_OBJECT
+  private slots:
+    void speciesChances_data();
+    void speciesChances();
+    void everyPresentTableSumsTo256_data();
+    void everyPresentTableSumsTo256();
+    void chancesText();
+    void diff_data();
+    void diff();
+};
+
+void TestCliReports::speciesChances_data() {
+    QTest::addColumn<QByteArray>("rom");
+    QTest::addColumn<int>("map");
+    QTest::addColumn<bool>("water");
+    QTest::addColumn<ChanceList>("chances");
+    const QByteArray rom = Rom().Data();
+    // A tie keeps the order in which the species first appear.
+    QTest::newRow("Route 1, a tie") << rom << 12 << false << ChanceList{{0x24, 128}, {0xA5, 128}};
+    QTest::newRow("summed per species, a code without species")
+        << rom << 0 << false << ChanceList{{0x24, 140}, {0xA5, 89}, {0x05, 24}, {NoSpecies, 3}};
+    QTest::newRow("empty slots are code 0")
+        << rom << 0 << true << ChanceList{{0x00, 154}, {0x85, 51}, {0x47, 51}};
+    QTest::newRow("one species") << RomBuilder('R').Pointer(0, 0xD000).Block(0xD000, 1).Data() << 0
+                                 << false << ChanceList{{0x00, 256}};
+}
+
+void TestCliReports::speciesChances() {
+    QFETCH(QByteArray, rom);
+    QFETCH(int, map);
+    QFETCH(bool, water);
+    QFETCH(ChanceList, chances);
+    RomImage image;
+    image.SetData(rom);
+    MapState state;
+    state.ReadMapBlocks(image, quint8(map));
+    ChanceList got;
+    for (const SpeciesChance& entry : SpeciesChances(water ? state.WaterData : state.LandData))
+        got.append({entry.Species, entry.Chance});
+    QCOMPARE(got, chances);
+}
+
+void TestCliReports::everyPresentTableSumsTo256_data() {
+    QTest::addColumn<QByteArray>("rom");
+    QTest::newRow("fixture") << Rom().Data();
+    // Ten different species: nothing is summed.
+    std::vector<EncounterSlot> ten;
+    for (quint8 i = 0; i < 10; ++i)
+        ten.push_back({5, quint8(0x01 + i)});
+    QTest::newRow("ten species")
+        << RomBuilder('R').Pointer(7, 0xD000).Block(0xD000, 30, ten).Data();
+}
+
+void TestCliReports::everyPresentTableSumsTo256() {
+    QFETCH(QByteArray, rom);
+    RomImage image;
+    image.SetData(rom);
+    int tables = 0;
+    for (const MapState& state : ReadAllMaps(image)) {
+        for (const EncounterBlock* block : {&state.LandData, &state.WaterData}) {
+            if (!block->Present())
+                continue;
+            ++tables;
+            int sum = 0;
+            int previous = 256;
+            for (const SpeciesChance& entry : SpeciesChances(*block)) {
+                QVERIFY(entry.Chance <= previous);
+                previous = entry.Chance;
+                sum += entry.Chance;
+            }
+            QCOMPARE(sum, 256);
+        }
+    }
+    QVERIFY(tables > 0);
+}
+
+void TestCliReports::chancesText() {
+    QCOMPARE(ChancesText(Rom().Image(), 0), "Map 0 \"Pallet Town\"\n"
+                                            "Land: an encounter on 25/256 steps (9.8%)\n"
+                                            "  Pidgey                  140/256   54.7%\n"
+                                            "  Rattata                  89/256   34.8%\n"
+                                            "  Spearow                  24/256    9.4%\n"
+                                            "  code 31 (no species)      3/256    1.2%\n"
+                                            "Water: an encounter on 5/256 steps (2.0%)\n"
+                                            "  Missingno               154/256   60.2%\n"
+                                            "  Magikarp                 51/256   19.9%\n"
+                                            "  Poliwag                  51/256   19.9%\n");
+    QCOMPARE(ChancesText(Rom().Image(), 3), "Map 3 \"Cerulean City\"\n"
+                                            "Land: none\n"
+                                            "Water: none\n");
+}
+
+void TestCliReports::diff_data() {
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QString>("text");
+    RomBuilder rom = Rom();
+    QTest::newRow("same") << rom.Data() << QString();
+    QTest::newRow("a pointer moved to equal tables")
+        << Rom().Pointer(12, 0xD300).Block(0xD300, 25, Route1Slots()).Data() << QString();
+    QTest::newRow("one slot and a rate")
+        << Rom()
+               .Put(BothOffset + 21, 6)
+               .Put(BothOffset + 21 + 3, 21)
+               .Put(BothOffset + 21 + 4, 0x1F)
+               .Data()
+        << "Map 0 \"Pallet Town\"\n"
+           "  water: rate 5 -> rate 6\n"
+           "  water slot 1: level 15, Poliwag -> level 21, code 31 (no species)\n";
+    QTest::newRow("a shared block shows in both maps") << Rom().Put(LandOnlyOffset, 11).Data()
+                                                       << "Map 1 \"Viridian City\"\n"
+                                                          "  land: rate 10 -> rate 11\n"
+                                                          "Map 13 \"Route 2\"\n"
+                                                          "  land: rate 10 -> rate 11\n";
+    QTest::newRow("a table appears") << Rom().Block(NeitherOffset + 1, 2, FullSlots()).Data()
+                                     << "Map 3 \"Cerulean City\"\n"
+                                        "  water: none -> rate 2\n"
+                                        "  water slot 0: none -> level 3, Pidgey\n"
+                                        "  water slot 1: none -> level 3, Rattata\n"
+                                        "  water slot 2: none -> level 4, Pidgey\n"
+                                        "  water slot 3: none -> level 4, Rattata\n"
+                                        "  water slot 4: none -> level 2, Pidgey\n"
+                                        "  water slot 5: none -> level 5, Pidgey\n"
+                                        "  water slot 6: none -> level 5, Rattata\n"
+                                        "  water slot 7: none -> level 6, Spearow\n"
+                                        "  water slot 8: none -> level 7, Spearow\n"
+                                        "  water slot 9: none -> level 8, Pikachu\n";
+    // Each image is read through its own game's table.
+    QTest::newRow("another game, the same tables")
+        << Rom('Y', PointerTable::YellowOffset).Data() << "Game: Red -> Yellow\n";
+}
+
+void TestCliReports::diff() {
+    QFETCH(QByteArray, after);
+    QFETCH(QString, text);
+    RomImage b;
+    b.SetData(after);
+    const QString got = DiffText(Rom().Image(), b);
+    if (QTest::currentDataTag() == QByteArray("another game")) {
+        QVERIFY(got.startsWith(
+            "Game: Red -> Yellow\nMap 0 \"Pallet Town\"\n  land: rate 25 -> none\n"));
+        QVERIFY(got.contains("Map 3 \"Cerulean City\"\n  land: none -> rate 25\n"));
+        return;
+    }
+    QCOMPARE(got, text);
+}
+
+QTEST_APPLESS_MAIN(TestCliReports)
+#include "tst_cli_reports.moc"
