@@ -6,8 +6,8 @@
 namespace corvessa {
 
 QString OffsetHexFor(quint8 low, quint8 high) {
-    return QString::number(high + 0x80, 16).toUpper().rightJustified(2, QLatin1Char('0')) +
-           QString::number(low, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    // (high + 0x80) then low as two digits is the hex of pointer + 0x8000, never under 4 digits.
+    return QString::number(DataOffsetFor(low, high), 16).toUpper();
 }
 
 QString MapState::WaterOffsetText() const {
@@ -24,7 +24,7 @@ void MapState::ReadMapBlocks(const RomImage& image, quint8 map) {
 
     image.ReadAt(PointerTable::EntryOffset(image.GameName(), map), 2, PointerBytes.data());
     OffsetHex = OffsetHexFor(PointerBytes[0], PointerBytes[1]);
-    const qint32 off = MapOffset();
+    const qint32 off = DataOffsetFor(PointerBytes[0], PointerBytes[1]);
 
     image.ReadAt(off, BlockSize, LandData.Bytes.data());
     if (LandData.Present()) {

@@ -36,6 +36,10 @@ class MapState {
     qint32 WaterOffset = 0;
 };
 
+// The file offset a pointer leads to: the pointer + 0x8000, 0x8000 to 0x17FFF.
+constexpr qint32 DataOffsetFor(quint8 low, quint8 high) {
+    return 0x8000 + low + 0x100 * high;
+}
 // The pointer's data offset as upper-case hex: "D0DF" for 0x50DF, "17FFF" for 0xFFFF.
 QString OffsetHexFor(quint8 low, quint8 high);
 

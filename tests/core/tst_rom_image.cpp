@@ -1,8 +1,11 @@
 #include "core_error.h"
+#include "map_state.h"
 #include "rom_builder.h"
 #include "rom_image.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <array>
@@ -22,6 +25,9 @@ class TestRomImage : public QObject {
     void loadAndWriteBackIsIdentical();
     void failedLoadChangesNothing_data();
     void failedLoadChangesNothing();
+    void shortReadChangesNothing();
+    void oddFilesLoadAsTheyAre_data();
+    void oddFilesLoadAsTheyAre();
 
   private:
     QTemporaryDir Dir;
@@ -156,6 +162,54 @@ void TestRomImage::failedLoadChangesNothing() {
     }
     QCOMPARE(image.Data(), before);
     QCOMPARE(image.GameName(), QString("Yellow"));
+}
+
+// A sysfs file claims a whole page but holds a few bytes: the read ends before the size.
+void TestRomImage::shortReadChangesNothing() {
+    const QString file = "/sys/devices/system/cpu/online";
+    if (QFileInfo(file).size() <= ReadFileBytes(file).size())
+        QSKIP("no file here that reads shorter than its size");
+    RomImage image;
+    const QByteArray before = RomBuilder('Y').Data();
+    image.SetData(before);
+    try {
+        image.LoadRomFile(file);
+        QFAIL("the load should have failed");
+    } catch (const CoreError& error) {
+        QCOMPARE(error.message(), QString("Stream read error"));
+    }
+    QCOMPARE(image.Data(), before);
+    QCOMPARE(image.GameName(), QString("Yellow"));
+}
+
+void TestRomImage::oddFilesLoadAsTheyAre_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("1 byte") << QByteArray(1, 'R');
+    QByteArray noise(16 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator(6).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    QTest::newRow("16 MiB of random data") << noise;
+}
+
+// Any file is a ROM image: it loads whole, and every map reads from it.
+void TestRomImage::oddFilesLoadAsTheyAre() {
+    QFETCH(QByteArray, bytes);
+    const QString file = Dir.filePath("odd.gb");
+    QVERIFY(WriteFileBytes(file, bytes));
+    RomImage image;
+    image.SetData(RomBuilder('Y').Data());
+    image.LoadRomFile(file);
+    QCOMPARE(image.Data(), bytes);
+    const QString letterGame =
+        bytes.size() > TitleLetterOffset ? GameForTitleLetter(bytes[TitleLetterOffset]) : "";
+    QCOMPARE(image.GameName(), letterGame.isEmpty() ? QString("Yellow") : letterGame);
+    MapState state;
+    for (int map = 0; map < MapCount; ++map) {
+        state.ReadMapBlocks(image, quint8(map));
+        QVERIFY(state.DataOffset == 0 || state.DataOffset >= 0x8000);
+        if (bytes.size() < 0x8000)
+            QCOMPARE(state.DataOffset, 0);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestRomImage)

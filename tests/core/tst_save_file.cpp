@@ -2,9 +2,11 @@
 #include "file_size_limit.h"
 #include "rom_builder.h"
 #include "rom_image.h"
+#include "tmpfs_mount.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,6 +19,7 @@ class TestSaveFile : public QObject {
     void init();
     void fullDisk_data();
     void fullDisk();
+    void reallyFullDisk();
     void cannotCreate_data();
     void cannotCreate();
     void deletedFileIsCreatedAnew();
@@ -65,6 +68,33 @@ void TestSaveFile::fullDisk() {
     }
     QCOMPARE(ReadFileBytes(RomFile), Original);
     QCOMPARE(Entries(), before);
+    QCOMPARE(image.Data(), edited);
+}
+
+// A disk with room for the ROM and half a copy: the save's temporary file fills it up.
+void TestSaveFile::reallyFullDisk() {
+    const QString mountPoint = Dir->filePath("disk");
+    QVERIFY(QDir().mkdir(mountPoint));
+    TmpfsMount disk(mountPoint, Original.size() + Original.size() / 2);
+    if (!disk.Mounted())
+        QSKIP(qPrintable("cannot mount a tmpfs here: " + disk.Error()));
+    const QString file = mountPoint + "/rom.gb";
+    QVERIFY(WriteFileBytes(file, Original));
+    QVERIFY(QStorageInfo(mountPoint).bytesAvailable() < Original.size());
+    RomImage image;
+    image.LoadRomFile(file);
+    const quint8 edit = 0x42;
+    image.WriteAt(0xD0E0, 1, &edit);
+    const QByteArray edited = image.Data();
+    try {
+        image.WriteRomFile(file);
+        QFAIL("the save should have failed");
+    } catch (const CoreError& error) {
+        QCOMPARE(error.message(), QString("Stream write error"));
+    }
+    QCOMPARE(ReadFileBytes(file), Original);
+    QCOMPARE(QDir(mountPoint).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"rom.gb"});
     QCOMPARE(image.Data(), edited);
 }
 

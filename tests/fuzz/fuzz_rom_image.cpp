@@ -1,0 +1,155 @@
+// libFuzzer target: the input is a ROM image. Every map of each game table must read
+// as the bytes say, and a commit must write back exactly what was read, or one edited slot.
+#include "encounter_block.h"
+#include "map_state.h"
+#include "pointer_table.h"
+#include "rom_image.h"
+
+#include <QByteArray>
+#include <QString>
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace corvessa;
+
+namespace {
+
+[[noreturn]] void Fail(const char* what, int map) {
+    std::fprintf(stderr, "invariant broken: %s (map %d)\n", what, map);
+    std::abort();
+}
+
+void Check(bool ok, const char* what, int map = -1) {
+    if (!ok)
+        Fail(what, map);
+}
+
+// The input padded with zeros: what every read past the end must see.
+class Reference {
+  public:
+    explicit Reference(const QByteArray& bytes) : Input(bytes) {}
+
+    quint8 At(qint64 offset) const {
+        return offset < Input.size() ? quint8(Input[qsizetype(offset)]) : 0;
+    }
+    EncounterBlock Block(qint64 offset) const {
+        EncounterBlock block;
+        const qint64 n = std::clamp<qint64>(Input.size() - offset, 0, BlockSize);
+        std::copy_n(Input.constData() + (n > 0 ? offset : 0), n, block.Bytes.begin());
+        return block;
+    }
+    qint64 Length() const { return Input.size(); }
+    QByteArrayView Bytes() const { return Input; }
+
+  private:
+    const QByteArray& Input;
+};
+
+// ReadMapBlocks must give what the bytes alone say, worked out here the long way.
+void CheckRead(const MapState& got, const Reference& ref, const QString& game, int map) {
+    const qint32 entry = PointerTable::EntryOffset(game, quint8(map));
+    const quint8 low = ref.At(entry);
+    const quint8 high = ref.At(entry + 1);
+    Check(got.PointerBytes[0] == low && got.PointerBytes[1] == high, "pointer bytes", map);
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%02X%02X", high + 0x80, low);
+    Check(got.OffsetHex == QLatin1String(hex), "OffsetHex", map);
+    const qint32 off = (high + 0x80) * 0x100 + low;
+    const EncounterBlock land = ref.Block(off);
+    const qint32 waterOffset = land.Present() ? off + BlockSize : off + 1;
+    const EncounterBlock water = ref.Block(waterOffset);
+    Check(got.LandData == land, "LandData", map);
+    Check(got.WaterData == water, "WaterData", map);
+    Check(got.WaterOffset == waterOffset, "water offset", map);
+    Check(got.DataOffset == (land.Present()    ? off
+                             : water.Present() ? waterOffset
+                                               : 0),
+          "DataOffset", map);
+}
+
+// The image a commit must leave: the input, grown with zeros to length.
+void CheckWindow(const RomImage& work, const Reference& ref, qint64 length, qint32 from,
+                 qint32 slotAt, EncounterSlot slot, int map) {
+    Check(work.Length() == length, "image length after a commit", map);
+    const qint64 to = std::min<qint64>(from + 2 * BlockSize, length);
+    for (qint64 i = from; i < to; ++i) {
+        const quint8 want = i == slotAt ? slot.Level : i == slotAt + 1 ? slot.Species : ref.At(i);
+        Check(quint8(work.Data()[qsizetype(i)]) == want, "a byte a commit may not change", map);
+    }
+}
+
+qint64 CommitEnd(const MapState& state) {
+    qint64 end = 0;
+    if (state.LandPresent())
+        end = state.LandCommitOffset() + BlockSize;
+    if (state.WaterPresent())
+        end = std::max<qint64>(end, state.WaterCommitOffset() + BlockSize);
+    return end;
+}
+
+// Reads every map of image's table, commits each unedited and with one slot edited.
+void CheckAllMaps(const RomImage& image, const Reference& ref, MapState& state) {
+    RomImage work = image;
+    qint64 length = ref.Length();
+    for (int map = 0; map < MapCount; ++map) {
+        state.ReadMapBlocks(image, quint8(map));
+        CheckRead(state, ref, image.GameName(), map);
+        if (state.DataOffset == 0) {
+            state.SavePkmn(work);
+            Check(work.Length() == length, "a commit of an absent map changed the image", map);
+            continue;
+        }
+        length = std::max(length, CommitEnd(state));
+        state.SavePkmn(work);
+        CheckWindow(work, ref, length, state.DataOffset, -1, {}, map);
+
+        MapState edited = state;
+        const bool land = state.LandPresent() && (!state.WaterPresent() || map % 2 == 0);
+        EncounterBlock& block = land ? edited.LandData : edited.WaterData;
+        const int index = map % SlotCount;
+        const EncounterSlot old = block.Slot(index);
+        const EncounterSlot slot{quint8(~old.Level), quint8(old.Species ^ 0x5A)};
+        block.SetSlot(index, slot);
+        edited.SavePkmn(work);
+        const qint32 at = land ? state.LandCommitOffset() : state.WaterCommitOffset();
+        CheckWindow(work, ref, length, state.DataOffset, at + 1 + 2 * index, slot, map);
+        state.SavePkmn(work); // and back
+    }
+    Check(work.Length() == length, "image length after all commits");
+    const QByteArrayView out(work.Data());
+    Check(out.first(ref.Length()) == ref.Bytes(), "a byte no commit should change");
+    Check(std::all_of(out.begin() + ref.Length(), out.end(), [](char c) { return c == 0; }),
+          "a grown image must end in the zeros that were read past its end");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // No copy: the image reads libFuzzer's own buffer, so a read past its end is caught.
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const Reference ref(bytes);
+    const QString letterGame =
+        size > size_t(TitleLetterOffset) ? GameForTitleLetter(data[TitleLetterOffset]) : QString();
+    MapState state; // shared by both tables, so that nothing stale may survive a read
+
+    RomImage fresh;
+    fresh.SetData(bytes);
+    Check(fresh.Data() == bytes, "SetData changed the bytes");
+    Check(fresh.GameName() == letterGame, "game of a fresh image");
+    CheckAllMaps(fresh, ref, state);
+
+    // An unrecognised letter keeps the earlier game: read the same bytes through Yellow's table.
+    RomImage yellow;
+    QByteArray primer(TitleLetterOffset + 1, '\0');
+    primer[TitleLetterOffset] = 'Y';
+    yellow.SetData(primer);
+    yellow.SetData(bytes);
+    Check(yellow.GameName() == (letterGame.isEmpty() ? QStringLiteral("Yellow") : letterGame),
+          "game after an earlier Yellow image");
+    if (yellow.GameName() != fresh.GameName())
+        CheckAllMaps(yellow, ref, state);
+    return 0;
+}
