@@ -1,10 +1,78 @@
 #pragma once
 
-#include <QMainWindow>
+#include "encounter_sheet.h"
+#include "map_state.h"
+#include "rom_image.h"
 
-// The editor's one window.
+#include <QMainWindow>
+#include <QMessageBox>
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class TCorvessa;
+}
+class QFileDialog;
+
+// The editor's one window: the form of Main.ui, the image being edited and its current map.
 class TCorvessa : public QMainWindow {
     Q_OBJECT
   public:
     explicit TCorvessa(QWidget* parent = nullptr);
+    ~TCorvessa() override;
+
+    // What Open does once the dialog has given a name; errors show in the error box.
+    void OpenRomFile(const QString& fileName);
+    void LoadPkmn(quint8 map);
+    void UpdatePkmn();
+
+    bool IsModified() const { return Modified; }
+    bool IsDataLoaded() const { return DataLoaded; }
+    QString LoadedFileName() const { return RomFileName; }
+    const corvessa::RomImage& Rom() const { return Image; }
+    const corvessa::MapState& CurrentMap() const { return Map; }
+
+  public slots:
+    void Open1Click();
+    void Save1Click();
+    void Exit1Click();
+    void MapCombo1Change();
+    void LandPkmnBox1Click();
+    void LandLvlBox1Click();
+    void LandRateTrack1Change();
+    void LandReplaceBtn1Click();
+    void WaterPkmnBox1Click();
+    void WaterLvlBox1Click();
+    void WaterRateTrack1Change();
+    void WaterReplaceBtn1Click();
+
+  protected:
+    // Every way of closing the window passes the unsaved-changes check.
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void BindEvents();
+    // Runs a handler's body; an error shows in the error box and the event loop goes on.
+    void RunHandler(const std::function<void()>& body);
+    void ShowError(const QString& message);
+    QMessageBox::StandardButton AskSaveChanges();
+    // False when the user cancels; throws when saving fails.
+    bool SettleUnsavedChanges();
+    void LoadRom(const QString& fileName);
+    void SaveRom();
+    void ShowNoData();
+    void ShowSheets();
+
+    corvessa::RomImage Image;
+    corvessa::MapState Map;
+    std::unique_ptr<Ui::TCorvessa> Form;
+    QFileDialog* OpenRomDialog1;
+    EncounterSheet Land;
+    EncounterSheet Water;
+
+    bool Modified = false;
+    bool DataLoaded = false;
+    // A map change answered with Yes commits into the image, not the file.
+    bool UnwrittenCommits = false;
+    QString RomFileName;
 };

@@ -1,0 +1,77 @@
+// Retakes the README's screenshot: a fixture ROM opened in the real window, a map shown,
+// a slot picked. Run under a display (xvfb-run): screenshot <png file>.
+#include "corvessa.h"
+#include "rom_builder.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+// Route 21 with a land and a water table.
+QByteArray FixtureRom() {
+    return RomBuilder('R', 0x10000)
+        .Pointer(32, 0xD0DF)
+        .Block(0xD0DF, 25,
+               {{21, 0x24},
+                {23, 0xA6},
+                {30, 0xA5},
+                {23, 0x05},
+                {21, 0x72},
+                {25, 0x24},
+                {32, 0x37},
+                {28, 0x05},
+                {20, 0x96},
+                {33, 0x18}})
+        .Block(0xD0DF + 21, 5,
+               {{5, 0x18},
+                {10, 0x18},
+                {15, 0x18},
+                {5, 0x18},
+                {10, 0x18},
+                {15, 0x18},
+                {20, 0x18},
+                {30, 0x18},
+                {35, 0x18},
+                {40, 0x18}})
+        .Data();
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Corvessa"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Corvessa"));
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: screenshot <png file>\n");
+        return 2;
+    }
+    const QString output = QString::fromLocal8Bit(argv[1]);
+    QTemporaryDir folder;
+    const QString rom = folder.filePath(QStringLiteral("Pokemon Red.gb"));
+    if (!WriteFileBytes(rom, FixtureRom()))
+        return 1;
+
+    TCorvessa window;
+    window.show();
+    window.OpenRomFile(rom);
+    auto* maps = window.findChild<QComboBox*>(QStringLiteral("MapCombo1"));
+    maps->setCurrentIndex(32);
+    emit maps->activated(32);
+    window.findChild<QListWidget*>(QStringLiteral("LandPkmnBox1"))->setCurrentRow(2);
+
+    int status = 1;
+    QTimer::singleShot(1000, &window, [&] {
+        const QPixmap shot = window.screen()->grabWindow(window.winId());
+        status = shot.save(output) ? 0 : 1;
+        QApplication::quit();
+    });
+    QApplication::exec();
+    return status;
+}

@@ -1,0 +1,518 @@
+// The window as it starts: its controls, places, captions, menu, drop-downs and dialog.
+#include "corvessa.h"
+#include "encounter_block.h"
+#include "map_table.h"
+#include "species_table.h"
+#include "window_driver.h"
+
+#include <QAction>
+#include <QCompleter>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace corvessa;
+
+namespace {
+
+// A group box's children are placed in the client area under its caption.
+QPoint ClientPos(const QWidget* widget) {
+    return widget->pos() - widget->parentWidget()->contentsRect().topLeft();
+}
+
+QString Caption(const QObject* object) {
+    const QVariant title = object->property("title");
+    return title.isValid() ? title.toString() : object->property("text").toString();
+}
+
+QStringList Items(const QComboBox* combo) {
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
+} // namespace
+
+class TestWindow : public QObject {
+    Q_OBJECT
+  private slots:
+    void captions_data();
+    void captions();
+    void initialState_data();
+    void initialState();
+    void windowIsFixedAndCentred();
+    void geometry_data();
+    void geometry();
+    void everyControlFitsItsParent();
+    void valueLabelsKeepTheirGap();
+    void chanceLabels_data();
+    void chanceLabels();
+    void mapDropDown();
+    void speciesDropDowns();
+    void speciesIndexFollowsText_data();
+    void speciesIndexFollowsText();
+    void menu();
+    void shortcutsWorkOnlyWhileEnabled();
+    void emptyEntryDoesNothing();
+    void openDialogFilter();
+    void tabOrder_data();
+    void tabOrder();
+    void errorBox();
+};
+
+void TestWindow::captions_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("window") << "Corvessa"
+                            << "Corvessa";
+    QTest::newRow("wild box") << "WildPkmnBox" << QStringLiteral("Wild Pok\u00e9mon");
+    QTest::newRow("no data") << "NoPkmnLabel1" << QStringLiteral("No Wild Pok\u00e9mon Data Found");
+    QTest::newRow("game title") << "GLabel"
+                                << "Game:";
+    QTest::newRow("game") << "Gload"
+                          << "None";
+    QTest::newRow("map group") << "MapGroup1"
+                               << "Map";
+    for (const char* sheet : {"Land", "Water"}) {
+        const QString s = QLatin1String(sheet);
+        QTest::addRow("%s species group", sheet)
+            << s + "PkmnGroup1" << QStringLiteral("Pok\u00e9mon");
+        QTest::addRow("%s level group", sheet) << s + "LvlGroup1"
+                                               << "Level";
+        QTest::addRow("%s rate group", sheet) << s + "RateGroup1"
+                                              << "Encounter Rate";
+        QTest::addRow("%s rate caption", sheet) << s + "Percent1"
+                                                << "%";
+        QTest::addRow("%s replace", sheet) << s + "ReplaceBtn1"
+                                           << "Replace";
+        QTest::addRow("%s offset title", sheet) << s + "Offset1"
+                                                << "Offset:";
+        QTest::addRow("%s offset", sheet) << s + "Offset2"
+                                          << "$00";
+    }
+    QTest::newRow("menu") << "File1"
+                          << "File";
+}
+
+void TestWindow::captions() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    TCorvessa window;
+    QObject* object = name == "Corvessa" ? &window : window.findChild<QObject*>(name);
+    QVERIFY(object);
+    const QString shown = name == "Corvessa" ? window.windowTitle() : Caption(object);
+    QCOMPARE(shown, caption);
+    QVERIFY(!shown.contains('&')); // no access keys
+}
+
+void TestWindow::initialState_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("wild box") << "WildPkmnBox" << true << true;
+    QTest::newRow("no data label") << "NoPkmnLabel1" << false << true;
+    QTest::newRow("game") << "Gload" << true << true;
+    QTest::newRow("map group") << "MapGroup1" << true << true;
+    QTest::newRow("map drop-down") << "MapCombo1" << true << false;
+    QTest::newRow("sheets") << "PkmnControl1" << false << true;
+    for (const char* sheet : {"Land", "Water"}) {
+        for (const char* control :
+             {"PkmnBox1", "LvlBox1", "PkmnCombo1", "LvlEdit1", "RateTrack1", "ReplaceBtn1"})
+            QTest::addRow("%s%s", sheet, control)
+                << QLatin1String(sheet) + QLatin1String(control) << true << false;
+        for (const char* group : {"PkmnGroup1", "LvlGroup1", "RateGroup1"})
+            QTest::addRow("%s%s", sheet, group)
+                << QLatin1String(sheet) + QLatin1String(group) << true << true;
+    }
+}
+
+void TestWindow::initialState() {
+    QFETCH(QString, name);
+    QFETCH(bool, shown);
+    QFETCH(bool, enabled);
+    TCorvessa window;
+    auto* widget = window.findChild<QWidget*>(name);
+    QVERIFY(widget);
+    QCOMPARE(!widget->isHidden(), shown);
+    QCOMPARE(widget->isEnabled(), enabled);
+}
+
+void TestWindow::windowIsFixedAndCentred() {
+    TCorvessa window;
+    QCOMPARE(window.objectName(), "Corvessa");
+    QCOMPARE(window.minimumSize(), window.maximumSize());
+    QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(window.windowFlags() & Qt::WindowCloseButtonHint);
+    QCOMPARE(window.centralWidget()->children().size(), 1);
+    QCOMPARE(window.centralWidget()->children().first()->objectName(), "WildPkmnBox");
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.centralWidget()->size(), QSize(417, 353));
+    QCOMPARE(window.centralWidget()->y(), window.menuBar()->height());
+    QCOMPARE(window.size(), QSize(417, window.menuBar()->height() + 353));
+    const QPoint centre = window.screen()->availableGeometry().center();
+    QVERIFY(qAbs(window.geometry().center().x() - centre.x()) <= 1);
+    QVERIFY(qAbs(window.geometry().center().y() - centre.y()) <= 1);
+    window.resize(600, 500);
+    QCOMPARE(window.centralWidget()->size(), QSize(417, 353));
+}
+
+void TestWindow::geometry_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("place");
+    QTest::newRow("wild box") << "WildPkmnBox"
+                              << "ClientArea" << QRect(8, 8, 401, 337);
+    QTest::newRow("map group") << "MapGroup1"
+                               << "WildPkmnBox" << QRect(16, 0, 185, 49);
+    QTest::newRow("map drop-down") << "MapCombo1"
+                                   << "MapGroup1" << QRect(8, 1, 164, 23);
+    QTest::newRow("sheets") << "PkmnControl1"
+                            << "WildPkmnBox" << QRect(16, 56, 368, 248);
+    // Labels that size themselves: only their places.
+    QTest::newRow("no data") << "NoPkmnLabel1"
+                             << "WildPkmnBox" << QRect(214, 32, 0, 0);
+    QTest::newRow("game title") << "GLabel"
+                                << "WildPkmnBox" << QRect(214, 8, 0, 0);
+    for (const char* sheet : {"Land", "Water"}) {
+        const QString s = QLatin1String(sheet);
+        const QString page = s + "Sheet1";
+        const int left = s == "Land" ? 4 : 8;
+        QTest::addRow("%s species list", sheet)
+            << s + "PkmnBox1" << page << QRect(left, 8, 105, 137);
+        QTest::addRow("%s level list", sheet) << s + "LvlBox1" << page << QRect(120, 8, 40, 137);
+        QTest::addRow("%s species group", sheet)
+            << s + "PkmnGroup1" << page << QRect(202, 8, 148, 49);
+        QTest::addRow("%s species", sheet)
+            << s + "PkmnCombo1" << s + "PkmnGroup1" << QRect(4, 1, 136, 23);
+        QTest::addRow("%s level group", sheet) << s + "LvlGroup1" << page << QRect(202, 64, 57, 49);
+        QTest::addRow("%s level", sheet)
+            << s + "LvlEdit1" << s + "LvlGroup1" << QRect(4, 1, 46, 23);
+        QTest::addRow("%s rate group", sheet) << s + "RateGroup1" << page << QRect(8, 152, 169, 65);
+        QTest::addRow("%s slider", sheet)
+            << s + "RateTrack1" << s + "RateGroup1" << QRect(8, 0, 152, 29);
+        QTest::addRow("%s rate caption", sheet)
+            << s + "Percent1" << s + "RateGroup1" << QRect(55, 28, 60, 16);
+        QTest::addRow("%s replace", sheet) << s + "ReplaceBtn1" << page << QRect(275, 80, 75, 25);
+        QTest::addRow("%s offset title", sheet) << s + "Offset1" << page << QRect(202, 129, 0, 0);
+    }
+}
+
+void TestWindow::geometry() {
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, place);
+    TCorvessa window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* widget = window.findChild<QWidget*>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->parentWidget()->objectName(), parent);
+    QCOMPARE(ClientPos(widget), place.topLeft());
+    if (!place.size().isEmpty())
+        QCOMPARE(widget->size(), place.size());
+}
+
+void TestWindow::everyControlFitsItsParent() {
+    // The default font and style may take more room than the form's: nothing may be cut off.
+    TCorvessa window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* sheets = Control<QTabWidget>(window, "PkmnControl1");
+    sheets->show();
+    for (int page = 0; page < sheets->count(); ++page) {
+        sheets->setCurrentIndex(page);
+        for (QWidget* widget : window.centralWidget()->findChildren<QWidget*>()) {
+            if (widget->objectName().isEmpty() || widget->isWindow() ||
+                !widget->isVisibleTo(sheets->currentWidget()->window()))
+                continue;
+            const QRect inside = widget->parentWidget()->rect();
+            QVERIFY2(inside.contains(widget->geometry()), qPrintable(widget->objectName()));
+        }
+    }
+}
+
+void TestWindow::valueLabelsKeepTheirGap() {
+    TCorvessa window;
+    const auto* title = Control<QLabel>(window, "GLabel");
+    const auto* game = Control<QLabel>(window, "Gload");
+    QCOMPARE(ClientPos(game).y(), 8);
+    QVERIFY(ClientPos(game).x() >= 254);
+    QVERIFY(game->x() >= title->geometry().right() + 1 + 5);
+    for (const char* sheet : {"Land", "Water"}) {
+        const auto* offsetTitle = Control<QLabel>(window, qPrintable(sheet + QString("Offset1")));
+        const auto* offset = Control<QLabel>(window, qPrintable(sheet + QString("Offset2")));
+        QCOMPARE(offset->y(), 129);
+        QVERIFY(offset->x() >= 242);
+        QVERIFY(offset->x() >= offsetTitle->geometry().right() + 1 + 4);
+    }
+}
+
+void TestWindow::chanceLabels_data() {
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("land") << QStringList{"LER_20_1", "LER_20_2", "LER_15",  "LER_10_1", "LER_10_2",
+                                         "LER_10_3", "LER_5_1",  "LER_5_2", "LER_4_1",  "LER_1"};
+    QTest::newRow("water") << QStringList{"WER20_1", "WER20_2", "WER15",  "WER10_1", "WER10_2",
+                                          "WER10_3", "WER5_1",  "WER5_2", "WER4",    "WER1"};
+}
+
+void TestWindow::chanceLabels() {
+    QFETCH(QStringList, names);
+    TCorvessa window;
+    const int tops[SlotCount] = {8, 21, 35, 49, 62, 75, 88, 100, 113, 126};
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        const auto* label = Control<QLabel>(window, qPrintable(names[slot]));
+        // The cartridges pick slot i with SlotChances[i] out of 256.
+        const int percent = qRound(100.0 * SlotChances[slot] / 256);
+        QCOMPARE(label->text(), QString::number(percent) + '%');
+        QCOMPARE(label->pos(), QPoint(164, tops[slot]));
+        QCOMPARE(label->font().pixelSize(), 11);
+    }
+    QCOMPARE(Control<QLabel>(window, qPrintable(names[0]))->text(), "20%");
+    QCOMPARE(Control<QLabel>(window, qPrintable(names[2]))->text(), "15%");
+}
+
+void TestWindow::mapDropDown() {
+    TCorvessa window;
+    const auto* maps = Control<QComboBox>(window, "MapCombo1");
+    QCOMPARE(maps->count(), MapCount);
+    QCOMPARE(maps->count(), 255);
+    QVERIFY(!maps->isEditable());
+    QCOMPARE(maps->currentIndex(), -1);
+    QStringList items = Items(maps);
+    for (int map = 0; map < MapCount; ++map)
+        QCOMPARE(items[map], MapName(map));
+    QCOMPARE(items.first(), "Pallet Town");
+    QCOMPARE(items[12], "Route 1");
+    // Names repeat, and one ends in a space: items are kept as they are, unsorted.
+    QVERIFY(items.contains("Copycat's House F1 "));
+    QVERIFY(items.removeDuplicates() > 0);
+}
+
+void TestWindow::speciesDropDowns() {
+    TCorvessa window;
+    for (const char* name : {"LandPkmnCombo1", "WaterPkmnCombo1"}) {
+        const auto* species = Control<QComboBox>(window, name);
+        QCOMPARE(species->count(), 152);
+        QVERIFY(species->isEditable());
+        QCOMPARE(species->insertPolicy(), QComboBox::NoInsert);
+        QCOMPARE(species->currentIndex(), -1);
+        QCOMPARE(species->currentText(), QString());
+        QCOMPARE(species->itemText(0), "Missingno");
+        QCOMPARE(species->itemText(1), "Bulbasaur");
+        QCOMPARE(species->itemText(151), "Mew");
+        for (int k = 0; k < SpeciesCount; ++k)
+            QCOMPARE(species->itemText(k), SpeciesName(k));
+        QVERIFY(species->completer());
+        QCOMPARE(species->completer()->caseSensitivity(), Qt::CaseInsensitive);
+    }
+}
+
+void TestWindow::speciesIndexFollowsText_data() {
+    QTest::addColumn<int>("picked");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("offered");
+    QTest::newRow("a whole name") << -1 << "Pidgey" << 16 << "Pidgey" << 1;
+    QTest::newRow("any case") << -1 << "pIDGEY" << 16 << "Pidgey" << 1;
+    QTest::newRow("a beginning") << -1 << "pidg" << -1 << "pidg" << 3;
+    QTest::newRow("a name, then more") << -1 << "Mewt" << -1 << "Mewt" << 1;
+    QTest::newRow("no such species") << -1 << "Agumon" << -1 << "Agumon" << 0;
+    QTest::newRow("typed over a pick") << 16 << "x" << -1 << "Pidgeyx" << 0;
+    QTest::newRow("a pick, erased") << 150 << "\b" << -1 << "Mewtw" << 1;
+    QTest::newRow("erased to a name") << 150 << "\b\b\b" << 151 << "Mew" << 2;
+}
+
+void TestWindow::speciesIndexFollowsText() {
+    QFETCH(int, picked);
+    QFETCH(QString, typed);
+    QFETCH(int, index);
+    QFETCH(QString, shown);
+    QFETCH(int, offered);
+    TCorvessa window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* species = Control<QComboBox>(window, "LandPkmnCombo1");
+    species->setEnabled(true);
+    species->setCurrentIndex(picked);
+    species->lineEdit()->setFocus();
+    species->lineEdit()->end(false);
+    for (const QChar c : typed) {
+        if (c == '\b')
+            QTest::keyClick(species->lineEdit(), Qt::Key_Backspace);
+        else
+            QTest::keyClicks(species->lineEdit(), QString(c));
+    }
+    QCOMPARE(species->currentText(), shown);
+    QCOMPARE(species->currentIndex(), index);
+    QCOMPARE(species->completer()->completionCount(), offered);
+}
+
+void TestWindow::menu() {
+    TCorvessa window;
+    QCOMPARE(window.menuBar()->objectName(), "MainMenu1");
+    const QList<QAction*> top = window.menuBar()->actions();
+    QCOMPARE(top.size(), 1);
+    QCOMPARE(top.first()->menu()->objectName(), "File1");
+    const QList<QAction*> entries = top.first()->menu()->actions();
+    const QStringList names{"Open1", "Save1", "N1", "Exit1"};
+    const QStringList texts{"Open...", "Save", "", "Exit"};
+    const QList<QKeySequence> keys{QKeySequence(Qt::CTRL | Qt::Key_O),
+                                   QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(),
+                                   QKeySequence(Qt::CTRL | Qt::Key_X)};
+    QCOMPARE(entries.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(entries[i]->objectName(), names[i]);
+        QCOMPARE(entries[i]->text(), texts[i]);
+        QVERIFY(!entries[i]->isSeparator());
+        QCOMPARE(entries[i]->shortcut(), keys[i]);
+        QCOMPARE(entries[i]->isEnabled(), names[i] != "Save1");
+    }
+}
+
+void TestWindow::shortcutsWorkOnlyWhileEnabled() {
+    TCorvessa window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QSignalSpy saved(Control<QAction>(window, "Save1"), &QAction::triggered);
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(saved.size(), 0);
+    // The same key path reaches an enabled entry: Ctrl+O shows the dialog.
+    bool dialogShown = false;
+    AnswerNextModal([&dialogShown](QWidget* modal) {
+        dialogShown = qobject_cast<QFileDialog*>(modal) != nullptr;
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(dialogShown);
+    QCOMPARE(window.LoadedFileName(), QString());
+}
+
+void TestWindow::emptyEntryDoesNothing() {
+    TCorvessa window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* empty = Control<QAction>(window, "N1");
+    empty->trigger();
+    QCoreApplication::processEvents();
+    QVERIFY(window.isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY(!Control<QAction>(window, "Save1")->isEnabled());
+    QCOMPARE(Control<QLabel>(window, "Gload")->text(), "None");
+}
+
+void TestWindow::openDialogFilter() {
+    QTemporaryDir folder;
+    for (const char* name : {"red.gb", "yellow.gbc", "notes.txt", "blue.gba", "gb"})
+        QVERIFY(WriteFileBytes(folder.filePath(name), "x"));
+    TCorvessa window;
+    QString filterShown;
+    QStringList listed;
+    AnswerNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->objectName(), "OpenRomDialog1");
+        QCOMPARE(dialog->fileMode(), QFileDialog::AnyFile);
+        dialog->setDirectory(folder.path());
+        auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+        QCOMPARE(types->count(), 1);
+        filterShown = types->currentText();
+        auto* view = dialog->findChild<QListView*>("listView");
+        const auto names = [view] {
+            QStringList found;
+            for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+                found << view->model()->index(row, 0, view->rootIndex()).data().toString();
+            found.sort();
+            return found;
+        };
+        QTRY_COMPARE(names(), (QStringList{"red.gb", "yellow.gbc"}));
+        listed = names();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    window.Open1Click();
+    QCOMPARE(filterShown, "Gameboy Roms (*.gb,*.gbc)");
+    QCOMPARE(listed, (QStringList{"red.gb", "yellow.gbc"}));
+}
+
+void TestWindow::tabOrder_data() {
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("land") << "LandSheet1"
+                          << QStringList{"LandPkmnBox1", "LandLvlBox1",    "LandPkmnCombo1",
+                                         "LandLvlEdit1", "LandRateTrack1", "LandReplaceBtn1",
+                                         "MapCombo1",    "PkmnControl1",   "LandPkmnBox1"};
+    QTest::newRow("water") << "WaterSheet1"
+                           << QStringList{"WaterPkmnBox1", "WaterRateTrack1", "WaterReplaceBtn1",
+                                          "WaterLvlEdit1", "WaterPkmnCombo1", "WaterLvlBox1",
+                                          "MapCombo1",     "PkmnControl1",    "WaterPkmnBox1"};
+}
+
+void TestWindow::tabOrder() {
+    QFETCH(QString, sheet);
+    QFETCH(QStringList, order);
+    QTemporaryDir folder;
+    const QString rom = WriteRom(folder, RomBuilder()
+                                             .Pointer(12, 0xD000)
+                                             .Block(0xD000, 10, FullSlots())
+                                             .Block(0xD015, 5, FullSlots()));
+    TCorvessa window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.OpenRomFile(rom);
+    PickMap(window, 12);
+    Control<QTabWidget>(window, "PkmnControl1")
+        ->setCurrentWidget(Control<QWidget>(window, qPrintable(sheet)));
+    Control<QWidget>(window, qPrintable(order.first()))->setFocus(Qt::TabFocusReason);
+    const auto focused = [&window] {
+        // Drop-downs, spin editors and the page control pass their focus to a part inside.
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+            if (!w->objectName().isEmpty() && !w->objectName().startsWith("qt_"))
+                return w->objectName();
+        }
+        return QString();
+    };
+    QStringList visited{focused()};
+    for (int step = 1; step < order.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << focused();
+    }
+    QCOMPARE(visited, order);
+}
+
+void TestWindow::errorBox() {
+    QTemporaryDir folder;
+    const QString missing = folder.filePath("missing.gb");
+    TCorvessa window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    BoxSeen seen;
+    AnswerMessageBox(QMessageBox::Ok, &seen);
+    window.OpenRomFile(missing);
+    QVERIFY(seen.Shown);
+    QCOMPARE(seen.Title, "Corvessa");
+    QCOMPARE(seen.Text, QStringLiteral("Unable to open file \"%1\"").arg(missing));
+    QCOMPARE(seen.Icon, QMessageBox::Critical);
+    QCOMPARE(seen.Buttons, QMessageBox::Ok);
+    // The event loop goes on and nothing changed.
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.LoadedFileName(), QString());
+    QVERIFY(!Control<QAction>(window, "Save1")->isEnabled());
+    QVERIFY(!Control<QComboBox>(window, "MapCombo1")->isEnabled());
+}
+
+QTEST_MAIN(TestWindow)
+#include "tst_window.moc"

@@ -1,0 +1,9 @@
+#pragma once
+
+class QComboBox;
+
+// The 255 map names, item k being map number k; the user picks, never types.
+void FillMapDropDown(QComboBox* combo);
+// The 152 species names, item k being species index k. The user may type a name: the
+// selected index then follows the text, and is -1 while the text names no species.
+void FillSpeciesDropDown(QComboBox* combo);

@@ -1,0 +1,137 @@
+#include "encounter_sheet.h"
+
+#include "species_table.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+
+namespace {
+
+// Which slot a row shows, kept on both lists' items.
+constexpr int SlotRole = Qt::UserRole;
+// Ten rows fit the lists, each beside its chance label.
+constexpr int RowHeight = 13;
+
+QListWidgetItem* Row(const QString& text, int slot) {
+    auto* item = new QListWidgetItem(text);
+    item->setData(SlotRole, slot);
+    item->setSizeHint(QSize(0, RowHeight));
+    return item;
+}
+
+} // namespace
+
+QString RateText(int rate) {
+    return QString::number(rate) + QLatin1Char('%');
+}
+
+EncounterSheet::EncounterSheet(const SheetControls& controls, corvessa::EncounterBlock& block)
+    : Controls(controls), Block(block) {}
+
+void EncounterSheet::Reset() {
+    Controls.PkmnBox->clear();
+    Controls.LvlBox->clear();
+    Controls.PkmnCombo->setCurrentIndex(-1);
+    Controls.LvlEdit->clear();
+}
+
+void EncounterSheet::ShowTab(bool shown) {
+    Controls.Pages->setTabVisible(Controls.Pages->indexOf(Controls.Sheet), shown);
+}
+
+void EncounterSheet::Activate() {
+    Controls.Pages->setCurrentWidget(Controls.Sheet);
+}
+
+void EncounterSheet::SetEditing(bool enabled) {
+    Controls.PkmnBox->setEnabled(enabled);
+    Controls.LvlBox->setEnabled(enabled);
+    Controls.PkmnCombo->setEnabled(enabled);
+    Controls.LvlEdit->setEnabled(enabled);
+    Controls.RateTrack->setEnabled(enabled);
+    Controls.ReplaceBtn->setEnabled(enabled);
+}
+
+void EncounterSheet::ShowOffset(const QString& text) {
+    Controls.Offset->setText(text);
+    Controls.Offset->adjustSize();
+}
+
+void EncounterSheet::ShowRate() {
+    Controls.RateTrack->setValue(Block.Rate());
+    Controls.Percent->setText(RateText(Block.Rate()));
+}
+
+void EncounterSheet::FillLists() {
+    Controls.PkmnBox->clear();
+    Controls.LvlBox->clear();
+    if (!Block.Present())
+        return;
+    for (int slot = 0; slot < corvessa::SlotCount; ++slot) {
+        const corvessa::EncounterSlot shown = Block.Slot(slot);
+        const std::optional<int> species = corvessa::FindSpeciesIndex(shown.Species);
+        if (!species)
+            continue;
+        Controls.PkmnBox->addItem(Row(Controls.PkmnCombo->itemText(*species), slot));
+        Controls.LvlBox->addItem(Row(QString::number(shown.Level), slot));
+    }
+}
+
+void EncounterSheet::PkmnRowPicked() {
+    SelectRow(Controls.LvlBox, SelectedRow(Controls.PkmnBox));
+    const int slot = SelectedSlot(Controls.PkmnBox);
+    if (slot < 0)
+        return;
+    const corvessa::EncounterSlot picked = Block.Slot(slot);
+    const std::optional<int> species = corvessa::FindSpeciesIndex(picked.Species);
+    if (!species)
+        return;
+    Controls.PkmnCombo->setCurrentIndex(*species);
+    Controls.LvlEdit->setValue(picked.Level);
+}
+
+void EncounterSheet::LvlRowPicked() {
+    SelectRow(Controls.PkmnBox, SelectedRow(Controls.LvlBox));
+    PkmnRowPicked();
+}
+
+bool EncounterSheet::ReplaceSlot() {
+    const int slot = SelectedSlot(Controls.PkmnBox);
+    const std::optional<int> species =
+        corvessa::FindSpeciesByName(Controls.PkmnCombo->currentText());
+    if (slot < 0 || !species)
+        return false;
+    const auto level = quint8(Controls.LvlEdit->value());
+    Block.SetSlot(slot, {level, corvessa::SpeciesIds[*species]});
+    return true;
+}
+
+void EncounterSheet::RateMoved() {
+    Block.SetRate(quint8(Controls.RateTrack->value()));
+    Controls.Percent->setText(RateText(Block.Rate()));
+}
+
+int EncounterSheet::SelectedRow(const QListWidget* list) {
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.first());
+}
+
+int EncounterSheet::SelectedSlot(const QListWidget* list) {
+    const int row = SelectedRow(list);
+    return row < 0 ? -1 : list->item(row)->data(SlotRole).toInt();
+}
+
+void EncounterSheet::SelectRow(QListWidget* list, int row) {
+    // A selection made by code is no pick of the user's.
+    const QSignalBlocker quiet(list);
+    if (row < 0)
+        list->clearSelection();
+    else
+        list->setCurrentRow(row);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "encounter_block.h"
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class QTabWidget;
+class QWidget;
+
+// The widgets of one sheet, land or water.
+struct SheetControls {
+    QTabWidget* Pages;
+    QWidget* Sheet;
+    QListWidget* PkmnBox;
+    QListWidget* LvlBox;
+    QComboBox* PkmnCombo;
+    QSpinBox* LvlEdit;
+    QSlider* RateTrack;
+    QLabel* Percent;
+    QPushButton* ReplaceBtn;
+    QLabel* Offset;
+};
+
+// One encounter sheet: shows one block of the current map and edits it in place.
+// Each list row remembers the slot it shows, because slots without a species get no row.
+class EncounterSheet {
+  public:
+    EncounterSheet(const SheetControls& controls, corvessa::EncounterBlock& block);
+
+    // Empty lists, no species, no level.
+    void Reset();
+    void ShowTab(bool shown);
+    void Activate();
+    // The six editing controls, always in the same order.
+    void SetEditing(bool enabled);
+    void ShowOffset(const QString& text);
+    // Sets the slider from code: it emits valueChanged when the position differs.
+    void ShowRate();
+    // One row in each list per slot whose code names a species.
+    void FillLists();
+
+    // A pick in either list selects the same row in the other and fills the editors.
+    void PkmnRowPicked();
+    void LvlRowPicked();
+    // Writes the shown species and level into the selected row's slot; false when there is
+    // no row or no such species, and then nothing changed.
+    bool ReplaceSlot();
+    // The user moved the slider: the block takes its position as the rate.
+    void RateMoved();
+
+    const SheetControls Controls;
+
+  private:
+    static int SelectedRow(const QListWidget* list);
+    // The slot that the row selected in list shows, or -1.
+    static int SelectedSlot(const QListWidget* list);
+    static void SelectRow(QListWidget* list, int row);
+
+    corvessa::EncounterBlock& Block;
+};
+
+// "25%" for a rate of 25.
+QString RateText(int rate);

@@ -1,0 +1,90 @@
+#include "corvessa.h"
+
+#include "ui_Main.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+
+void TCorvessa::Open1Click() {
+    RunHandler([this] {
+        if (!SettleUnsavedChanges())
+            return;
+        if (OpenRomDialog1->exec() != QDialog::Accepted)
+            return;
+        LoadRom(OpenRomDialog1->selectedFiles().value(0));
+    });
+}
+
+void TCorvessa::OpenRomFile(const QString& fileName) {
+    RunHandler([this, &fileName] { LoadRom(fileName); });
+}
+
+void TCorvessa::Save1Click() {
+    RunHandler([this] { SaveRom(); });
+}
+
+void TCorvessa::Exit1Click() {
+    // Closing asks about unsaved changes, whichever way the window is closed.
+    close();
+}
+
+void TCorvessa::MapCombo1Change() {
+    RunHandler([this] {
+        const int map = Form->MapCombo1->currentIndex();
+        if (map < 0)
+            return;
+        if (Modified) {
+            const QMessageBox::StandardButton answer = AskSaveChanges();
+            if (answer == QMessageBox::Cancel)
+                return; // the drop-down shows the new map, the sheets still edit the old one
+            if (answer == QMessageBox::Yes) {
+                Map.SavePkmn(Image);
+                UnwrittenCommits = true;
+            }
+        }
+        LoadPkmn(quint8(map));
+        Modified = false;
+    });
+}
+
+void TCorvessa::closeEvent(QCloseEvent* event) {
+    bool mayClose = false;
+    RunHandler([this, &mayClose] { mayClose = SettleUnsavedChanges(); });
+    event->setAccepted(mayClose);
+}
+
+bool TCorvessa::SettleUnsavedChanges() {
+    if (!Modified && !UnwrittenCommits)
+        return true;
+    switch (AskSaveChanges()) {
+    case QMessageBox::Yes:
+        SaveRom();
+        return true;
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TCorvessa::LoadRom(const QString& fileName) {
+    Image.LoadRomFile(fileName);
+    RomFileName = fileName;
+    Modified = false;
+    UnwrittenCommits = false;
+    Form->Save1->setEnabled(true);
+    Form->MapCombo1->setEnabled(true);
+    Form->Gload->setText(Image.GameName());
+    Form->Gload->adjustSize();
+    // The sheets now belong to the new image, so no commit can carry the old file's blocks.
+    if (Form->MapCombo1->currentIndex() >= 0)
+        LoadPkmn(quint8(Form->MapCombo1->currentIndex()));
+}
+
+void TCorvessa::SaveRom() {
+    if (Map.DataOffset > 0)
+        Map.SavePkmn(Image);
+    Image.WriteRomFile(RomFileName);
+    Modified = false;
+    UnwrittenCommits = false;
+}
