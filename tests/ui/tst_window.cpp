@@ -393,7 +393,8 @@ void TestWindow::shortcutsWorkOnlyWhileEnabled() {
     QCOMPARE(saved.size(), 0);
     // The same key path reaches an enabled entry: Ctrl+O shows the dialog.
     bool dialogShown = false;
-    AnswerNextModal([&dialogShown](QWidget* modal) {
+    ModalAnswers answers;
+    answers.Then([&dialogShown](QWidget* modal) {
         dialogShown = qobject_cast<QFileDialog*>(modal) != nullptr;
         QTest::keyClick(modal, Qt::Key_Escape);
     });
@@ -422,7 +423,8 @@ void TestWindow::openDialogFilter() {
     TCorvessa window;
     QString filterShown;
     QStringList listed;
-    AnswerNextModal([&](QWidget* modal) {
+    ModalAnswers answers;
+    answers.Then([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         QVERIFY(dialog);
         QCOMPARE(dialog->objectName(), "OpenRomDialog1");
@@ -500,7 +502,8 @@ void TestWindow::errorBox() {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     BoxSeen seen;
-    AnswerMessageBox(QMessageBox::Ok, &seen);
+    ModalAnswers answers;
+    answers.Box(QMessageBox::Ok, &seen);
     window.OpenRomFile(missing);
     QVERIFY(seen.Shown);
     QCOMPARE(seen.Title, "Corvessa");

@@ -5,16 +5,21 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QPushButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <vector>
 
 // Drives the real window the way a user does, and answers its modal boxes from a timer.
 
@@ -23,23 +28,6 @@ template <typename T> T* Control(const QWidget& window, const char* name) {
     if (!found)
         qFatal("no control %s", name);
     return found;
-}
-
-// Calls answer with the next modal widget as soon as it is shown.
-inline void AnswerNextModal(std::function<void(QWidget*)> answer) {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        answer(modal);
-        // A failed check in answer leaves the box open: close it, so the test goes on.
-        if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible())
-            dialog->reject();
-    });
-    poll->start(10);
 }
 
 // What a message box showed.
@@ -52,42 +40,72 @@ struct BoxSeen {
     QMessageBox::StandardButton Default = QMessageBox::NoButton;
 };
 
-// Answers the next message box with button; QMessageBox::Escape means the Esc key.
-inline void AnswerMessageBox(QMessageBox::StandardButton button, BoxSeen* seen = nullptr) {
-    AnswerNextModal([button, seen](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (!box)
-            qFatal("expected a message box, got %s", modal->metaObject()->className());
-        if (seen) {
-            seen->Shown = true;
-            seen->Title = box->windowTitle();
-            seen->Text = box->text();
-            seen->Icon = box->icon();
-            seen->Buttons = box->standardButtons();
-            seen->Default = box->standardButton(box->defaultButton());
-        }
-        if (button == QMessageBox::Escape)
-            QTest::keyClick(box, Qt::Key_Escape);
-        else
-            box->button(button)->click();
-    });
-}
+// Answers the modal widgets a test expects, one after another, from a timer. Answers that no
+// modal widget came for are left pending when the object goes.
+class ModalAnswers {
+  public:
+    using Answer = std::function<void(QWidget*)>;
 
-// Types fileName into the open dialog and confirms it; an empty name cancels the dialog.
-inline void AnswerOpenDialog(const QString& fileName) {
-    AnswerNextModal([fileName](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        if (!dialog)
-            qFatal("expected the open dialog, got %s", modal->metaObject()->className());
-        if (fileName.isEmpty()) {
-            QTest::keyClick(dialog, Qt::Key_Escape);
+    ModalAnswers() {
+        QObject::connect(&Poll, &QTimer::timeout, [this] { AnswerVisibleModal(); });
+        Poll.start(10);
+    }
+
+    void Then(Answer answer) { Queue.push_back(std::move(answer)); }
+
+    // Presses button in the next message box; QMessageBox::Escape means the Esc key.
+    void Box(QMessageBox::StandardButton button, BoxSeen* seen = nullptr) {
+        Then([button, seen](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY2(box, modal->metaObject()->className());
+            if (seen) {
+                seen->Shown = true;
+                seen->Title = box->windowTitle();
+                seen->Text = box->text();
+                seen->Icon = box->icon();
+                seen->Buttons = box->standardButtons();
+                seen->Default = box->standardButton(box->defaultButton());
+            }
+            if (button == QMessageBox::Escape)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->button(button)->click();
+        });
+    }
+
+    // Types fileName into the next open dialog and presses Return; no name cancels it (Esc).
+    void Dialog(const QString& fileName) {
+        Then([fileName](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY2(dialog, modal->metaObject()->className());
+            if (fileName.isEmpty()) {
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                return;
+            }
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            edit->setText(fileName);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+    }
+
+    int Pending() const { return int(Queue.size()); }
+
+  private:
+    void AnswerVisibleModal() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || Queue.empty())
             return;
-        }
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        edit->setText(fileName);
-        QTest::keyClick(edit, Qt::Key_Return);
-    });
-}
+        const Answer answer = Queue.front();
+        Queue.erase(Queue.begin());
+        answer(modal);
+        // A failed check leaves the box open: close it, so that the test goes on to report.
+        if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible())
+            dialog->reject();
+    }
+
+    QTimer Poll;
+    std::vector<Answer> Queue;
+};
 
 // A fixture ROM written into folder.
 inline QString WriteRom(const QTemporaryDir& folder, const RomBuilder& rom,
@@ -105,3 +123,83 @@ inline void PickMap(TCorvessa& window, int index) {
     maps->view()->setCurrentIndex(maps->model()->index(index, 0));
     QTest::keyClick(maps->view(), Qt::Key_Return);
 }
+
+// One sheet's controls, by the prefix "Land" or "Water".
+struct SheetUi {
+    SheetUi(const TCorvessa& window, const QString& prefix)
+        : Page(Find<QWidget>(window, prefix, "Sheet1")),
+          PkmnBox(Find<QListWidget>(window, prefix, "PkmnBox1")),
+          LvlBox(Find<QListWidget>(window, prefix, "LvlBox1")),
+          PkmnCombo(Find<QComboBox>(window, prefix, "PkmnCombo1")),
+          LvlEdit(Find<QSpinBox>(window, prefix, "LvlEdit1")),
+          RateTrack(Find<QSlider>(window, prefix, "RateTrack1")),
+          Percent(Find<QLabel>(window, prefix, "Percent1")),
+          ReplaceBtn(Find<QPushButton>(window, prefix, "ReplaceBtn1")),
+          Offset(Find<QLabel>(window, prefix, "Offset2")),
+          Block(prefix == QLatin1String("Land") ? window.CurrentMap().LandData
+                                                : window.CurrentMap().WaterData) {}
+
+    QStringList Rows(const QListWidget* list) const {
+        QStringList rows;
+        for (int row = 0; row < list->count(); ++row)
+            rows << list->item(row)->text();
+        return rows;
+    }
+    // The six controls enabled and disabled together.
+    QList<QWidget*> Editing() const {
+        return {PkmnBox, LvlBox, PkmnCombo, LvlEdit, RateTrack, ReplaceBtn};
+    }
+
+    QWidget* Page;
+    QListWidget* PkmnBox;
+    QListWidget* LvlBox;
+    QComboBox* PkmnCombo;
+    QSpinBox* LvlEdit;
+    QSlider* RateTrack;
+    QLabel* Percent;
+    QPushButton* ReplaceBtn;
+    QLabel* Offset;
+    const corvessa::EncounterBlock& Block;
+
+  private:
+    template <typename T>
+    static T* Find(const TCorvessa& window, const QString& prefix, const char* role) {
+        return Control<T>(window, qPrintable(prefix + QLatin1String(role)));
+    }
+};
+
+// The user clicks a row of a list (with modifiers, Ctrl to take a selection back).
+inline void ClickRow(QListWidget* list, int row, Qt::KeyboardModifiers modifiers = {}) {
+    const QRect place = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, place.center());
+}
+
+// The user replaces what a drop-down's field shows with text, key by key.
+inline void TypeSpecies(QComboBox* combo, const QString& text) {
+    combo->lineEdit()->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
+    else
+        QTest::keyClicks(combo->lineEdit(), text);
+}
+
+inline void TypeLevel(QSpinBox* spin, int level) {
+    spin->selectAll();
+    QTest::keyClicks(spin, QString::number(level));
+}
+
+// A window, shown, with a fixture ROM opened as the Open command does after its dialog.
+struct Editor {
+    explicit Editor(const RomBuilder& rom, const QString& name = QStringLiteral("fixture.gb"))
+        : Rom(WriteRom(Folder, rom, name)), Original(rom.Data()) {
+        Window.show();
+        if (!QTest::qWaitForWindowExposed(&Window))
+            qFatal("the window is not shown");
+        Window.OpenRomFile(Rom);
+    }
+
+    QTemporaryDir Folder;
+    QString Rom;
+    QByteArray Original;
+    TCorvessa Window;
+};

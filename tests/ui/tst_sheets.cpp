@@ -1,0 +1,409 @@
+// The encounter sheets: loading a map, the lists, the row picks, Replace and the rate sliders.
+#include "species_table.h"
+#include "window_driver.h"
+
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace corvessa;
+
+namespace {
+
+enum Map : int { BothMap = 12, LandMap = 13, WaterMap = 14, NeitherMap = 15 };
+
+std::vector<EncounterSlot> WaterSlots() {
+    return {{10, 0x18}, {11, 0x24}, {12, 0xA5}, {13, 0x05}, {14, 0x54},
+            {15, 0x18}, {16, 0x24}, {17, 0xA5}, {18, 0x05}, {19, 0x54}};
+}
+
+// One map for each presence of the two tables.
+RomBuilder Fixture() {
+    RomBuilder rom('R');
+    rom.Pointer(BothMap, 0xD000).Block(0xD000, 10, FullSlots()).Block(0xD015, 5, WaterSlots());
+    rom.Pointer(LandMap, 0xD100).Block(0xD100, 25, FullSlots());
+    rom.Pointer(WaterMap, 0xD200).Block(0xD201, 7, WaterSlots());
+    rom.Pointer(NeitherMap, 0xD300);
+    return rom;
+}
+
+QStringList Names(const std::vector<EncounterSlot>& slotList) {
+    QStringList names;
+    for (const EncounterSlot& slot : slotList)
+        names << SpeciesName(*FindSpeciesIndex(slot.Species));
+    return names;
+}
+
+QStringList Levels(const std::vector<EncounterSlot>& slotList) {
+    QStringList levels;
+    for (const EncounterSlot& slot : slotList)
+        levels << QString::number(slot.Level);
+    return levels;
+}
+
+bool NothingSelected(const SheetUi& sheet) {
+    return sheet.PkmnBox->selectedItems().isEmpty() && sheet.LvlBox->selectedItems().isEmpty();
+}
+
+} // namespace
+
+class TestSheets : public QObject {
+    Q_OBJECT
+  private slots:
+    void presence_data();
+    void presence();
+    void sliderSetByLoadEditsNothing_data();
+    void sliderSetByLoadEditsNothing();
+    void rateAbove100StaysUntilMoved();
+    void levelAbove100();
+    void rowsShowTheSlotsTheyName_data();
+    void rowsShowTheSlotsTheyName();
+    void listsStayInStep_data();
+    void listsStayInStep();
+    void replace_data();
+    void replace();
+    void replaceWithoutSlotOrSpecies_data();
+    void replaceWithoutSlotOrSpecies();
+    void clickWithNoRowSelected();
+    void rateSliderEdits_data();
+    void rateSliderEdits();
+};
+
+void TestSheets::presence_data() {
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("map");
+    QTest::addColumn<bool>("land");
+    QTest::addColumn<bool>("water");
+    QTest::addColumn<QString>("active");
+    QTest::addColumn<QString>("landRate");
+    QTest::addColumn<QString>("waterRate");
+    QTest::addColumn<QString>("landOffset");
+    QTest::addColumn<QString>("waterOffset");
+    QTest::newRow("both") << int(WaterMap) << int(BothMap) << true << true << "LandSheet1"
+                          << "10%"
+                          << "5%"
+                          << "$D000"
+                          << "$D015";
+    QTest::newRow("land only") << int(BothMap) << int(LandMap) << true << false << "LandSheet1"
+                               << "25%"
+                               << "0%"
+                               << "$D100"
+                               << "$D115";
+    QTest::newRow("water only") << int(BothMap) << int(WaterMap) << false << true << "WaterSheet1"
+                                << "0%"
+                                << "7%"
+                                << "$D200"
+                                << "$D201";
+    QTest::newRow("neither") << int(BothMap) << int(NeitherMap) << false << false << ""
+                             << "10%"
+                             << "5%"
+                             << "$D300"
+                             << "$D301";
+}
+
+void TestSheets::presence() {
+    QFETCH(int, before);
+    QFETCH(int, map);
+    QFETCH(bool, land);
+    QFETCH(bool, water);
+    QFETCH(QString, active);
+    QFETCH(QString, landRate);
+    QFETCH(QString, waterRate);
+    QFETCH(QString, landOffset);
+    QFETCH(QString, waterOffset);
+    Editor editor(Fixture());
+    TCorvessa& window = editor.Window;
+    PickMap(window, before);
+    PickMap(window, map);
+    const SheetUi landSheet(window, "Land");
+    const SheetUi waterSheet(window, "Water");
+    auto* pages = Control<QTabWidget>(window, "PkmnControl1");
+    QCOMPARE(landSheet.Offset->text(), landOffset);
+    QCOMPARE(waterSheet.Offset->text(), waterOffset);
+    QCOMPARE(landSheet.Percent->text(), landRate);
+    QCOMPARE(waterSheet.Percent->text(), waterRate);
+    for (const SheetUi* sheet : {&landSheet, &waterSheet}) {
+        QVERIFY(NothingSelected(*sheet));
+        QCOMPARE(sheet->PkmnCombo->currentIndex(), -1);
+        QCOMPARE(sheet->PkmnCombo->currentText(), QString());
+        QCOMPARE(sheet->LvlEdit->text(), QString());
+    }
+    if (!land && !water) {
+        // Hidden with what they had, save the sliders; the lists are emptied.
+        QVERIFY(!pages->isVisible());
+        QVERIFY(Control<QLabel>(window, "NoPkmnLabel1")->isVisible());
+        QVERIFY(!window.IsDataLoaded());
+        QVERIFY(!landSheet.RateTrack->isEnabled() && !waterSheet.RateTrack->isEnabled());
+        QVERIFY(landSheet.PkmnBox->isEnabled() && waterSheet.ReplaceBtn->isEnabled());
+        QCOMPARE(landSheet.PkmnBox->count() + waterSheet.PkmnBox->count(), 0);
+        QVERIFY(pages->isTabVisible(0) && pages->isTabVisible(1));
+        return;
+    }
+    QVERIFY(pages->isVisible());
+    QVERIFY(!Control<QLabel>(window, "NoPkmnLabel1")->isVisible());
+    QVERIFY(window.IsDataLoaded());
+    QCOMPARE(pages->currentWidget()->objectName(), active);
+    QCOMPARE(pages->isTabVisible(0), land);
+    QCOMPARE(pages->isTabVisible(1), water);
+    for (QWidget* control : landSheet.Editing())
+        QCOMPARE(control->isEnabled(), land);
+    for (QWidget* control : waterSheet.Editing())
+        QCOMPARE(control->isEnabled(), water);
+    QCOMPARE(landSheet.Rows(landSheet.PkmnBox), land ? Names(FullSlots()) : QStringList());
+    QCOMPARE(landSheet.Rows(landSheet.LvlBox), land ? Levels(FullSlots()) : QStringList());
+    QCOMPARE(waterSheet.Rows(waterSheet.PkmnBox), water ? Names(WaterSlots()) : QStringList());
+    QCOMPARE(waterSheet.Rows(waterSheet.LvlBox), water ? Levels(WaterSlots()) : QStringList());
+    // An absent table's slider stands at 1.
+    if (!land)
+        QCOMPARE(landSheet.RateTrack->value(), 1);
+    if (!water)
+        QCOMPARE(waterSheet.RateTrack->value(), 1);
+    QVERIFY(!window.IsModified());
+}
+
+void TestSheets::sliderSetByLoadEditsNothing_data() {
+    QTest::addColumn<int>("firstRate");
+    QTest::addColumn<int>("secondRate");
+    QTest::addColumn<int>("moves");
+    QTest::newRow("same position") << 30 << 30 << 0;
+    QTest::newRow("other position") << 30 << 45 << 1;
+    QTest::newRow("beyond the end") << 100 << 200 << 0;
+    QTest::newRow("to the end") << 30 << 200 << 1;
+}
+
+void TestSheets::sliderSetByLoadEditsNothing() {
+    QFETCH(int, firstRate);
+    QFETCH(int, secondRate);
+    QFETCH(int, moves);
+    RomBuilder rom('R');
+    rom.Pointer(1, 0xD000).Block(0xD000, quint8(firstRate), FullSlots());
+    rom.Pointer(2, 0xD100).Block(0xD100, quint8(secondRate), FullSlots());
+    Editor editor(rom);
+    PickMap(editor.Window, 1);
+    const SheetUi land(editor.Window, "Land");
+    QSignalSpy moved(land.RateTrack, &QSlider::valueChanged);
+    PickMap(editor.Window, 2);
+    // The position set from code reports itself at once, and the handler edits nothing.
+    QCOMPARE(moved.size(), moves);
+    QCOMPARE(int(land.Block.Rate()), secondRate);
+    QCOMPARE(land.Percent->text(), QString::number(secondRate) + '%');
+    QCOMPARE(land.RateTrack->value(), qMin(secondRate, 100));
+    QVERIFY(!editor.Window.IsModified());
+}
+
+void TestSheets::rateAbove100StaysUntilMoved() {
+    RomBuilder rom('R');
+    rom.Pointer(1, 0xD000).Block(0xD000, 200, FullSlots());
+    Editor editor(rom);
+    PickMap(editor.Window, 1);
+    const SheetUi land(editor.Window, "Land");
+    QCOMPARE(land.RateTrack->value(), 100);
+    QCOMPARE(land.Percent->text(), "200%");
+    editor.Window.Save1Click();
+    QCOMPARE(ReadFileBytes(editor.Rom), editor.Original);
+
+    QTest::keyClick(land.RateTrack, Qt::Key_Left);
+    QCOMPARE(int(land.Block.Rate()), 99);
+    QCOMPARE(land.Percent->text(), "99%");
+    QVERIFY(editor.Window.IsModified());
+    editor.Window.Save1Click();
+    QCOMPARE(quint8(ReadFileBytes(editor.Rom).at(0xD000)), quint8(99));
+}
+
+void TestSheets::levelAbove100() {
+    RomBuilder rom('R');
+    rom.Pointer(1, 0xD000).Block(0xD000, 10, {{150, 0x24}, {3, 0xA5}});
+    Editor editor(rom);
+    PickMap(editor.Window, 1);
+    const SheetUi land(editor.Window, "Land");
+    QCOMPARE(land.LvlBox->item(0)->text(), "150");
+    ClickRow(land.LvlBox, 0);
+    QCOMPARE(land.LvlEdit->value(), 100);
+    QCOMPARE(land.PkmnCombo->currentText(), "Pidgey");
+    QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
+    QCOMPARE(land.Block.Slot(0), (EncounterSlot{100, 0x24}));
+}
+
+void TestSheets::rowsShowTheSlotsTheyName_data() {
+    QTest::addColumn<QString>("sheet");
+    QTest::newRow("land") << "Land";
+    QTest::newRow("water") << "Water";
+}
+
+void TestSheets::rowsShowTheSlotsTheyName() {
+    // Slot 3 holds a code without a species: it gets no row, and the rows below move up.
+    QFETCH(QString, sheet);
+    QVERIFY(!FindSpeciesIndex(0x1F));
+    std::vector<EncounterSlot> slotList = FullSlots();
+    slotList[3] = {40, 0x1F};
+    slotList[4] = {41, 0x24};
+    slotList[8] = {48, 0xA5};
+    RomBuilder rom('R');
+    rom.Pointer(1, 0xD000).Block(0xD000, sheet == "Land" ? 10 : 0, slotList);
+    rom.Block(sheet == "Land" ? 0xD015 : 0xD001, sheet == "Land" ? 0 : 10, slotList);
+    Editor editor(rom);
+    PickMap(editor.Window, 1);
+    const SheetUi ui(editor.Window, sheet);
+    QCOMPARE(ui.PkmnBox->count(), 9);
+    QCOMPARE(ui.LvlBox->item(3)->text(), "41");
+
+    ClickRow(ui.PkmnBox, 7);
+    QCOMPARE(ui.PkmnCombo->currentText(), "Rattata");
+    QCOMPARE(ui.LvlEdit->value(), 48);
+
+    ClickRow(ui.PkmnBox, 3);
+    QCOMPARE(ui.PkmnCombo->currentText(), "Pidgey");
+    QCOMPARE(ui.LvlEdit->value(), 41);
+    TypeSpecies(ui.PkmnCombo, "Mew");
+    TypeLevel(ui.LvlEdit, 50);
+    QTest::mouseClick(ui.ReplaceBtn, Qt::LeftButton);
+    QCOMPARE(ui.Block.Slot(4), (EncounterSlot{50, SpeciesIds[151]}));
+    QCOMPARE(ui.Block.Slot(3), (EncounterSlot{40, 0x1F}));
+    QCOMPARE(ui.PkmnBox->item(3)->text(), "Mew");
+}
+
+void TestSheets::listsStayInStep_data() {
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<bool>("inLevels");
+    QTest::addColumn<bool>("byKeyboard");
+    for (const char* sheet : {"Land", "Water"}) {
+        QTest::addRow("%s species, mouse", sheet) << sheet << false << false;
+        QTest::addRow("%s levels, mouse", sheet) << sheet << true << false;
+        QTest::addRow("%s species, keyboard", sheet) << sheet << false << true;
+        QTest::addRow("%s levels, keyboard", sheet) << sheet << true << true;
+    }
+}
+
+void TestSheets::listsStayInStep() {
+    QFETCH(QString, sheet);
+    QFETCH(bool, inLevels);
+    QFETCH(bool, byKeyboard);
+    Editor editor(Fixture());
+    PickMap(editor.Window, BothMap);
+    const SheetUi ui(editor.Window, sheet);
+    Control<QTabWidget>(editor.Window, "PkmnControl1")->setCurrentWidget(ui.Page);
+    QListWidget* picked = inLevels ? ui.LvlBox : ui.PkmnBox;
+    QListWidget* other = inLevels ? ui.PkmnBox : ui.LvlBox;
+    if (byKeyboard) {
+        ClickRow(picked, 2);
+        QTest::keyClick(picked, Qt::Key_Down);
+    } else {
+        ClickRow(picked, 3);
+    }
+    QCOMPARE(picked->currentRow(), 3);
+    QCOMPARE(other->selectedItems(), QList<QListWidgetItem*>{other->item(3)});
+    const EncounterSlot slot = ui.Block.Slot(3);
+    QCOMPARE(ui.PkmnCombo->currentIndex(), *FindSpeciesIndex(slot.Species));
+    QCOMPARE(ui.LvlEdit->value(), int(slot.Level));
+    QVERIFY(!editor.Window.IsModified());
+}
+
+void TestSheets::replace_data() {
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("land, typed") << "Land"
+                                 << "Pidgey";
+    QTest::newRow("land, any case") << "Land"
+                                    << "pidgey";
+    QTest::newRow("water, typed") << "Water"
+                                  << "Pidgey";
+}
+
+void TestSheets::replace() {
+    QFETCH(QString, sheet);
+    QFETCH(QString, typed);
+    Editor editor(Fixture());
+    PickMap(editor.Window, BothMap);
+    const SheetUi ui(editor.Window, sheet);
+    Control<QTabWidget>(editor.Window, "PkmnControl1")->setCurrentWidget(ui.Page);
+    const EncounterBlock before = ui.Block;
+    ClickRow(ui.PkmnBox, 1);
+    TypeSpecies(ui.PkmnCombo, typed);
+    TypeLevel(ui.LvlEdit, 100);
+    QTest::mouseClick(ui.ReplaceBtn, Qt::LeftButton);
+
+    EncounterBlock expected = before;
+    expected.SetSlot(1, {100, 0x24});
+    QCOMPARE(ui.Block, expected);
+    QCOMPARE(ui.PkmnBox->item(1)->text(), "Pidgey");
+    QCOMPARE(ui.LvlBox->item(1)->text(), "100");
+    QVERIFY(NothingSelected(SheetUi(editor.Window, "Land")));
+    QVERIFY(NothingSelected(SheetUi(editor.Window, "Water")));
+    QCOMPARE(ui.PkmnCombo->currentText(), "Pidgey");
+    QCOMPARE(ui.LvlEdit->value(), 100);
+    QVERIFY(editor.Window.IsModified());
+    QCOMPARE(editor.Window.Rom().Data(), editor.Original); // the image waits for a commit
+}
+
+void TestSheets::replaceWithoutSlotOrSpecies_data() {
+    QTest::addColumn<bool>("rowSelected");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("no row") << false << "Pidgey";
+    QTest::newRow("no such species") << true << "Agumon";
+    QTest::newRow("part of a name") << true << "Pidg";
+    QTest::newRow("empty text") << true << "";
+    QTest::newRow("again, after a replace") << false << "";
+}
+
+void TestSheets::replaceWithoutSlotOrSpecies() {
+    QFETCH(bool, rowSelected);
+    QFETCH(QString, typed);
+    Editor editor(Fixture());
+    PickMap(editor.Window, BothMap);
+    const SheetUi land(editor.Window, "Land");
+    if (QTest::currentDataTag() == QLatin1String("again, after a replace")) {
+        ClickRow(land.PkmnBox, 0);
+        QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
+        QVERIFY(editor.Window.IsModified());
+        // The lists were rebuilt: no row is selected, the drop-down still names a species.
+        QVERIFY(NothingSelected(land));
+        editor.Window.Save1Click();
+        QVERIFY(!editor.Window.IsModified());
+    } else {
+        if (rowSelected)
+            ClickRow(land.PkmnBox, 2);
+        TypeSpecies(land.PkmnCombo, typed);
+    }
+    const EncounterBlock before = land.Block;
+    QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
+    QCOMPARE(land.Block, before);
+    QVERIFY(!editor.Window.IsModified());
+}
+
+void TestSheets::clickWithNoRowSelected() {
+    Editor editor(Fixture());
+    PickMap(editor.Window, BothMap);
+    const SheetUi land(editor.Window, "Land");
+    ClickRow(land.PkmnBox, 2);
+    TypeSpecies(land.PkmnCombo, "Mew");
+    // Ctrl+click takes the selection back: the other list follows, the editors stay.
+    ClickRow(land.PkmnBox, 2, Qt::ControlModifier);
+    QVERIFY(NothingSelected(land));
+    QCOMPARE(land.PkmnCombo->currentText(), "Mew");
+    QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
+    QVERIFY(!editor.Window.IsModified());
+}
+
+void TestSheets::rateSliderEdits_data() {
+    QTest::addColumn<QString>("sheet");
+    QTest::newRow("land") << "Land";
+    QTest::newRow("water") << "Water";
+}
+
+void TestSheets::rateSliderEdits() {
+    QFETCH(QString, sheet);
+    Editor editor(Fixture());
+    PickMap(editor.Window, BothMap);
+    const SheetUi ui(editor.Window, sheet);
+    const int rate = ui.Block.Rate();
+    QTest::keyClick(ui.RateTrack, Qt::Key_Right);
+    QCOMPARE(int(ui.Block.Rate()), rate + 1);
+    QCOMPARE(ui.Percent->text(), QString::number(rate + 1) + '%');
+    QVERIFY(editor.Window.IsModified());
+    QTest::keyClick(ui.RateTrack, Qt::Key_Home);
+    QCOMPARE(int(ui.Block.Rate()), 1);
+    QCOMPARE(ui.Percent->text(), "1%");
+}
+
+QTEST_MAIN(TestSheets)
+#include "tst_sheets.moc"
