@@ -1,0 +1,442 @@
+// The File commands and the map drop-down: what is committed, written, asked and kept.
+#include "species_table.h"
+#include "window_driver.h"
+
+#include <QAction>
+#include <QDir>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace corvessa;
+
+namespace {
+
+enum Map : int { EditedMap = 12, OtherMap = 13, EmptyMap = 15 };
+constexpr qint32 EditedOffset = 0xD000;
+constexpr qint32 OtherOffset = 0xD100;
+
+RomBuilder Fixture(char game = 'R', quint8 level = 3) {
+    std::vector<EncounterSlot> slotList = FullSlots();
+    slotList[0].Level = level;
+    RomBuilder rom(game);
+    rom.Pointer(EditedMap, EditedOffset, PointerTable::OffsetFor(GameForTitleLetter(game)));
+    rom.Block(EditedOffset, 10, slotList).Block(EditedOffset + 21, 5, FullSlots());
+    rom.Pointer(OtherMap, OtherOffset, PointerTable::OffsetFor(GameForTitleLetter(game)));
+    rom.Block(OtherOffset, 20, FullSlots());
+    rom.Pointer(EmptyMap, 0xD300, PointerTable::OffsetFor(GameForTitleLetter(game)));
+    return rom;
+}
+
+// The user picks slot 0 of the land sheet, makes it a level-100 Mew and presses Replace.
+void EditSlot0(TCorvessa& window) {
+    const SheetUi land(window, "Land");
+    ClickRow(land.PkmnBox, 0);
+    TypeSpecies(land.PkmnCombo, "Mew");
+    TypeLevel(land.LvlEdit, 100);
+    QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
+}
+
+// The fixture's bytes with slot 0 of the edited map's land table as EditSlot0 leaves it.
+QByteArray WithEdit(QByteArray bytes) {
+    bytes[EditedOffset + 1] = char(100);
+    bytes[EditedOffset + 2] = char(SpeciesIds[151]);
+    return bytes;
+}
+
+enum class Way { MapChange, Exit, CloseBox, Open };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Way)
+Q_DECLARE_METATYPE(QMessageBox::StandardButton)
+
+class TestFileCommands : public QObject {
+    Q_OBJECT
+  private slots:
+    void open_data();
+    void open();
+    void openCancelled();
+    void failedLoadKeepsTheFileOpen();
+    void saveRightAfterOpenRewritesTheSameBytes();
+    void saveWithNeitherTable();
+    void failedSave();
+    void prompt_data();
+    void prompt();
+    void noPromptWithoutChanges_data();
+    void noPromptWithoutChanges();
+    void commitsAtAMapChangeAreNotLost_data();
+    void commitsAtAMapChangeAreNotLost();
+    void yesWhoseWriteFails_data();
+    void yesWhoseWriteFails();
+    void cancelledMapChangeThenSave();
+    void openReadsTheShownMapFromTheNewFile();
+    void mapDropDownFollowsTheUserOnly();
+    void oneEditEndToEnd();
+};
+
+void TestFileCommands::open_data() {
+    QTest::addColumn<char>("letter");
+    QTest::addColumn<QString>("game");
+    QTest::newRow("Red") << 'R' << "Red";
+    QTest::newRow("Blue") << 'B' << "Blue";
+    QTest::newRow("Yellow") << 'Y' << "Yellow";
+    QTest::newRow("unknown") << 'G' << "";
+}
+
+void TestFileCommands::open() {
+    QFETCH(char, letter);
+    QFETCH(QString, game);
+    QTemporaryDir folder;
+    const QString rom = WriteRom(folder, Fixture(letter), "game.gbc");
+    TCorvessa window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ModalAnswers answers;
+    answers.Dialog(rom);
+    Control<QAction>(window, "Open1")->trigger();
+    QCOMPARE(answers.Pending(), 0);
+    QCOMPARE(window.LoadedFileName(), rom);
+    QCOMPARE(Control<QLabel>(window, "Gload")->text(), game);
+    QVERIFY(Control<QAction>(window, "Save1")->isEnabled());
+    QVERIFY(Control<QComboBox>(window, "MapCombo1")->isEnabled());
+    QVERIFY(!window.IsModified());
+    // No map is read until the user picks one.
+    QVERIFY(!Control<QTabWidget>(window, "PkmnControl1")->isVisible());
+    QCOMPARE(Control<QComboBox>(window, "MapCombo1")->currentIndex(), -1);
+}
+
+void TestFileCommands::openCancelled() {
+    Editor editor(Fixture());
+    PickMap(editor.Window, EditedMap);
+    ModalAnswers answers;
+    answers.Dialog(QString());
+    editor.Window.Open1Click();
+    QCOMPARE(answers.Pending(), 0);
+    QCOMPARE(editor.Window.LoadedFileName(), editor.Rom);
+    EditSlot0(editor.Window);
+    editor.Window.Save1Click();
+    QCOMPARE(ReadFileBytes(editor.Rom), WithEdit(editor.Original));
+}
+
+void TestFileCommands::failedLoadKeepsTheFileOpen() {
+    Editor editor(Fixture('B'));
+    const QString missing = editor.Folder.filePath("missing.gb");
+    ModalAnswers answers;
+    BoxSeen error;
+    answers.Dialog(missing);
+    answers.Box(QMessageBox::Ok, &error);
+    editor.Window.Open1Click();
+    QCOMPARE(answers.Pending(), 0);
+    QCOMPARE(error.Text, QStringLiteral("Unable to open file \"%1\"").arg(missing));
+    QCOMPARE(error.Icon, QMessageBox::Critical);
+    QCOMPARE(editor.Window.LoadedFileName(), editor.Rom);
+    QCOMPARE(Control<QLabel>(editor.Window, "Gload")->text(), "Blue");
+    QVERIFY(Control<QAction>(editor.Window, "Save1")->isEnabled());
+    // Save still writes the file opened before.
+    PickMap(editor.Window, EditedMap);
+    EditSlot0(editor.Window);
+    editor.Window.Save1Click();
+    QCOMPARE(ReadFileBytes(editor.Rom), WithEdit(editor.Original));
+    QVERIFY(!QFile::exists(missing));
+}
+
+void TestFileCommands::saveRightAfterOpenRewritesTheSameBytes() {
+    Editor editor(Fixture());
+    QVERIFY(WriteFileBytes(editor.Rom, "changed on disk since"));
+    Control<QAction>(editor.Window, "Save1")->trigger();
+    QCOMPARE(ReadFileBytes(editor.Rom), editor.Original);
+    QVERIFY(!editor.Window.IsModified());
+}
+
+void TestFileCommands::saveWithNeitherTable() {
+    Editor editor(Fixture());
+    PickMap(editor.Window, EmptyMap);
+    QCOMPARE(editor.Window.CurrentMap().DataOffset, 0);
+    editor.Window.Save1Click();
+    QCOMPARE(ReadFileBytes(editor.Rom), editor.Original);
+}
+
+void TestFileCommands::failedSave() {
+    QTemporaryDir outer;
+    const QString folder = outer.filePath("roms");
+    QVERIFY(QDir().mkdir(folder));
+    const QString rom = folder + "/fixture.gb";
+    QVERIFY(Fixture().WriteTo(rom));
+    TCorvessa window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.OpenRomFile(rom);
+    PickMap(window, EditedMap);
+    EditSlot0(window);
+    QVERIFY(QDir(folder).removeRecursively()); // nowhere to write to any more
+
+    ModalAnswers answers;
+    BoxSeen error;
+    answers.Box(QMessageBox::Ok, &error);
+    Control<QAction>(window, "Save1")->trigger();
+    QCOMPARE(answers.Pending(), 0);
+    QCOMPARE(error.Title, "Corvessa");
+    QCOMPARE(error.Text, QStringLiteral("Unable to create file \"%1\"").arg(rom));
+    // The commit stayed in the image, the edit is still unsaved, and no file was left behind.
+    QCOMPARE(window.Rom().Data(), WithEdit(Fixture().Data()));
+    QVERIFY(window.IsModified());
+    QVERIFY(!QFile::exists(folder));
+}
+
+void TestFileCommands::prompt_data() {
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    const std::pair<const char*, Way> ways[] = {{"map change", Way::MapChange},
+                                                {"Exit", Way::Exit},
+                                                {"close box", Way::CloseBox},
+                                                {"Open", Way::Open}};
+    const std::pair<const char*, QMessageBox::StandardButton> answers[] = {
+        {"Yes", QMessageBox::Yes},
+        {"No", QMessageBox::No},
+        {"Cancel", QMessageBox::Cancel},
+        {"Esc", QMessageBox::Escape}};
+    for (const auto& [wayName, way] : ways)
+        for (const auto& [answerName, answer] : answers)
+            QTest::addRow("%s, %s", wayName, answerName) << way << answer;
+}
+
+void TestFileCommands::prompt() {
+    QFETCH(Way, way);
+    QFETCH(QMessageBox::StandardButton, answer);
+    Editor editor(Fixture());
+    TCorvessa& window = editor.Window;
+    PickMap(window, EditedMap);
+    EditSlot0(window);
+    QVERIFY(window.IsModified());
+    const QString other = WriteRom(editor.Folder, Fixture('B', 7), "other.gb");
+
+    ModalAnswers answers;
+    BoxSeen prompt;
+    answers.Box(answer, &prompt);
+    const bool goesOn = answer == QMessageBox::Yes || answer == QMessageBox::No;
+    if (way == Way::Open && goesOn)
+        answers.Dialog(other);
+    switch (way) {
+    case Way::MapChange:
+        PickMap(window, OtherMap);
+        break;
+    case Way::Exit:
+        Control<QAction>(window, "Exit1")->trigger();
+        break;
+    case Way::CloseBox:
+        window.close();
+        break;
+    case Way::Open:
+        Control<QAction>(window, "Open1")->trigger();
+        break;
+    }
+    QCOMPARE(answers.Pending(), 0);
+    QVERIFY(prompt.Shown);
+    QCOMPARE(prompt.Text, "Save changes?");
+    QCOMPARE(prompt.Icon, QMessageBox::Question);
+    QCOMPARE(prompt.Buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(prompt.Default, QMessageBox::Yes);
+
+    // A map change commits into the image only; the other ways write the file on Yes.
+    const bool fileWritten = answer == QMessageBox::Yes && way != Way::MapChange;
+    QCOMPARE(ReadFileBytes(editor.Rom), fileWritten ? WithEdit(editor.Original) : editor.Original);
+    const QByteArray edited = WithEdit(editor.Original);
+    switch (way) {
+    case Way::MapChange:
+        QCOMPARE(window.CurrentMap().DataOffset, goesOn ? OtherOffset : EditedOffset);
+        QCOMPARE(window.Rom().Data(), answer == QMessageBox::Yes ? edited : editor.Original);
+        QCOMPARE(Control<QComboBox>(window, "MapCombo1")->currentIndex(), int(OtherMap));
+        QCOMPARE(window.IsModified(), !goesOn);
+        break;
+    case Way::Exit:
+    case Way::CloseBox:
+        QCOMPARE(window.isVisible(), !goesOn);
+        QCOMPARE(window.IsModified(), answer != QMessageBox::Yes);
+        break;
+    case Way::Open:
+        QCOMPARE(window.LoadedFileName(), goesOn ? other : editor.Rom);
+        QCOMPARE(window.IsModified(), !goesOn);
+        break;
+    }
+}
+
+void TestFileCommands::noPromptWithoutChanges_data() {
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("nothing edited") << false;
+    QTest::newRow("edited and saved") << true;
+}
+
+void TestFileCommands::noPromptWithoutChanges() {
+    QFETCH(bool, saved);
+    Editor editor(Fixture());
+    PickMap(editor.Window, EditedMap);
+    if (saved) {
+        EditSlot0(editor.Window);
+        editor.Window.Save1Click();
+    }
+    ModalAnswers answers;
+    answers.Box(QMessageBox::Cancel);
+    PickMap(editor.Window, OtherMap);
+    QCOMPARE(editor.Window.CurrentMap().DataOffset, OtherOffset);
+    Control<QAction>(editor.Window, "Exit1")->trigger();
+    QVERIFY(!editor.Window.isVisible());
+    QCOMPARE(answers.Pending(), 1);
+}
+
+void TestFileCommands::commitsAtAMapChangeAreNotLost_data() {
+    QTest::addColumn<QMessageBox::StandardButton>("atExit");
+    QTest::newRow("Yes at Exit") << QMessageBox::Yes;
+    QTest::newRow("No at Exit") << QMessageBox::No;
+}
+
+void TestFileCommands::commitsAtAMapChangeAreNotLost() {
+    // Yes at a map change puts the edit into the image only: Exit must still ask.
+    QFETCH(QMessageBox::StandardButton, atExit);
+    Editor editor(Fixture());
+    PickMap(editor.Window, EditedMap);
+    EditSlot0(editor.Window);
+    ModalAnswers answers;
+    answers.Box(QMessageBox::Yes);
+    PickMap(editor.Window, OtherMap);
+    QVERIFY(!editor.Window.IsModified());
+    BoxSeen prompt;
+    answers.Box(atExit, &prompt);
+    Control<QAction>(editor.Window, "Exit1")->trigger();
+    QCOMPARE(answers.Pending(), 0);
+    QCOMPARE(prompt.Text, "Save changes?");
+    QVERIFY(!editor.Window.isVisible());
+    QCOMPARE(ReadFileBytes(editor.Rom),
+             atExit == QMessageBox::Yes ? WithEdit(editor.Original) : editor.Original);
+}
+
+void TestFileCommands::yesWhoseWriteFails_data() {
+    QTest::addColumn<Way>("way");
+    QTest::newRow("Exit") << Way::Exit;
+    QTest::newRow("close box") << Way::CloseBox;
+    QTest::newRow("Open") << Way::Open;
+}
+
+void TestFileCommands::yesWhoseWriteFails() {
+    QFETCH(Way, way);
+    QTemporaryDir outer;
+    const QString folder = outer.filePath("roms");
+    QVERIFY(QDir().mkdir(folder));
+    const QString rom = folder + "/fixture.gb";
+    QVERIFY(Fixture().WriteTo(rom));
+    TCorvessa window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.OpenRomFile(rom);
+    PickMap(window, EditedMap);
+    EditSlot0(window);
+    QVERIFY(QDir(folder).removeRecursively());
+
+    ModalAnswers answers;
+    BoxSeen error;
+    answers.Box(QMessageBox::Yes);
+    answers.Box(QMessageBox::Ok, &error);
+    answers.Dialog(QString()); // must not come: the Open stops at the error
+    if (way == Way::Open)
+        window.Open1Click();
+    else if (way == Way::Exit)
+        window.Exit1Click();
+    else
+        window.close();
+    QCOMPARE(answers.Pending(), 1);
+    QCOMPARE(error.Text, QStringLiteral("Unable to create file \"%1\"").arg(rom));
+    QVERIFY(window.isVisible());
+    QVERIFY(window.IsModified());
+    QCOMPARE(window.LoadedFileName(), rom);
+}
+
+void TestFileCommands::cancelledMapChangeThenSave() {
+    Editor editor(Fixture());
+    PickMap(editor.Window, EditedMap);
+    EditSlot0(editor.Window);
+    ModalAnswers answers;
+    answers.Box(QMessageBox::Cancel);
+    PickMap(editor.Window, OtherMap);
+    QCOMPARE(answers.Pending(), 0);
+    // The drop-down shows the new map, the sheets still edit the old one.
+    QCOMPARE(Control<QComboBox>(editor.Window, "MapCombo1")->currentIndex(), int(OtherMap));
+    QCOMPARE(editor.Window.CurrentMap().DataOffset, EditedOffset);
+    QCOMPARE(SheetUi(editor.Window, "Land").PkmnBox->item(0)->text(), "Mew");
+    QVERIFY(editor.Window.IsModified());
+    editor.Window.Save1Click();
+    QCOMPARE(ReadFileBytes(editor.Rom), WithEdit(editor.Original));
+    QVERIFY(!editor.Window.IsModified());
+}
+
+void TestFileCommands::openReadsTheShownMapFromTheNewFile() {
+    Editor editor(Fixture());
+    PickMap(editor.Window, EditedMap);
+    EditSlot0(editor.Window);
+    // The new file's map 12 has another level in slot 0 and sits at the same offset.
+    const RomBuilder otherRom = Fixture('R', 42);
+    const QString other = WriteRom(editor.Folder, otherRom, "other.gb");
+    ModalAnswers answers;
+    answers.Box(QMessageBox::No);
+    answers.Dialog(other);
+    editor.Window.Open1Click();
+    QCOMPARE(answers.Pending(), 0);
+    const SheetUi land(editor.Window, "Land");
+    QCOMPARE(land.LvlBox->item(0)->text(), "42");
+    QCOMPARE(land.PkmnBox->item(0)->text(), "Pidgey");
+    QCOMPARE(land.Block, editor.Window.CurrentMap().LandData);
+    QVERIFY(!editor.Window.IsModified());
+    // Neither Save nor a later Yes carries the first file's edit into the second.
+    editor.Window.Save1Click();
+    QCOMPARE(ReadFileBytes(other), otherRom.Data());
+    QCOMPARE(ReadFileBytes(editor.Rom), editor.Original);
+}
+
+void TestFileCommands::mapDropDownFollowsTheUserOnly() {
+    Editor editor(Fixture());
+    auto* maps = Control<QComboBox>(editor.Window, "MapCombo1");
+    maps->setCurrentIndex(EditedMap);
+    QVERIFY(!Control<QTabWidget>(editor.Window, "PkmnControl1")->isVisible());
+    QCOMPARE(editor.Window.CurrentMap().DataOffset, 0);
+    // A key press is the user's pick too.
+    QTest::keyClick(maps, Qt::Key_Down);
+    QCOMPARE(maps->currentIndex(), int(OtherMap));
+    QCOMPARE(editor.Window.CurrentMap().DataOffset, OtherOffset);
+}
+
+void TestFileCommands::oneEditEndToEnd() {
+    QTemporaryDir folder;
+    const RomBuilder fixture = Fixture();
+    const QString rom = WriteRom(folder, fixture, "Pokemon Red.gb");
+    TCorvessa window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    ModalAnswers answers;
+    answers.Dialog(rom);
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(answers.Pending(), 0);
+
+    PickMap(window, EditedMap);
+    const SheetUi land(window, "Land");
+    ClickRow(land.PkmnBox, 4);
+    QTest::mouseClick(land.PkmnCombo->lineEdit(), Qt::LeftButton);
+    TypeSpecies(land.PkmnCombo, "bulbasaur");
+    TypeLevel(land.LvlEdit, 57);
+    QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+
+    QByteArray expected = fixture.Data();
+    const qint32 slot4 = EditedOffset + 1 + 2 * 4;
+    expected[slot4] = char(57);
+    expected[slot4 + 1] = char(SpeciesIds[1]);
+    const QByteArray written = ReadFileBytes(rom);
+    QCOMPARE(written.size(), expected.size());
+    int differences = 0;
+    for (qsizetype i = 0; i < written.size(); ++i)
+        differences += written[i] != fixture.Data()[i];
+    QCOMPARE(differences, 2);
+    QCOMPARE(written, expected);
+    QVERIFY(!window.IsModified());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"Pokemon Red.gb"});
+}
+
+QTEST_MAIN(TestFileCommands)
+#include "tst_file_commands.moc"
