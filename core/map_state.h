@@ -9,6 +9,11 @@ namespace corvessa {
 
 class RomImage;
 
+// The file offset a pointer leads to: the pointer + 0x8000, 0x8000 to 0x17FFF.
+constexpr qint32 DataOffsetFor(quint8 low, quint8 high) {
+    return 0x8000 + low + 0x100 * high;
+}
+
 // The current map's two encounter tables and where they came from.
 class MapState {
   public:
@@ -20,7 +25,7 @@ class MapState {
     bool LandPresent() const { return LandData.Present(); }
     bool WaterPresent() const { return WaterData.Present(); }
     // The map's data offset: the pointer + 0x8000.
-    qint32 MapOffset() const { return OffsetHex.toInt(nullptr, 16); }
+    qint32 MapOffset() const { return DataOffsetFor(PointerBytes[0], PointerBytes[1]); }
     // "$" and the hex offset of each block, present or not.
     QString LandOffsetText() const { return QLatin1Char('$') + OffsetHex; }
     QString WaterOffsetText() const;
@@ -36,10 +41,6 @@ class MapState {
     qint32 WaterOffset = 0;
 };
 
-// The file offset a pointer leads to: the pointer + 0x8000, 0x8000 to 0x17FFF.
-constexpr qint32 DataOffsetFor(quint8 low, quint8 high) {
-    return 0x8000 + low + 0x100 * high;
-}
 // The pointer's data offset as upper-case hex: "D0DF" for 0x50DF, "17FFF" for 0xFFFF.
 QString OffsetHexFor(quint8 low, quint8 high);
 

@@ -1,11 +1,16 @@
 // libFuzzer target: the input is a ROM image. Every map of each game table must read
-// as the bytes say, and a commit must write back exactly what was read, or one edited slot.
+// as the bytes say, a commit must write back exactly what was read, or one edited slot,
+// and the command line's JSON dump, applied back, must change nothing.
+#include "apply_changes.h"
+#include "core_error.h"
+#include "dump_json.h"
 #include "encounter_block.h"
 #include "map_state.h"
 #include "pointer_table.h"
 #include "rom_image.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <algorithm>
 #include <cstdint>
@@ -16,8 +21,11 @@ using namespace corvessa;
 
 namespace {
 
-[[noreturn]] void Fail(const char* what, int map) {
-    std::fprintf(stderr, "invariant broken: %s (map %d)\n", what, map);
+[[noreturn]] void Fail(const char* what, int map = -1) {
+    if (map < 0)
+        std::fprintf(stderr, "invariant broken: %s\n", what);
+    else
+        std::fprintf(stderr, "invariant broken: %s (map %d)\n", what, map);
     std::abort();
 }
 
@@ -124,6 +132,31 @@ void CheckAllMaps(const RomImage& image, const Reference& ref, MapState& state) 
           "a grown image must end in the zeros that were read past its end");
 }
 
+// A round trip of a full image costs as much as three hundred runs of the rest, so while
+// fuzzing it checks one input in 256, picked by the input's hash. CORVESSA_FUZZ_JSON_EVERY=1
+// checks every input: scripts/fuzz.sh replays the whole corpus so after each run.
+bool ChecksJson(const QByteArray& bytes) {
+    static const int every = [] {
+        bool ok = false;
+        const int n = qEnvironmentVariableIntValue("CORVESSA_FUZZ_JSON_EVERY", &ok);
+        return ok && n > 0 ? n : 256;
+    }();
+    return qHash(bytes) % every == 0;
+}
+
+// The dump as a user saves it, applied back as that user would: not one byte may change.
+void CheckJsonRoundTrip(const RomImage& image) {
+    const QByteArray dump = DumpJson(image).toJson(QJsonDocument::Compact);
+    try {
+        const AppliedChanges applied = ApplyChanges(image, dump);
+        Check(applied.Bytes.empty(), "the dump applied back changes bytes");
+        Check(applied.Image.Data() == image.Data(), "the dump applied back changes the image");
+    } catch (const CoreError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        Fail("the dump applied back is refused");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -134,12 +167,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString letterGame =
         size > size_t(TitleLetterOffset) ? GameForTitleLetter(data[TitleLetterOffset]) : QString();
     MapState state; // shared by both tables, so that nothing stale may survive a read
+    const bool json = ChecksJson(bytes);
 
     RomImage fresh;
     fresh.SetData(bytes);
     Check(fresh.Data() == bytes, "SetData changed the bytes");
     Check(fresh.GameName() == letterGame, "game of a fresh image");
     CheckAllMaps(fresh, ref, state);
+    if (json)
+        CheckJsonRoundTrip(fresh);
 
     // An unrecognised letter keeps the earlier game: read the same bytes through Yellow's table.
     RomImage yellow;
@@ -149,7 +185,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     yellow.SetData(bytes);
     Check(yellow.GameName() == (letterGame.isEmpty() ? QStringLiteral("Yellow") : letterGame),
           "game after an earlier Yellow image");
-    if (yellow.GameName() != fresh.GameName())
+    if (yellow.GameName() != fresh.GameName()) {
         CheckAllMaps(yellow, ref, state);
+        if (json)
+            CheckJsonRoundTrip(yellow);
+    }
     return 0;
 }

@@ -1,0 +1,122 @@
+#include "cli_fixture.h"
+#include "tmpfs_mount.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <optional>
+#include <sys/resource.h>
+
+using namespace cli_fixture;
+
+namespace {
+
+struct Run {
+    int Status = -1;
+    QString Err;
+};
+
+// The real program; a file-size limit, when given, fills the disk for it alone.
+Run Apply(const QString& rom, const QString& changes, int fileSizeLimit) {
+    QProcess process;
+    if (fileSizeLimit >= 0) {
+        process.setChildProcessModifier([fileSizeLimit] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit lowered{};
+            getrlimit(RLIMIT_FSIZE, &lowered);
+            lowered.rlim_cur = rlim_t(fileSizeLimit);
+            setrlimit(RLIMIT_FSIZE, &lowered);
+        });
+    }
+    process.start(QStringLiteral(CORVESSA_CLI), {"apply", rom, changes});
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+}
+
+QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+// Route 1's first slot made a level 9 Pikachu: two bytes to write.
+QByteArray Changes() {
+    const QJsonObject slot{{"level", 9}, {"species", 0x54}};
+    const QJsonObject route1{{"map", 12}, {"land", QJsonObject{{"slots", QJsonArray{slot}}}}};
+    return QJsonDocument(QJsonObject{{"maps", QJsonArray{route1}}}).toJson();
+}
+
+} // namespace
+
+// Every save that fails through apply: status 2, its message, the ROM as it was, nothing beside it.
+class TestCliSaveFaults : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void failedSaveWritesNothing_data();
+    void failedSaveWritesNothing();
+
+  private:
+    std::unique_ptr<QTemporaryDir> Dir;
+};
+
+void TestCliSaveFaults::init() {
+    Dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir(Dir->path()).mkdir("folder"));
+    QVERIFY(WriteFileBytes(Dir->filePath("changes.json"), Changes()));
+}
+
+void TestCliSaveFaults::failedSaveWritesNothing_data() {
+    QTest::addColumn<QString>("name");      // the ROM argument, under the test's folder
+    QTest::addColumn<int>("fileSizeLimit"); // -1 for none
+    QTest::addColumn<bool>("smallDisk");    // the ROM on a tmpfs with room for half a copy
+    QTest::addColumn<QString>("message");
+    const QString writeError = "Stream write error";
+    const int size = int(Rom().Data().size());
+    QTest::newRow("full disk, 0 bytes") << "red.gb" << 0 << false << writeError;
+    QTest::newRow("full disk, 1 byte") << "red.gb" << 1 << false << writeError;
+    QTest::newRow("full disk, half the file") << "red.gb" << size / 2 << false << writeError;
+    QTest::newRow("full disk, all but one byte") << "red.gb" << size - 1 << false << writeError;
+    QTest::newRow("really full disk") << "disk/red.gb" << -1 << true << writeError;
+    // apply saves where it loaded from, so these are refused before anything is written.
+    const QString cannotOpen = "Unable to open file \"%1\"";
+    QTest::newRow("missing folder") << "missing/red.gb" << -1 << false << cannotOpen;
+    QTest::newRow("a directory") << "folder" << -1 << false << cannotOpen;
+    QTest::newRow("empty name") << "" << -1 << false << cannotOpen;
+}
+
+void TestCliSaveFaults::failedSaveWritesNothing() {
+    QFETCH(QString, name);
+    QFETCH(int, fileSizeLimit);
+    QFETCH(bool, smallDisk);
+    QFETCH(QString, message);
+    const QByteArray original = Rom().Data();
+    QString folder = Dir->path();
+    std::optional<TmpfsMount> disk;
+    if (smallDisk) {
+        folder = Dir->filePath("disk");
+        QVERIFY(QDir().mkdir(folder));
+        disk.emplace(folder, original.size() * 3 / 2);
+        if (!disk->Mounted())
+            QSKIP(qPrintable("cannot mount a tmpfs here: " + disk->Error()));
+    }
+    const QString romFile = folder + "/red.gb";
+    QVERIFY(WriteFileBytes(romFile, original));
+    const QStringList before = Entries(folder);
+    const QStringList outerBefore = Entries(Dir->path());
+
+    const QString rom = name.isEmpty() ? name : Dir->filePath(name);
+    const Run run = Apply(rom, Dir->filePath("changes.json"), fileSizeLimit);
+    QCOMPARE(run.Status, 2);
+    QCOMPARE(run.Err, (message.contains("%1") ? message.arg(rom) : message) + "\n");
+    QCOMPARE(ReadFileBytes(romFile), original);
+    QCOMPARE(Entries(folder), before);
+    QCOMPARE(Entries(Dir->path()), outerBefore);
+}
+
+QTEST_GUILESS_MAIN(TestCliSaveFaults)
+#include "tst_cli_save_faults.moc"
