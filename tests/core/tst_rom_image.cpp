@@ -9,8 +9,21 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <array>
+#include <sys/resource.h>
 
 using namespace corvessa;
+
+namespace {
+
+// The process's mapped size in bytes, from /proc/self/statm (in pages).
+qint64 CurrentAddressSpace() {
+    QFile statm("/proc/self/statm");
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readLine().split(' ').value(0).toLongLong() * 4096;
+}
+
+} // namespace
 
 class TestRomImage : public QObject {
     Q_OBJECT
@@ -28,6 +41,8 @@ class TestRomImage : public QObject {
     void shortReadChangesNothing();
     void oddFilesLoadAsTheyAre_data();
     void oddFilesLoadAsTheyAre();
+    void noMemoryForTheImage_data();
+    void noMemoryForTheImage();
 
   private:
     QTemporaryDir Dir;
@@ -210,6 +225,50 @@ void TestRomImage::oddFilesLoadAsTheyAre() {
         if (bytes.size() < 0x8000)
             QCOMPARE(state.DataOffset, 0);
     }
+}
+
+// A sparse file costs no disk; the image it asks for cannot be had.
+void TestRomImage::noMemoryForTheImage_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<qint64>("addressSpace"); // 0: no limit
+    QTest::newRow("past what offsets reach") << (qint64(3) << 30) << qint64(0);
+#if defined(__SANITIZE_ADDRESS__) || defined(__has_feature) && __has_feature(address_sanitizer)
+    // The sanitizer's shadow memory does not fit under an address-space limit.
+#else
+    QTest::newRow("address space used up") << (qint64(512) << 20) << (qint64(256) << 20);
+#endif
+}
+
+void TestRomImage::noMemoryForTheImage() {
+    QFETCH(qint64, size);
+    QFETCH(qint64, addressSpace);
+    const QString file = Dir.filePath("huge.gb");
+    QFile huge(file);
+    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(size));
+    huge.close();
+    RomImage image;
+    const QByteArray before = RomBuilder('B').Data();
+    image.SetData(before);
+    QString message;
+    {
+        rlimit saved{};
+        getrlimit(RLIMIT_AS, &saved);
+        if (addressSpace) {
+            rlimit lowered = saved;
+            lowered.rlim_cur = rlim_t(CurrentAddressSpace() + addressSpace);
+            setrlimit(RLIMIT_AS, &lowered);
+        }
+        try {
+            image.LoadRomFile(file);
+        } catch (const CoreError& error) {
+            message = error.message();
+        }
+        setrlimit(RLIMIT_AS, &saved);
+    }
+    QFile::remove(file);
+    QCOMPARE(message, QString("Out of memory"));
+    QCOMPARE(image.Data(), before);
+    QCOMPARE(image.GameName(), QString("Blue"));
 }
 
 QTEST_APPLESS_MAIN(TestRomImage)
