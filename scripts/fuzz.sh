@@ -15,7 +15,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=0:quarantine_size_mb=16}
 build-fuzz/corvessa_fuzz -max_total_time="$seconds" -max_len=100000 -timeout=10 \
     -artifact_prefix=build-fuzz/findings/ -print_final_stats=1 "$@" \
     build-fuzz/corpus tests/fuzz/corpus
-# While fuzzing, the JSON round trip checks one input in 256; here it checks every one.
+# While fuzzing, the JSON round trip checks one input in 4096; here it checks every one.
 echo "Replaying the corpus with every check"
 find tests/fuzz/corpus build-fuzz/corpus -type f -print0 |
     CORVESSA_FUZZ_JSON_EVERY=1 xargs -0 -r build-fuzz/corvessa_fuzz -timeout=60 \

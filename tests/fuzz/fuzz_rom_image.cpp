@@ -132,14 +132,15 @@ void CheckAllMaps(const RomImage& image, const Reference& ref, MapState& state) 
           "a grown image must end in the zeros that were read past its end");
 }
 
-// A round trip of a full image costs as much as three hundred runs of the rest, so while
-// fuzzing it checks one input in 256, picked by the input's hash. CORVESSA_FUZZ_JSON_EVERY=1
-// checks every input: scripts/fuzz.sh replays the whole corpus so after each run.
+// A round trip costs from a hundred to several thousand runs of the rest (an image whose 255
+// maps all share one block dumps 65 000 "sharedWith" entries), so while fuzzing it checks one
+// input in 4096, picked by the input's hash. CORVESSA_FUZZ_JSON_EVERY=1 checks every input:
+// scripts/fuzz.sh replays the whole corpus so after each run.
 bool ChecksJson(const QByteArray& bytes) {
     static const int every = [] {
         bool ok = false;
         const int n = qEnvironmentVariableIntValue("CORVESSA_FUZZ_JSON_EVERY", &ok);
-        return ok && n > 0 ? n : 256;
+        return ok && n > 0 ? n : 4096;
     }();
     return qHash(bytes) % every == 0;
 }

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+
+// A 1 MiB image of the game with titleLetter ('R', 'B' or 'Y') in which every map has a land
+// and a water table of ten named species, through that game's pointer table.
+QByteArray BenchImage(char titleLetter = 'R');
+// The 40 rows a map of BenchImage shows: land species, land levels, water species, water levels.
+QList<QStringList> BenchRows(const QByteArray& image, int map);

@@ -1,0 +1,53 @@
+#include "map_state.h"
+#include "measures.h"
+#include "pointer_table.h"
+#include "rom_image.h"
+
+#include <QElapsedTimer>
+#include <array>
+#include <cstring>
+
+using namespace corvessa;
+
+namespace {
+
+constexpr int Rounds = 201;
+
+// The bytes a map read needs, copied by hand: the pointer, then both blocks after it.
+quint32 CopyMapBytes(const QByteArray& bytes, qint32 table, int map) {
+    std::array<quint8, 2> pointer{};
+    std::memcpy(pointer.data(), bytes.constData() + table + 2 * map, 2);
+    const qint32 off = DataOffsetFor(pointer[0], pointer[1]);
+    std::array<quint8, 2 * BlockSize> blocks{};
+    std::memcpy(blocks.data(), bytes.constData() + off, blocks.size());
+    return blocks[0] + blocks[BlockSize];
+}
+
+} // namespace
+
+Figure CoreScan(const QByteArray& image, const QString& game) {
+    RomImage rom;
+    rom.SetData(image);
+    const qint32 table = PointerTable::OffsetFor(rom.GameName());
+    MapState state;
+    QList<double> ours;
+    QList<double> baseline;
+    QElapsedTimer timer;
+    volatile quint32 sink = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        timer.start();
+        for (int map = 0; map < MapCount; ++map)
+            state.ReadMapBlocks(rom, quint8(map));
+        ours << double(timer.nsecsElapsed()) / MapCount;
+        timer.start();
+        for (int map = 0; map < MapCount; ++map)
+            sink = sink + CopyMapBytes(image, table, map);
+        baseline << double(timer.nsecsElapsed()) / MapCount;
+    }
+    return {QStringLiteral("core scan, %1 table, per map (median of 201 × 255)").arg(game),
+            Median(ours),
+            "memcpy of the pointer and both blocks",
+            Median(baseline),
+            "ns",
+            std::nullopt};
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+// One row of the table: our figure, the baseline measured beside it, and the goal for
+// their ratio, if there is one.
+struct Figure {
+    QString Name;
+    double Value = 0;
+    QString Baseline;
+    double BaselineValue = 0;
+    QString Unit;
+    std::optional<double> Goal;
+};
+
+// The median of samples; samples is reordered.
+double Median(QList<double>& samples);
+// The table, one row per figure, with the ratio and whether it meets its goal.
+QString FigureTable(const QList<Figure>& figures);
