@@ -82,8 +82,8 @@ QFileDialog* MakeOpenRomDialog(QWidget* window) {
 } // namespace
 
 TCorvessa::TCorvessa(QWidget* parent)
-    : QMainWindow(parent), Form(BuildForm(this)), OpenRomDialog1(MakeOpenRomDialog(this)),
-      Land(LandControls(*Form), Map.LandData), Water(WaterControls(*Form), Map.WaterData) {
+    : QMainWindow(parent), Form(BuildForm(this)), Land(LandControls(*Form), Map.LandData),
+      Water(WaterControls(*Form), Map.WaterData) {
     FillMapDropDown(Form->MapCombo1);
     FillSpeciesDropDown(Form->LandPkmnCombo1);
     FillSpeciesDropDown(Form->WaterPkmnCombo1);
@@ -100,6 +100,12 @@ TCorvessa::TCorvessa(QWidget* parent)
 }
 
 TCorvessa::~TCorvessa() = default;
+
+QFileDialog* TCorvessa::OpenRomDialog() {
+    if (!OpenRomDialog1)
+        OpenRomDialog1 = MakeOpenRomDialog(this);
+    return OpenRomDialog1;
+}
 
 void TCorvessa::BindEvents() {
     connect(Form->MapCombo1, &QComboBox::activated, this, &TCorvessa::MapCombo1Change);

@@ -62,11 +62,13 @@ class TCorvessa : public QMainWindow {
     void SaveRom();
     void ShowNoData();
     void ShowSheets();
+    QFileDialog* OpenRomDialog();
 
     corvessa::RomImage Image;
     corvessa::MapState Map;
     std::unique_ptr<Ui::TCorvessa> Form;
-    QFileDialog* OpenRomDialog1;
+    // Made at the first Open: building it is a third of the window's start-up.
+    QFileDialog* OpenRomDialog1 = nullptr;
     EncounterSheet Land;
     EncounterSheet Water;
 

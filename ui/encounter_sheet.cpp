@@ -42,7 +42,11 @@ void EncounterSheet::Reset() {
 }
 
 void EncounterSheet::ShowTab(bool shown) {
-    Controls.Pages->setTabVisible(Controls.Pages->indexOf(Controls.Sheet), shown);
+    // Setting a tab's visibility lays out and repaints the whole page control, even when it
+    // does not change: on every map switch, that was five times the cost of the rest.
+    const int tab = Controls.Pages->indexOf(Controls.Sheet);
+    if (Controls.Pages->isTabVisible(tab) != shown)
+        Controls.Pages->setTabVisible(tab, shown);
 }
 
 void EncounterSheet::Activate() {

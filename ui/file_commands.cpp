@@ -9,9 +9,10 @@ void TCorvessa::Open1Click() {
     RunHandler([this] {
         if (!SettleUnsavedChanges())
             return;
-        if (OpenRomDialog1->exec() != QDialog::Accepted)
+        QFileDialog* dialog = OpenRomDialog();
+        if (dialog->exec() != QDialog::Accepted)
             return;
-        LoadRom(OpenRomDialog1->selectedFiles().value(0));
+        LoadRom(dialog->selectedFiles().value(0));
     });
 }
 
