@@ -43,6 +43,28 @@ QByteArray WithEdit(QByteArray bytes) {
     return bytes;
 }
 
+// A window with an unsaved edit of the fixture, whose folder is then deleted, so that
+// every write of the ROM fails.
+struct Stranded {
+    Stranded() {
+        if (!QDir().mkdir(Folder) || !Fixture().WriteTo(Rom))
+            qFatal("cannot write the fixture");
+        Window.show();
+        if (!QTest::qWaitForWindowExposed(&Window))
+            qFatal("the window is not shown");
+        Window.OpenRomFile(Rom);
+        PickMap(Window, EditedMap);
+        EditSlot0(Window);
+        if (!QDir(Folder).removeRecursively())
+            qFatal("cannot delete the fixture's folder");
+    }
+
+    QTemporaryDir Outer;
+    QString Folder = Outer.filePath("roms");
+    QString Rom = Folder + "/fixture.gb";
+    TCorvessa Window;
+};
+
 enum class Way { MapChange, Exit, CloseBox, Open };
 
 } // namespace
@@ -157,18 +179,10 @@ void TestFileCommands::saveWithNeitherTable() {
 }
 
 void TestFileCommands::failedSave() {
-    QTemporaryDir outer;
-    const QString folder = outer.filePath("roms");
-    QVERIFY(QDir().mkdir(folder));
-    const QString rom = folder + "/fixture.gb";
-    QVERIFY(Fixture().WriteTo(rom));
-    TCorvessa window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.OpenRomFile(rom);
-    PickMap(window, EditedMap);
-    EditSlot0(window);
-    QVERIFY(QDir(folder).removeRecursively()); // nowhere to write to any more
+    Stranded stranded;
+    TCorvessa& window = stranded.Window;
+    const QString& rom = stranded.Rom;
+    const QString& folder = stranded.Folder;
 
     ModalAnswers answers;
     BoxSeen error;
@@ -318,18 +332,9 @@ void TestFileCommands::yesWhoseWriteFails_data() {
 
 void TestFileCommands::yesWhoseWriteFails() {
     QFETCH(Way, way);
-    QTemporaryDir outer;
-    const QString folder = outer.filePath("roms");
-    QVERIFY(QDir().mkdir(folder));
-    const QString rom = folder + "/fixture.gb";
-    QVERIFY(Fixture().WriteTo(rom));
-    TCorvessa window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.OpenRomFile(rom);
-    PickMap(window, EditedMap);
-    EditSlot0(window);
-    QVERIFY(QDir(folder).removeRecursively());
+    Stranded stranded;
+    TCorvessa& window = stranded.Window;
+    const QString& rom = stranded.Rom;
 
     ModalAnswers answers;
     BoxSeen error;
