@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_set>
 
 using namespace corvessa;
 
@@ -136,13 +137,17 @@ void CheckAllMaps(const RomImage& image, const Reference& ref, MapState& state) 
 // maps all share one block dumps 65 000 "sharedWith" entries), so while fuzzing it checks one
 // input in 4096, picked by the input's hash. CORVESSA_FUZZ_JSON_EVERY=1 checks every input:
 // scripts/fuzz.sh replays the whole corpus so after each run.
+// Many mutations of a large, mostly zero image give back the same bytes, and the rich inputs
+// that took this path are mutated most, so an input already checked in this process is not
+// checked again: it would give the same result, at ten times the cost of all the rest.
 bool ChecksJson(const QByteArray& bytes) {
     static const int every = [] {
         bool ok = false;
         const int n = qEnvironmentVariableIntValue("CORVESSA_FUZZ_JSON_EVERY", &ok);
         return ok && n > 0 ? n : 4096;
     }();
-    return qHash(bytes) % every == 0;
+    static std::unordered_set<size_t> checked; // a second hash of each input checked
+    return qHash(bytes) % every == 0 && checked.insert(qHash(bytes, 1)).second;
 }
 
 // The dump as a user saves it, applied back as that user would: not one byte may change.
