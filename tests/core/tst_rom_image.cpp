@@ -23,6 +23,22 @@ qint64 CurrentAddressSpace() {
     return statm.readLine().split(' ').value(0).toLongLong() * 4096;
 }
 
+// Loads name into an image that holds a Yellow fixture: the load must fail with message and
+// leave the image as it was.
+void CheckFailedLoad(const QString& name, const QString& message) {
+    RomImage image;
+    const QByteArray before = RomBuilder('Y').Data();
+    image.SetData(before);
+    try {
+        image.LoadRomFile(name);
+        QFAIL("the load should have failed");
+    } catch (const CoreError& error) {
+        QCOMPARE(error.message(), message);
+    }
+    QCOMPARE(image.Data(), before);
+    QCOMPARE(image.GameName(), QString("Yellow"));
+}
+
 } // namespace
 
 class TestRomImage : public QObject {
@@ -166,17 +182,7 @@ void TestRomImage::failedLoadChangesNothing_data() {
 void TestRomImage::failedLoadChangesNothing() {
     QFETCH(QString, name);
     QFETCH(QString, message);
-    RomImage image;
-    const QByteArray before = RomBuilder('Y').Data();
-    image.SetData(before);
-    try {
-        image.LoadRomFile(name);
-        QFAIL("the load should have failed");
-    } catch (const CoreError& error) {
-        QCOMPARE(error.message(), message);
-    }
-    QCOMPARE(image.Data(), before);
-    QCOMPARE(image.GameName(), QString("Yellow"));
+    CheckFailedLoad(name, message);
 }
 
 // A sysfs file claims a whole page but holds a few bytes: the read ends before the size.
@@ -184,17 +190,7 @@ void TestRomImage::shortReadChangesNothing() {
     const QString file = "/sys/devices/system/cpu/online";
     if (QFileInfo(file).size() <= ReadFileBytes(file).size())
         QSKIP("no file here that reads shorter than its size");
-    RomImage image;
-    const QByteArray before = RomBuilder('Y').Data();
-    image.SetData(before);
-    try {
-        image.LoadRomFile(file);
-        QFAIL("the load should have failed");
-    } catch (const CoreError& error) {
-        QCOMPARE(error.message(), QString("Stream read error"));
-    }
-    QCOMPARE(image.Data(), before);
-    QCOMPARE(image.GameName(), QString("Yellow"));
+    CheckFailedLoad(file, "Stream read error");
 }
 
 void TestRomImage::oddFilesLoadAsTheyAre_data() {
