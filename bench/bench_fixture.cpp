@@ -23,7 +23,7 @@ void Put(QByteArray& bytes, qint32 offset, int value) {
 QByteArray BenchImage(char titleLetter) {
     QByteArray bytes(ImageSize, '\0');
     Put(bytes, TitleLetterOffset, titleLetter);
-    const qint32 table = PointerTable::OffsetFor(GameForTitleLetter(quint8(titleLetter)));
+    const qint32 table = FallbackRelease(GameForTitleLetter(quint8(titleLetter))).WildTable;
     for (int map = 0; map < MapCount; ++map) {
         const qint32 data = FirstBlock + 2 * BlockSize * map;
         const qint32 pointer = data - 0x8000;

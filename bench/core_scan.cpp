@@ -28,7 +28,7 @@ quint32 CopyMapBytes(const QByteArray& bytes, qint32 table, int map) {
 Figure CoreScan(const QByteArray& image, const QString& game) {
     RomImage rom;
     rom.SetData(image);
-    const qint32 table = PointerTable::OffsetFor(rom.GameName());
+    const qint32 table = rom.Layout().WildTable;
     MapState state;
     QList<double> ours;
     QList<double> baseline;

@@ -22,7 +22,7 @@ void MapState::ReadMapBlocks(const RomImage& image, quint8 map) {
     WaterData = {};
     PointerBytes = {};
 
-    image.ReadAt(PointerTable::EntryOffset(image.GameName(), map), 2, PointerBytes.data());
+    image.ReadAt(PointerTable::EntryOffset(image.Layout(), map), 2, PointerBytes.data());
     OffsetHex = OffsetHexFor(PointerBytes[0], PointerBytes[1]);
     const qint32 off = DataOffsetFor(PointerBytes[0], PointerBytes[1]);
 

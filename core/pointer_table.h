@@ -1,22 +1,20 @@
 #pragma once
 
-#include <QString>
+#include "release.h"
+
 #include <QtGlobal>
 
 namespace corvessa {
 
 constexpr int MapCount = 255;
 
-// One 16-bit pointer per map, low byte first, at a fixed offset per game.
+// One 16-bit pointer per map, low byte first, at the offset its release gives.
 struct PointerTable {
     static constexpr qint32 RedBlueOffset = 0xCEEB;
     static constexpr qint32 YellowOffset = 0xCB95;
 
-    static qint32 OffsetFor(const QString& gameName) {
-        return gameName == QLatin1String("Yellow") ? YellowOffset : RedBlueOffset;
-    }
-    static qint32 EntryOffset(const QString& gameName, quint8 map) {
-        return OffsetFor(gameName) + 2 * map;
+    static qint32 EntryOffset(const Release& release, quint8 map) {
+        return release.WildTable + 2 * map;
     }
 };
 

@@ -74,6 +74,11 @@ void RomImage::SetData(const QByteArray& bytes) {
 }
 
 void RomImage::DetectGame() {
+    Detected = MatchRelease(Bytes);
+    if (Detected) {
+        Game = Detected->Game;
+        return;
+    }
     // An image without a title letter, or with one we do not know, keeps the game we had.
     quint8 letter = 0;
     if (ReadAt(TitleLetterOffset, 1, &letter) != 1)

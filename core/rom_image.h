@@ -1,5 +1,7 @@
 #pragma once
 
+#include "release.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -23,6 +25,10 @@ class RomImage {
     void WriteAt(qint32 offset, qint32 count, const quint8* source);
 
     QString GameName() const { return Game; }
+    // The release the header and the tables matched; none for an image that matched no row.
+    const Release* DetectedRelease() const { return Detected; }
+    // The release whose offsets the image is read at: the detected one, else by GameName.
+    const Release& Layout() const { return Detected ? *Detected : FallbackRelease(Game); }
     qint32 Length() const { return qint32(Bytes.size()); }
     const QByteArray& Data() const { return Bytes; }
 
@@ -34,6 +40,7 @@ class RomImage {
 
     QByteArray Bytes;
     QString Game;
+    const Release* Detected = nullptr;
 };
 
 // "Red", "Blue" or "Yellow" for a recognised title letter, else an empty string.

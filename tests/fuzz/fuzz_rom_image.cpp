@@ -57,8 +57,8 @@ class Reference {
 };
 
 // ReadMapBlocks must give what the bytes alone say, worked out here the long way.
-void CheckRead(const MapState& got, const Reference& ref, const QString& game, int map) {
-    const qint32 entry = PointerTable::EntryOffset(game, quint8(map));
+void CheckRead(const MapState& got, const Reference& ref, qint32 table, int map) {
+    const qint32 entry = table + 2 * map;
     const quint8 low = ref.At(entry);
     const quint8 high = ref.At(entry + 1);
     Check(got.PointerBytes[0] == low && got.PointerBytes[1] == high, "pointer bytes", map);
@@ -104,7 +104,7 @@ void CheckAllMaps(const RomImage& image, const Reference& ref, MapState& state) 
     qint64 length = ref.Length();
     for (int map = 0; map < MapCount; ++map) {
         state.ReadMapBlocks(image, quint8(map));
-        CheckRead(state, ref, image.GameName(), map);
+        CheckRead(state, ref, image.Layout().WildTable, map);
         if (state.DataOffset == 0) {
             state.SavePkmn(work);
             Check(work.Length() == length, "a commit of an absent map changed the image", map);
@@ -170,15 +170,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const Reference ref(bytes);
-    const QString letterGame =
-        size > size_t(TitleLetterOffset) ? GameForTitleLetter(data[TitleLetterOffset]) : QString();
+    // A release's game wins over the title letter.
+    const Release* release = MatchRelease(bytes);
+    const QString detectedGame = release ? QString(release->Game)
+                                 : size > size_t(TitleLetterOffset)
+                                     ? GameForTitleLetter(data[TitleLetterOffset])
+                                     : QString();
     MapState state; // shared by both tables, so that nothing stale may survive a read
     const bool json = ChecksJson(bytes);
 
     RomImage fresh;
     fresh.SetData(bytes);
     Check(fresh.Data() == bytes, "SetData changed the bytes");
-    Check(fresh.GameName() == letterGame, "game of a fresh image");
+    Check(fresh.GameName() == detectedGame, "game of a fresh image");
     CheckAllMaps(fresh, ref, state);
     if (json)
         CheckJsonRoundTrip(fresh);
@@ -189,7 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     primer[TitleLetterOffset] = 'Y';
     yellow.SetData(primer);
     yellow.SetData(bytes);
-    Check(yellow.GameName() == (letterGame.isEmpty() ? QStringLiteral("Yellow") : letterGame),
+    Check(yellow.GameName() == (detectedGame.isEmpty() ? QStringLiteral("Yellow") : detectedGame),
           "game after an earlier Yellow image");
     if (yellow.GameName() != fresh.GameName()) {
         CheckAllMaps(yellow, ref, state);

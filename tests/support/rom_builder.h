@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <string_view>
 #include <vector>
 
 // Builds small ROM images for tests: zeros, a title letter, pointers and the blocks that matter.
@@ -42,6 +43,13 @@ class RomBuilder {
     RomBuilder& Put(qint32 offset, quint8 value) {
         if (offset < Bytes.size())
             Bytes[offset] = char(value);
+        return *this;
+    }
+
+    // Text bytes at offset, as a cartridge header holds its title.
+    RomBuilder& Text(qint32 offset, std::string_view text) {
+        for (char c : text)
+            Put(offset++, quint8(c));
         return *this;
     }
 

@@ -19,11 +19,11 @@ RomBuilder Fixture(char game = 'R', quint8 level = 3) {
     std::vector<EncounterSlot> slotList = FullSlots();
     slotList[0].Level = level;
     RomBuilder rom(game);
-    rom.Pointer(EditedMap, EditedOffset, PointerTable::OffsetFor(GameForTitleLetter(game)));
+    rom.Pointer(EditedMap, EditedOffset, FallbackRelease(GameForTitleLetter(game)).WildTable);
     rom.Block(EditedOffset, 10, slotList).Block(EditedOffset + 21, 5, FullSlots());
-    rom.Pointer(OtherMap, OtherOffset, PointerTable::OffsetFor(GameForTitleLetter(game)));
+    rom.Pointer(OtherMap, OtherOffset, FallbackRelease(GameForTitleLetter(game)).WildTable);
     rom.Block(OtherOffset, 20, FullSlots());
-    rom.Pointer(EmptyMap, 0xD300, PointerTable::OffsetFor(GameForTitleLetter(game)));
+    rom.Pointer(EmptyMap, 0xD300, FallbackRelease(GameForTitleLetter(game)).WildTable);
     return rom;
 }
 
