@@ -38,9 +38,9 @@ QStringList TableDiff(const QString& title, const EncounterBlock& a, const Encou
 
 QString DiffText(const RomImage& before, const RomImage& after) {
     QStringList lines;
-    if (before.GameName() != after.GameName())
+    if (GameLabel(before) != GameLabel(after))
         lines.append(QStringLiteral("Game: %1 -> %2")
-                         .arg(GameText(before.GameName()), GameText(after.GameName())));
+                         .arg(GameText(GameLabel(before)), GameText(GameLabel(after))));
     const AllMaps a = ReadAllMaps(before);
     const AllMaps b = ReadAllMaps(after);
     for (int m = 0; m < MapCount; ++m) {

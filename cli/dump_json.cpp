@@ -48,6 +48,15 @@ QJsonArray SharedJson(const AllMaps& maps, int map) {
     return others;
 }
 
+QJsonValue ReleaseJson(const Release* release) {
+    if (!release)
+        return QJsonValue::Null;
+    return QJsonObject{{"name", QString(release->Name)},
+                       {"region", QString(release->Region)},
+                       {"language", QString(release->Language)},
+                       {"version", VersionText(*release)}};
+}
+
 QJsonObject MapJson(const AllMaps& maps, int map) {
     const MapState& state = maps[map];
     return QJsonObject{
@@ -70,7 +79,9 @@ QJsonDocument DumpJson(const RomImage& image, std::optional<quint8> onlyMap) {
         if (!onlyMap || *onlyMap == m)
             mapList.append(MapJson(maps, m));
     }
-    return QJsonDocument(QJsonObject{{"game", image.GameName()}, {"maps", mapList}});
+    return QJsonDocument(QJsonObject{{"game", image.GameName()},
+                                     {"release", ReleaseJson(image.DetectedRelease())},
+                                     {"maps", mapList}});
 }
 
 } // namespace corvessa

@@ -48,7 +48,7 @@ QString MapText(const AllMaps& maps, int map) {
 
 QString DumpText(const RomImage& image, std::optional<quint8> onlyMap) {
     const AllMaps maps = ReadAllMaps(image);
-    QString text = QStringLiteral("Game: %1\n").arg(GameText(image.GameName()));
+    QString text = QStringLiteral("Game: %1\n").arg(GameText(GameLabel(image)));
     for (int m = 0; m < MapCount; ++m) {
         if (!onlyMap || *onlyMap == m)
             text += MapText(maps, m);

@@ -75,7 +75,7 @@ void TCorvessa::LoadRom(const QString& fileName) {
     UnwrittenCommits = false;
     Form->Save1->setEnabled(true);
     Form->MapCombo1->setEnabled(true);
-    Form->Gload->setText(Image.GameName());
+    Form->Gload->setText(GameLabel(Image));
     Form->Gload->adjustSize();
     // The sheets now belong to the new image, so no commit can carry the old file's blocks.
     if (Form->MapCombo1->currentIndex() >= 0)
