@@ -21,6 +21,9 @@ void MapState::ReadMapBlocks(const RomImage& image, quint8 map) {
     LandData = {};
     WaterData = {};
     PointerBytes = {};
+    FishingData = {};
+    FishingShared = {};
+    ReadFishing(image, map);
 
     image.ReadAt(PointerTable::EntryOffset(image.Layout(), map), 2, PointerBytes.data());
     OffsetHex = OffsetHexFor(PointerBytes[0], PointerBytes[1]);
@@ -40,7 +43,17 @@ void MapState::ReadMapBlocks(const RomImage& image, quint8 map) {
     }
 }
 
+void MapState::ReadFishing(const RomImage& image, quint8 map) {
+    RodTables rods;
+    rods.ReadRodTables(image);
+    if (const RodList* list = rods.SuperRodFor(map)) {
+        FishingData = *list;
+        FishingShared = rods.SharedWith(map);
+    }
+}
+
 void MapState::SavePkmn(RomImage& image) const {
+    FishingData.CommitSlots(image);
     if (DataOffset == 0)
         return;
     if (LandData.Present())

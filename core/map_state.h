@@ -1,6 +1,7 @@
 #pragma once
 
 #include "encounter_block.h"
+#include "rod_tables.h"
 
 #include <QString>
 #include <array>
@@ -14,16 +15,18 @@ constexpr qint32 DataOffsetFor(quint8 low, quint8 high) {
     return 0x8000 + low + 0x100 * high;
 }
 
-// The current map's two encounter tables and where they came from.
+// The current map's two encounter tables and its Super Rod list, and where they came from.
 class MapState {
   public:
     // Reads map m of image through the game's pointer table.
     void ReadMapBlocks(const RomImage& image, quint8 map);
-    // Writes the present blocks back where they were read from; nothing when DataOffset is 0.
+    // Writes the present blocks back where they were read from, none when DataOffset is 0;
+    // and the Super Rod list, which lies apart from them.
     void SavePkmn(RomImage& image) const;
 
     bool LandPresent() const { return LandData.Present(); }
     bool WaterPresent() const { return WaterData.Present(); }
+    bool FishingPresent() const { return FishingData.Present(); }
     // The map's data offset: the pointer + 0x8000.
     qint32 MapOffset() const { return DataOffsetFor(PointerBytes[0], PointerBytes[1]); }
     // "$" and the hex offset of each block, present or not.
@@ -39,6 +42,12 @@ class MapState {
     QString OffsetHex;
     qint32 DataOffset = 0; // offset of the first present block, 0 when none is
     qint32 WaterOffset = 0;
+    // The map's Super Rod list; none when it has none or the image has no rod tables.
+    RodList FishingData;
+    QList<int> FishingShared; // the other maps that fish from the same list
+
+  private:
+    void ReadFishing(const RomImage& image, quint8 map);
 };
 
 // The pointer's data offset as upper-case hex: "D0DF" for 0x50DF, "17FFF" for 0xFFFF.

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "rod_offsets.h"
+
 #include <QByteArray>
 #include <QLatin1String>
 #include <QString>
 #include <QtGlobal>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace corvessa {
 
@@ -35,6 +38,7 @@ struct Release {
     int WildEndMap = 0;   // the map whose entry is 0xFFFF, the table's end
     qint32 BaseStats = 0; // 28-byte entries in Pokédex order
     qint32 MewStats = 0;  // Mew's entry where the table holds only 150; 0 where it holds all
+    RodOffsets Rods;      // none for a family: each member has its own
 };
 
 // Every known release, one row each.
@@ -50,6 +54,9 @@ bool HeaderMatches(const ReleaseHeader& header, const QByteArray& image);
 // Row's tables in image: at its wild table's end map the entry 0xFFFF, every entry before it
 // a pointer from 0x4000 to 0x7FFF.
 bool TablesHold(const Release& row, const QByteArray& image);
+
+// The rod offsets to try for release: its own, or for a family those of each member.
+std::vector<RodOffsets> RodCandidates(const Release& release);
 
 // Where an image that matches no release is read: the US release of its GameName; Red's for
 // any name but "Blue" or "Yellow".

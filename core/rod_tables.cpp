@@ -1,5 +1,6 @@
 #include "rod_tables.h"
 
+#include "release.h"
 #include "rom_image.h"
 
 #include <algorithm>
@@ -27,14 +28,14 @@ struct ByteRange {
 // The image's bytes, each read only once its place is known to be inside the image.
 class Probe {
   public:
-    explicit Probe(const RomImage& image) : Image(image) {}
+    explicit Probe(const QByteArray& image) : Image(image) {}
     bool Has(qint32 offset, qint32 count) const {
-        return offset >= 0 && count >= 0 && count <= Image.Length() - offset;
+        return offset >= 0 && count >= 0 && count <= Image.size() - offset;
     }
-    quint8 At(qint32 offset) const { return quint8(Image.Data()[offset]); }
+    quint8 At(qint32 offset) const { return quint8(Image[offset]); }
 
   private:
-    const RomImage& Image;
+    const QByteArray& Image;
 };
 
 struct Candidate {
@@ -125,7 +126,7 @@ bool Disjoint(std::vector<ByteRange> ranges) {
     return true;
 }
 
-std::optional<Candidate> ReadCandidate(const RomImage& image, const RodOffsets& offsets) {
+std::optional<Candidate> ReadCandidate(const QByteArray& image, const RodOffsets& offsets) {
     const Probe probe(image);
     const qint32 old = offsets.OldRod;
     if (old <= 0 || !probe.Has(old - 1, 5) || probe.At(old - 1) != LoadBc ||
@@ -150,8 +151,10 @@ std::optional<Candidate> ReadCandidate(const RomImage& image, const RodOffsets& 
     }
     if (!Disjoint(found.Ranges))
         return std::nullopt;
-    for (RodList& list : found.SuperRod)
-        list.ReadSlots(image);
+    for (RodList& list : found.SuperRod) {
+        for (int i = 0; i < list.Count; ++i)
+            list.Slots[i] = {probe.At(list.LevelOffset(i)), probe.At(list.SpeciesOffset(i))};
+    }
     return found;
 }
 
@@ -173,14 +176,6 @@ qint32 RodList::SpeciesOffset(int i) const {
     return SlotsOffset + 2 * i + (Layout == SuperRodLayout::Groups ? 1 : 0);
 }
 
-void RodList::ReadSlots(const RomImage& image) {
-    Slots = {};
-    for (int i = 0; i < Count; ++i) {
-        image.ReadAt(LevelOffset(i), 1, &Slots[i].Level);
-        image.ReadAt(SpeciesOffset(i), 1, &Slots[i].Species);
-    }
-}
-
 void RodList::CommitSlots(RomImage& image) const {
     for (int i = 0; i < Count; ++i) {
         image.WriteAt(LevelOffset(i), 1, &Slots[i].Level);
@@ -188,7 +183,7 @@ void RodList::CommitSlots(RomImage& image) const {
     }
 }
 
-bool RodTablesHold(const RomImage& image, const RodOffsets& offsets) {
+bool RodTablesHold(const QByteArray& image, const RodOffsets& offsets) {
     return ReadCandidate(image, offsets).has_value();
 }
 
@@ -198,7 +193,7 @@ void RodTables::ReadRodTables(const RomImage& image, std::span<const RodOffsets>
     RodOffsets where;
     int holding = 0;
     for (const RodOffsets& offsets : candidates) {
-        std::optional<Candidate> found = ReadCandidate(image, offsets);
+        std::optional<Candidate> found = ReadCandidate(image.Data(), offsets);
         if (!found)
             continue;
         ++holding;
@@ -212,6 +207,10 @@ void RodTables::ReadRodTables(const RomImage& image, std::span<const RodOffsets>
     OldRod = only->OldRod;
     GoodRod = only->GoodRod;
     SuperRod = std::move(only->SuperRod);
+}
+
+void RodTables::ReadRodTables(const RomImage& image) {
+    ReadRodTables(image, RodCandidates(image.Layout()));
 }
 
 void RodTables::CommitRodTables(RomImage& image) const {

@@ -3,6 +3,7 @@
 #include "encounter_block.h"
 #include "rod_offsets.h"
 
+#include <QByteArray>
 #include <QList>
 #include <array>
 #include <span>
@@ -34,8 +35,6 @@ struct RodList {
     qint32 LevelOffset(int i) const;
     qint32 SpeciesOffset(int i) const;
 
-    // The slots read from image: Offset, Layout and Count give where and how many.
-    void ReadSlots(const RomImage& image);
     // Writes back the slots only: a count or a map byte never changes.
     void CommitSlots(RomImage& image) const;
 
@@ -48,6 +47,8 @@ class RodTables {
     // Reads the tables at the one candidate whose checks hold; none or several leave them
     // absent. Never reads or trusts a byte before its check.
     void ReadRodTables(const RomImage& image, std::span<const RodOffsets> candidates);
+    // The same at the offsets of the image's release, or of each member of its family.
+    void ReadRodTables(const RomImage& image);
     // Writes every entry back where it was read; nothing when absent.
     void CommitRodTables(RomImage& image) const;
 
@@ -68,6 +69,6 @@ class RodTables {
 };
 
 // Whether the rod tables at offsets pass every check in image.
-bool RodTablesHold(const RomImage& image, const RodOffsets& offsets);
+bool RodTablesHold(const QByteArray& image, const RodOffsets& offsets);
 
 } // namespace corvessa

@@ -1,4 +1,5 @@
 #include "map_state.h"
+#include "rod_fixture.h"
 #include "rom_builder.h"
 #include "rom_image.h"
 
@@ -20,6 +21,7 @@ class TestMapState : public QObject {
     void shortBlockIsClearedAndGrowsTheImageOnCommit();
     void pointerPastTheEnd();
     void noBytesFromThePreviousMap();
+    void fishingListWithoutBlocks();
 };
 
 void TestMapState::offsetTexts_data() {
@@ -218,6 +220,31 @@ void TestMapState::noBytesFromThePreviousMap() {
     QCOMPARE(state.OffsetHex, QString("8044"));
     QCOMPARE(state.LandData, EncounterBlock{});
     QCOMPARE(state.WaterData, EncounterBlock{});
+}
+
+// Pallet Town has no block but a Super Rod list: it is read, and committed, all the same.
+void TestMapState::fishingListWithoutBlocks() {
+    RomBuilder rom;
+    rods::PutRedBlueRods(rom);
+    RomImage image = rom.Image();
+    MapState state;
+    state.ReadMapBlocks(image, 0);
+    QCOMPARE(state.DataOffset, 0);
+    QVERIFY(state.FishingPresent());
+    QCOMPARE(state.FishingData.Offset, rods::TownGroup);
+    QCOMPARE(state.FishingShared, QList<int>{1});
+    state.FishingData.Slots[0] = {9, rods::Poliwag};
+    state.SavePkmn(image);
+    QByteArray expected = rom.Data();
+    expected[rods::TownGroup + 1] = 9;
+    expected[rods::TownGroup + 2] = char(rods::Poliwag);
+    QCOMPARE(image.Data(), expected);
+
+    state.ReadMapBlocks(image, 1);
+    QCOMPARE(state.FishingData.Slots[0], (EncounterSlot{9, rods::Poliwag}));
+    state.ReadMapBlocks(image, 12);
+    QVERIFY(!state.FishingPresent());
+    QVERIFY(state.FishingShared.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TestMapState)

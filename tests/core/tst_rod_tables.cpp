@@ -1,3 +1,4 @@
+#include "release_fixture.h"
 #include "rod_fixture.h"
 #include "rod_tables.h"
 #include "rom_image.h"
@@ -5,6 +6,9 @@
 #include <QTest>
 
 using namespace corvessa;
+using namespace release_headers;
+
+Q_DECLARE_METATYPE(corvessa::RodOffsets)
 
 namespace {
 
@@ -49,6 +53,8 @@ class TestRodTables : public QObject {
     void malformed_data();
     void malformed();
     void europeanHeaderAtFrenchOffsets();
+    void byRelease_data();
+    void byRelease();
     void roundTripChangesNoByte_data();
     void roundTripChangesNoByte();
     void oneEditChangesItsTwoBytes_data();
@@ -201,6 +207,73 @@ void TestRodTables::europeanHeaderAtFrenchOffsets() {
     rods::PutOldAndGoodRod(rom, rods::RedBlueGerman);
     QVERIFY(Read(rom.Image(), std::span(European).subspan(1, 1)).Present());
     QVERIFY(!Read(rom.Image(), European).Present());
+}
+
+void TestRodTables::byRelease_data() {
+    QTest::addColumn<FixtureHeader>("header");
+    QTest::addColumn<int>("table");
+    QTest::addColumn<int>("endMap");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QList<RodOffsets>>("placed");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("oldRod"); // 0 for no rod tables
+    const RodOffsets japanBlue{0xE3C7, 0xE3F3, 0xEC49, SuperRodLayout::Groups};
+    const RodOffsets japanYellow11{0xE20C, 0xE238, 0xA4C7D, SuperRodLayout::Records};
+    const int small = 0x10000;
+    QTest::newRow("Red, US") << UsRed << 0xCEEB << 248 << small << QList{rods::RedBlueUs} << "Red"
+                             << 0xE253;
+    QTest::newRow("Red, Europe, French") << EuropeRed << 0xCEEB << 248 << small
+                                         << QList{rods::RedBlueFrench} << "Red (French)" << 0xE243;
+    QTest::newRow("Blue, Europe, German")
+        << EuropeBlue << 0xCEEB << 248 << small << QList{rods::RedBlueGerman} << "Blue (German)"
+        << 0xE24C;
+    QTest::newRow("Red, Europe, Spanish")
+        << EuropeRed << 0xCEEB << 248 << small << QList{rods::RedBlueSpanish} << "Red (Spanish)"
+        << 0xE255;
+    QTest::newRow("Red, Europe, US offsets")
+        << EuropeRed << 0xCEEB << 248 << small << QList{rods::RedBlueUs} << "Red (Europe)" << 0;
+    QTest::newRow("Red, Europe, French and German")
+        << EuropeRed << 0xCEEB << 248 << small
+        << QList{rods::RedBlueFrench, RodOffsets{0xE24C, 0xE278, 0xE912, SuperRodLayout::Groups}}
+        << "Red (Europe)" << 0;
+    QTest::newRow("Blue, Japan") << JapanBlue << 0xCF61 << 248 << small << QList{japanBlue}
+                                 << "Blue (Japan)" << 0xE3C7;
+    QTest::newRow("Blue, Japan, US offsets")
+        << JapanBlue << 0xCF61 << 248 << small << QList{rods::RedBlueUs} << "Blue (Japan)" << 0;
+    QTest::newRow("Yellow, US") << UsYellow << 0xCB95 << 249 << int(rods::YellowSize)
+                                << QList{rods::YellowUs} << "Yellow" << 0xE100;
+    QTest::newRow("Yellow, Japan 1.1") << JapanYellow11 << 0xCB88 << 249 << 0xA5000
+                                       << QList{japanYellow11} << "Yellow (Japan 1.1)" << 0xE20C;
+    QTest::newRow("Yellow, Japan 1.1, too short")
+        << JapanYellow11 << 0xCB88 << 249 << 0xA4C80 << QList{japanYellow11} << "Yellow (Japan 1.1)"
+        << 0;
+}
+
+// Each release reads its rods at its own offsets; a family's members are told apart by
+// theirs, and where none or several hold there are none.
+void TestRodTables::byRelease() {
+    QFETCH(FixtureHeader, header);
+    QFETCH(int, table);
+    QFETCH(int, endMap);
+    QFETCH(int, size);
+    QFETCH(QList<RodOffsets>, placed);
+    QFETCH(QString, label);
+    QFETCH(int, oldRod);
+    RomBuilder rom = ReleaseRom(header, table, endMap, size);
+    for (const RodOffsets& at : placed) {
+        if (at.Layout == SuperRodLayout::Groups)
+            rods::PutRedBlueRods(rom, at);
+        else
+            rods::PutYellowRods(rom, at);
+    }
+    const RomImage image = rom.Image();
+    QCOMPARE(GameLabel(image), label);
+    RodTables tables;
+    tables.ReadRodTables(image);
+    QCOMPARE(tables.Present(), oldRod != 0);
+    QCOMPARE(tables.Offsets.OldRod, oldRod);
+    if (oldRod)
+        QCOMPARE(tables.SuperRodFor(23)->Slots[3], (EncounterSlot{25, rods::Horsea}));
 }
 
 void TestRodTables::roundTripChangesNoByte_data() {

@@ -1,12 +1,13 @@
 // libFuzzer target: the input is a ROM image. Every map of each game table must read
 // as the bytes say, a commit must write back exactly what was read, or one edited slot,
-// and the command line's JSON dump, applied back, must change nothing.
+// the rod tables likewise, and the command line's JSON dump, applied back, must change nothing.
 #include "apply_changes.h"
 #include "core_error.h"
 #include "dump_json.h"
 #include "encounter_block.h"
 #include "map_state.h"
 #include "pointer_table.h"
+#include "rod_tables.h"
 #include "rom_image.h"
 
 #include <QByteArray>
@@ -133,6 +134,49 @@ void CheckAllMaps(const RomImage& image, const Reference& ref, MapState& state) 
           "a grown image must end in the zeros that were read past its end");
 }
 
+// Rod tables are read only where every byte they rest on lies inside the image; committed
+// unedited they change nothing, and an edited entry changes its two bytes, seen by every map
+// of its list.
+void CheckRods(const RomImage& image, const Reference& ref) {
+    RodTables rods;
+    rods.ReadRodTables(image);
+    RomImage work = image;
+    rods.CommitRodTables(work);
+    Check(work.Data() == image.Data(), "rod tables committed unedited change the image");
+    if (!rods.Present()) {
+        Check(rods.SuperRod.empty(), "absent rod tables with Super Rod lists");
+        return;
+    }
+    const qint32 old = rods.Offsets.OldRod;
+    Check(old >= 1 && old + 3 < ref.Length() && ref.At(old - 1) == 0x01 &&
+              ref.At(old + 2) == 0x3E && ref.At(old + 3) == 0x01,
+          "the Old Rod read without its instruction");
+    Check(rods.OldRod.Species == ref.At(old) && rods.OldRod.Level == ref.At(old + 1), "Old Rod");
+    RodTables edited = rods;
+    qint64 changes = 0;
+    for (RodList& list : edited.SuperRod) {
+        Check(list.Count >= 1 && list.Count <= MaxRodSlots && !list.Maps.isEmpty(), "a list");
+        Check(list.SlotsOffset + 2 * list.Count <= ref.Length(), "a list past the end");
+        const int i = list.Offset % list.Count;
+        Check(list.Slots[i].Level == ref.At(list.LevelOffset(i)) &&
+                  list.Slots[i].Species == ref.At(list.SpeciesOffset(i)),
+              "a Super Rod entry");
+        list.Slots[i] = {quint8(~list.Slots[i].Level), quint8(list.Slots[i].Species ^ 0x5A)};
+        changes += 2;
+    }
+    edited.CommitRodTables(work);
+    Check(work.Length() == image.Length(), "a rod commit grew the image");
+    qint64 differing = 0;
+    for (qint64 i = 0; i < ref.Length(); ++i)
+        differing += quint8(work.Data()[qsizetype(i)]) != ref.At(i);
+    Check(differing == changes, "a rod commit changed other bytes than its entries'");
+    RodTables reread;
+    reread.ReadRodTables(work);
+    Check(reread.Present() && reread.SuperRod == edited.SuperRod, "edited rods read back");
+    rods.CommitRodTables(work);
+    Check(work.Data() == image.Data(), "rod tables committed back");
+}
+
 // A round trip costs from a hundred to several thousand runs of the rest (an image whose 255
 // maps all share one block dumps 65 000 "sharedWith" entries), so while fuzzing it checks one
 // input in 4096, picked by the input's hash. CORVESSA_FUZZ_JSON_EVERY=1 checks every input:
@@ -184,6 +228,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(fresh.Data() == bytes, "SetData changed the bytes");
     Check(fresh.GameName() == detectedGame, "game of a fresh image");
     CheckAllMaps(fresh, ref, state);
+    CheckRods(fresh, ref);
     if (json)
         CheckJsonRoundTrip(fresh);
 

@@ -1,5 +1,6 @@
 // Writes the fuzzer's seed corpus into the folder given: small images that reach each
 // path of the reader, from an empty file to blocks that run past the end.
+#include "rod_fixture.h"
 #include "rom_builder.h"
 
 #include <QDir>
@@ -53,6 +54,13 @@ QByteArray BlocksAtTheEnd() {
     return rom.Data();
 }
 
+// Red's rod tables: a group behind several maps, counts 1 to 4.
+QByteArray RedRods() {
+    RomBuilder rom('R', 0xEA00);
+    rods::PutRedBlueRods(rom);
+    return rom.Data();
+}
+
 bool Write(const QDir& dir, const char* name, const QByteArray& bytes) {
     if (WriteFileBytes(dir.filePath(QString::fromLatin1(name)), bytes))
         return true;
@@ -80,6 +88,7 @@ int main(int argc, char* argv[]) {
         Write(dir, "seed-unknown-letter", EveryPresence('b', RedTable, small).Data()) &&
         Write(dir, "seed-pointer-table-cut", cut) &&
         Write(dir, "seed-pointers-past-the-end", PointersPastTheEnd()) &&
-        Write(dir, "seed-blocks-at-the-end", BlocksAtTheEnd());
+        Write(dir, "seed-blocks-at-the-end", BlocksAtTheEnd()) &&
+        Write(dir, "seed-red-rods", RedRods());
     return ok ? 0 : 1;
 }
