@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake make g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev zlib1g-dev
     fonts-dejavu-core xvfb xauth
     clang libclang-rt-14-dev
     binutils-mingw-w64-x86-64 desktop-file-utils icoutils
