@@ -7,6 +7,7 @@
 #include "diff.h"
 #include "dump_json.h"
 #include "dump_text.h"
+#include "patch_commands.h"
 #include "rom_image.h"
 
 #include <QCommandLineParser>
@@ -29,6 +30,9 @@ constexpr CommandInfo Commands[] = {
      "writes the rates and slots of an edited dump back"},
     {"chances", "chances ROM MAP", "the chance of an encounter and of each species"},
     {"diff", "diff A B", "the maps whose tables differ between two images"},
+    {"patch", "patch create ORIGINAL EDITED OUT", "writes an IPS or BPS patch"},
+    {"patch", "patch apply ROM PATCH -o OUT", "applies a patch; or --in-place"},
+    {"patch", "patch info PATCH", "a patch's sizes, checksums and records"},
 };
 
 QString GeneralDescription() {
@@ -70,10 +74,14 @@ RomImage LoadImage(const QString& fileName) {
     return image;
 }
 
-void Apply(const QString& romFile, const QString& changesFile, bool dryRun, QTextStream& out) {
+void Apply(const QString& romFile, const QString& changesFile, bool dryRun,
+           const QString& patchFile, QTextStream& out) {
     const RomImage image = LoadImage(romFile);
     const AppliedChanges applied = ApplyChanges(image, ReadChangesFile(changesFile));
-    if (dryRun) {
+    if (!patchFile.isEmpty()) {
+        WritePatchFile(image.Data(), romFile, applied.Image.Data(), romFile, patchFile, out);
+        out << QStringLiteral("\"%1\" is unchanged\n").arg(romFile);
+    } else if (dryRun) {
         out << ByteChangesText(applied.Bytes);
     } else if (applied.Bytes.empty()) {
         out << QStringLiteral("No byte changes; \"%1\" was not written\n").arg(romFile);
@@ -105,7 +113,9 @@ class CommandLine {
             return Chances(out);
         if (name == "diff")
             return Diff(out);
-        Parser.addPositionalArgument("command", "dump, apply, chances or diff.");
+        if (name == "patch")
+            return RunPatchCommand(Arguments, out);
+        Parser.addPositionalArgument("command", "dump, apply, chances, diff or patch.");
         Parse({}, -1);
         const QString given = Arguments.value(1);
         throw UsageError(given.isEmpty() || given.startsWith(QLatin1Char('-'))
@@ -131,11 +141,17 @@ class CommandLine {
     void ApplyCommand(QTextStream& out) {
         const QCommandLineOption dryRun("dry-run",
                                         "Print each byte that would change and write nothing.");
-        Parser.addOption(dryRun);
+        const QCommandLineOption patch(
+            "patch", "Write the patch of the changes to <OUT> (.ips or .bps) and not ROM.", "OUT");
+        Parser.addOptions({dryRun, patch});
         Parse({{"ROM", "The ROM image to change."},
                {"CHANGES.json", "The changes: a dump as \"dump --json\" prints it, edited."}},
               2);
-        Apply(File(0), File(1), Parser.isSet(dryRun), out);
+        if (Parser.isSet(patch) && Parser.isSet(dryRun))
+            throw UsageError(QStringLiteral("Give --dry-run or --patch, not both"));
+        if (Parser.isSet(patch))
+            CheckPatchFileName(Parser.value(patch));
+        Apply(File(0), File(1), Parser.isSet(dryRun), Parser.value(patch), out);
     }
 
     void Chances(QTextStream& out) {
