@@ -81,6 +81,16 @@ QByteArray ReadPatchFile(const QString& fileName) {
     return bytes;
 }
 
+// A patch written over one of its own inputs would lose that file.
+void CheckNotAnInput(const QString& output, const QStringList& inputs) {
+    const QString target = QFileInfo(output).canonicalFilePath();
+    for (const QString& input : inputs) {
+        if (!target.isEmpty() && target == QFileInfo(input).canonicalFilePath())
+            throw UsageError(QStringLiteral("\"%1\" is \"%2\": the output would replace an input")
+                                 .arg(output, input));
+    }
+}
+
 // "3 bytes differ", and how the size changes.
 QString DifferenceText(const QByteArray& a, const QByteArray& b) {
     const qsizetype common = std::min(a.size(), b.size());
@@ -167,6 +177,7 @@ class PatchCommandLine {
             throw UsageError(QStringLiteral("Cannot tell the format of \"%1\": name it .ips or "
                                             ".bps, or give --format ips|bps")
                                  .arg(File(2)));
+        CheckNotAnInput(File(2), {File(0), File(1)});
         const QByteArray original = LoadBytes(File(0));
         const QByteArray edited = LoadBytes(File(1));
         WritePatch(*chosen, original, File(0), edited, File(1), File(2), out);
@@ -185,6 +196,7 @@ class PatchCommandLine {
                                                   "--in-place to replace ROM"));
         const QString romFile = File(0);
         const QString target = Parser.isSet(output) ? Parser.value(output) : romFile;
+        CheckNotAnInput(target, {File(1)});
         const QByteArray original = LoadBytes(romFile);
         const QByteArray patch = ReadPatchFile(File(1));
         const QByteArray result =
@@ -252,6 +264,7 @@ void WritePatchFile(const QByteArray& original, const QString& originalName,
                     const QByteArray& edited, const QString& editedName, const QString& fileName,
                     QTextStream& out) {
     CheckPatchFileName(fileName);
+    CheckNotAnInput(fileName, {originalName, editedName});
     WritePatch(*PatchFormatForName(fileName), original, originalName, edited, editedName, fileName,
                out);
 }

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test suite. Fails when any test fails.
-# Then the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded fuzz run.
+# Then the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, and bounded fuzz runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 bash scripts/build.sh build
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
 bash scripts/sanitize.sh build-asan
-bash scripts/fuzz.sh 60
+# A minute of fuzzing between the two targets: the ROM image and the patch readers.
+bash scripts/fuzz.sh 40
+bash scripts/fuzz_patch.sh 20

@@ -129,6 +129,17 @@ void TestCliPatch::usageAndFileErrors_data() {
         << QStringList{"apply",   "DIR/red.gb",  "DIR/changes.json",
                        "--patch", "DIR/out.bps", "--dry-run"}
         << 1 << "Give --dry-run or --patch, not both";
+    QTest::newRow("patch over the original")
+        << QStringList{"patch",      "create",   "DIR/red.gb", "DIR/edited.gb",
+                       "DIR/red.gb", "--format", "bps"}
+        << 1 << "\"DIR/red.gb\" is \"DIR/red.gb\": the output would replace an input";
+    QTest::newRow("patch over the edited image")
+        << QStringList{"patch",           "create",   "DIR/red.gb", "DIR/edited.gb",
+                       "DIR/./edited.gb", "--format", "ips"}
+        << 1 << "the output would replace an input";
+    QTest::newRow("image over the patch")
+        << QStringList{"patch", "apply", "DIR/red.gb", "DIR/route1.bps", "-o", "DIR/route1.bps"}
+        << 1 << "\"DIR/route1.bps\" is \"DIR/route1.bps\": the output would replace an input";
     QTest::newRow("missing patch")
         << QStringList{"patch", "apply", "DIR/red.gb", "DIR/none.bps", "-o", "DIR/out.gb"} << 2
         << "Unable to open file \"DIR/none.bps\"";
