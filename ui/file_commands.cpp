@@ -12,7 +12,7 @@ void TCorvessa::Open1Click() {
         QFileDialog* dialog = OpenRomDialog();
         if (dialog->exec() != QDialog::Accepted)
             return;
-        LoadRom(dialog->selectedFiles().value(0));
+        OpenRomFile(dialog->selectedFiles().value(0));
     });
 }
 
