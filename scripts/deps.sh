@@ -9,6 +9,7 @@ packages=(
     fonts-dejavu-core xvfb xauth
     clang libclang-rt-14-dev
     binutils-mingw-w64-x86-64 desktop-file-utils icoutils
+    dpkg-dev file appstream lintian man-db bash-completion
 )
 
 missing=()

@@ -4,8 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-bash scripts/build.sh build
-(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
+# The Release build, its whole fast suite, and the Debian package with its checks.
+bash scripts/package.sh
 bash scripts/sanitize.sh build-asan
 # A minute of fuzzing between the two targets: the ROM image and the patch readers.
 bash scripts/fuzz.sh 40

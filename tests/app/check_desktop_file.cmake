@@ -1,5 +1,6 @@
-# Validates app/corvessa.desktop: desktop-file-validate must accept it without a word, and it
-# must start the installed program with the installed icon.
+# Validates the desktop entry: desktop-file-validate must accept it without a word, and it must
+# start the installed program with the installed icon, on a file of the Game Boy ROM types that
+# shared-mime-info defines.
 # Run as: cmake -DDESKTOP_FILE=<path> -P check_desktop_file.cmake
 cmake_minimum_required(VERSION 3.25)
 find_program(VALIDATE desktop-file-validate)
@@ -13,7 +14,8 @@ if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
 endif()
 
 file(READ ${DESKTOP_FILE} content)
-foreach(wanted "Type=Application" "Name=Corvessa" "Exec=corvessa" "Icon=corvessa")
+foreach(wanted "Type=Application" "Name=Corvessa" "Exec=corvessa %f" "Icon=corvessa"
+        "MimeType=application/x-gameboy-rom;application/x-gameboy-color-rom;")
     string(FIND "\n${content}" "\n${wanted}\n" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "${DESKTOP_FILE} lacks the line ${wanted}")

@@ -1,6 +1,7 @@
-# Installs the build into a scratch prefix and checks that the program, its desktop entry and
-# its hicolor icons land where a desktop looks for them.
-# Run as: cmake -DBUILD_DIR=<build> -DPREFIX=<scratch> -P check_install.cmake
+# Installs the build into a scratch prefix and checks that it puts there exactly the files of
+# packaging/installed-files.txt: the programs, the desktop entry, the icons, the metadata, the
+# man pages, the completion and the documents, where a desktop and a Debian system look.
+# Run as: cmake -DBUILD_DIR=<build> -DPREFIX=<scratch> -DFILE_LIST=<list> -P check_install.cmake
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
@@ -9,14 +10,15 @@ if(NOT rc EQUAL 0)
     message(FATAL_ERROR "cmake --install failed (exit ${rc}):\n${out}")
 endif()
 
-set(expected bin/corvessa share/applications/corvessa.desktop
-    share/icons/hicolor/scalable/apps/corvessa.svg)
-foreach(n 16 24 32 48 64 128 256)
-    list(APPEND expected share/icons/hicolor/${n}x${n}/apps/corvessa.png)
-endforeach()
-foreach(f IN LISTS expected)
-    if(NOT EXISTS ${PREFIX}/${f})
-        message(FATAL_ERROR "cmake --install did not install ${f}")
-    endif()
-endforeach()
+file(STRINGS ${FILE_LIST} expected REGEX "^[^#]")
+file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE ${PREFIX} ${PREFIX}/*)
+list(SORT expected)
+list(SORT installed)
+if(NOT installed STREQUAL expected)
+    set(missing ${expected})
+    list(REMOVE_ITEM missing ${installed})
+    set(extra ${installed})
+    list(REMOVE_ITEM extra ${expected})
+    message(FATAL_ERROR "cmake --install: missing [${missing}], not listed [${extra}]")
+endif()
 file(REMOVE_RECURSE ${PREFIX})
