@@ -11,28 +11,39 @@ fail() {
     failures=$((failures + 1))
 }
 
-# What --help lists: the commands with their synopses, and each command's options.
-synopses() { "$cli" --help | sed -n '/^Commands:/,/^$/p' | sed -n 's/^  \(.*[^ ]\)  .*/\1/p'; }
-commands() { synopses | cut -d' ' -f1; }
-options() { "$cli" "$@" --help | sed -n '/^Options:/,/^$/p' | grep -oE -- '(^|[ ,])--?[a-z][a-z-]*' | tr -d ' ,'; }
-[ -n "$(commands)" ] || { echo "FAIL: no commands in $cli --help" >&2; exit 1; }
+# What --help lists: the commands, each as typed ("dump", "patch create"), with its synopsis (the
+# second line of its --help) and its options. A command that lists commands of its own, as
+# patch does, stands for those.
+top_commands() { "$cli" --help | sed -n '/^Commands:/,/^$/p' | sed -n 's/^  \([a-z][a-z-]*\) .*/\1/p' | uniq; }
+sub_commands() { "$cli" "$1" --help | sed -n '/^Commands:/,/^$/p' | sed -n "s/^  corvessa-cli $1 \([a-z][a-z-]*\).*/\1/p"; }
+commands() {
+    local top sub subs
+    for top in $(top_commands); do
+        subs=$(sub_commands "$top")
+        [ -n "$subs" ] || echo "$top"
+        for sub in $subs; do echo "$top $sub"; done
+    done
+}
+# shellcheck disable=SC2086
+synopsis() { "$cli" $1 --help | sed -n '2s/^corvessa-cli //p'; }
+# shellcheck disable=SC2086
+options() { "$cli" $1 --help | sed -n '/^Options:/,/^$/p' | grep -oE -- '(^|[ ,])--?[a-z][a-z-]*' | tr -d ' ,'; }
+[ -n "$(top_commands)" ] || { echo "FAIL: no commands in $cli --help" >&2; exit 1; }
 
 check_man() {
-    local text section
+    local text command option status
     text=$(MANWIDTH=200 man -l "$file" 2>&1)
     section() { sed -n "/^$1\$/,/^[A-Z]/p" <<<"$text"; }
-    while read -r synopsis; do
-        grep -qxF "       corvessa-cli $synopsis" <<<"$(section SYNOPSIS)" ||
-            fail "the man page's SYNOPSIS lacks \"corvessa-cli $synopsis\""
-    done < <(synopses)
-    for command in $(commands); do
+    while read -r command; do
+        grep -qxF "       corvessa-cli $(synopsis "$command")" <<<"$(section SYNOPSIS)" ||
+            fail "the man page's SYNOPSIS lacks \"corvessa-cli $(synopsis "$command")\""
         grep -qE "^       $command( |\$)" <<<"$(section COMMANDS)" ||
             fail "the man page's COMMANDS lacks $command"
         for option in $(options "$command"); do
             grep -qE -- "(^|[ ,])$option( |,|\$)" <<<"$(section OPTIONS)" ||
                 fail "the man page's OPTIONS lacks $option of $command"
         done
-    done
+    done < <(commands)
     for status in 0 1 2; do
         grep -qE "^       $status( |\$)" <<<"$(section 'EXIT STATUS')" ||
             fail "the man page's EXIT STATUS lacks $status"
@@ -70,18 +81,24 @@ offers_exactly() { # line, then every word it must offer, sorted
 }
 
 check_completion() {
+    local top command
     # shellcheck disable=SC2046
-    offers "corvessa-cli " $(commands)
+    offers "corvessa-cli " $(top_commands)
     # shellcheck disable=SC2046
-    offers "corvessa-cli -" $(options)
-    for command in $(commands); do
+    offers "corvessa-cli -" $(options "")
+    for top in $(top_commands); do
+        # shellcheck disable=SC2046
+        offers "corvessa-cli $top " $(sub_commands "$top")
+    done
+    while read -r command; do
         # shellcheck disable=SC2046
         offers "corvessa-cli $command -" $(options "$command")
-    done
-    # File names, in a folder of two ROMs, a changes file, a text file and a subfolder.
+    done < <(commands)
+    # File names, in a folder of two ROMs, a changes file, two patches, a text file and a
+    # subfolder.
     cd "$(mktemp -d)"
     trap 'rm -rf "$PWD"' EXIT
-    touch red.gb blue.gbc changes.json notes.txt
+    touch red.gb blue.gbc changes.json route1.ips route1.bps notes.txt
     mkdir saves
     offers_exactly "corvessa-cli dump " blue.gbc red.gb saves
     offers_exactly "corvessa-cli dump --json r" red.gb
@@ -89,9 +106,16 @@ check_completion() {
     offers_exactly "corvessa-cli dump --map 12 b" blue.gbc
     offers_exactly "corvessa-cli apply red.gb " changes.json saves
     offers_exactly "corvessa-cli apply --dry-run red.gb c" changes.json
+    offers_exactly "corvessa-cli apply red.gb changes.json --patch " route1.bps route1.ips saves
     offers_exactly "corvessa-cli chances red.gb "
     offers_exactly "corvessa-cli diff red.gb " blue.gbc red.gb saves
     offers_exactly "corvessa-cli diff red.gb blue.gbc "
+    offers_exactly "corvessa-cli patch create red.gb n" notes.txt
+    offers_exactly "corvessa-cli patch create red.gb blue.gbc " route1.bps route1.ips saves
+    offers_exactly "corvessa-cli patch create red.gb blue.gbc x.ips --format " bps ips
+    offers_exactly "corvessa-cli patch apply red.gb r" route1.bps route1.ips
+    offers_exactly "corvessa-cli patch apply red.gb route1.ips -o n" notes.txt
+    offers_exactly "corvessa-cli patch info " route1.bps route1.ips saves
 }
 
 case $mode in
