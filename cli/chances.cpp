@@ -2,6 +2,7 @@
 
 #include "cli_text.h"
 #include "map_state.h"
+#include "rod_report.h"
 
 #include <algorithm>
 
@@ -50,9 +51,11 @@ std::vector<SpeciesChance> SpeciesChances(const EncounterBlock& block) {
 QString ChancesText(const RomImage& image, quint8 map) {
     MapState state;
     state.ReadMapBlocks(image, map);
+    RodTables rods;
+    rods.ReadRodTables(image);
     return QStringLiteral("Map %1\n").arg(MapLabel(map)) +
            TableChances(QStringLiteral("Land"), state.LandData) +
-           TableChances(QStringLiteral("Water"), state.WaterData);
+           TableChances(QStringLiteral("Water"), state.WaterData) + RodChancesText(rods, map);
 }
 
 } // namespace corvessa

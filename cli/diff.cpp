@@ -2,6 +2,7 @@
 
 #include "all_maps.h"
 #include "cli_text.h"
+#include "rod_report.h"
 #include "rom_image.h"
 
 #include <QStringList>
@@ -43,10 +44,16 @@ QString DiffText(const RomImage& before, const RomImage& after) {
                          .arg(GameText(GameLabel(before)), GameText(GameLabel(after))));
     const AllMaps a = ReadAllMaps(before);
     const AllMaps b = ReadAllMaps(after);
+    RodTables rodsA;
+    RodTables rodsB;
+    rodsA.ReadRodTables(before);
+    rodsB.ReadRodTables(after);
+    lines += OldAndGoodRodDiff(rodsA, rodsB);
     for (int m = 0; m < MapCount; ++m) {
         const QStringList changes =
             TableDiff(QStringLiteral("land"), a[m].LandData, b[m].LandData) +
-            TableDiff(QStringLiteral("water"), a[m].WaterData, b[m].WaterData);
+            TableDiff(QStringLiteral("water"), a[m].WaterData, b[m].WaterData) +
+            SuperRodDiff(rodsA, rodsB, m);
         if (!changes.isEmpty())
             lines += QStringList{QStringLiteral("Map %1").arg(MapLabel(m))} + changes;
     }

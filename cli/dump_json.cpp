@@ -3,6 +3,7 @@
 #include "all_maps.h"
 #include "chances.h"
 #include "map_table.h"
+#include "rod_report.h"
 #include "rom_image.h"
 #include "species_table.h"
 
@@ -30,7 +31,8 @@ QJsonObject TableJson(const EncounterBlock& block, qint32 offset) {
         for (const SpeciesChance& entry : SpeciesChances(block))
             chanceList.append(QJsonObject{{"species", entry.Species},
                                           {"name", NameOf(entry.Species)},
-                                          {"chance", entry.Chance}});
+                                          {"chance", entry.Chance},
+                                          {"outOf", 256}});
     }
     QJsonObject table{{"present", block.Present()},
                       {"offset", offset},
@@ -57,7 +59,7 @@ QJsonValue ReleaseJson(const Release* release) {
                        {"version", VersionText(*release)}};
 }
 
-QJsonObject MapJson(const AllMaps& maps, int map) {
+QJsonObject MapJson(const AllMaps& maps, const RodTables& rods, int map) {
     const MapState& state = maps[map];
     return QJsonObject{
         {"map", map},
@@ -67,6 +69,7 @@ QJsonObject MapJson(const AllMaps& maps, int map) {
         {"sharedWith", SharedJson(maps, map)},
         {"land", TableJson(state.LandData, state.MapOffset())},
         {"water", TableJson(state.WaterData, state.WaterOffset)},
+        {"superRod", SuperRodJson(rods, map)},
     };
 }
 
@@ -74,13 +77,17 @@ QJsonObject MapJson(const AllMaps& maps, int map) {
 
 QJsonDocument DumpJson(const RomImage& image, std::optional<quint8> onlyMap) {
     const AllMaps maps = ReadAllMaps(image);
+    RodTables rods;
+    rods.ReadRodTables(image);
     QJsonArray mapList;
     for (int m = 0; m < MapCount; ++m) {
         if (!onlyMap || *onlyMap == m)
-            mapList.append(MapJson(maps, m));
+            mapList.append(MapJson(maps, rods, m));
     }
     return QJsonDocument(QJsonObject{{"game", image.GameName()},
                                      {"release", ReleaseJson(image.DetectedRelease())},
+                                     {"oldRod", OldRodJson(rods)},
+                                     {"goodRod", GoodRodJson(rods)},
                                      {"maps", mapList}});
 }
 

@@ -2,6 +2,7 @@
 
 #include "all_maps.h"
 #include "cli_text.h"
+#include "rod_report.h"
 #include "rom_image.h"
 
 #include <QStringList>
@@ -25,7 +26,7 @@ QString TableText(const QString& title, const EncounterBlock& block, qint32 offs
     return text;
 }
 
-QString MapText(const AllMaps& maps, int map) {
+QString MapText(const AllMaps& maps, const RodTables& rods, int map) {
     const MapState& state = maps[map];
     QString text = QStringLiteral("\nMap %1: pointer %2, offset %3\n")
                        .arg(MapLabel(map))
@@ -41,17 +42,20 @@ QString MapText(const AllMaps& maps, int map) {
                          numbers.join(QStringLiteral(", ")));
     }
     return text + TableText(QStringLiteral("Land"), state.LandData, state.MapOffset()) +
-           TableText(QStringLiteral("Water"), state.WaterData, state.WaterOffset);
+           TableText(QStringLiteral("Water"), state.WaterData, state.WaterOffset) +
+           SuperRodText(rods, map);
 }
 
 } // namespace
 
 QString DumpText(const RomImage& image, std::optional<quint8> onlyMap) {
     const AllMaps maps = ReadAllMaps(image);
-    QString text = QStringLiteral("Game: %1\n").arg(GameText(GameLabel(image)));
+    RodTables rods;
+    rods.ReadRodTables(image);
+    QString text = QStringLiteral("Game: %1\n").arg(GameText(GameLabel(image))) + RodsText(rods);
     for (int m = 0; m < MapCount; ++m) {
         if (!onlyMap || *onlyMap == m)
-            text += MapText(maps, m);
+            text += MapText(maps, rods, m);
     }
     return text;
 }

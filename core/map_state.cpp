@@ -15,6 +15,12 @@ QString MapState::WaterOffsetText() const {
            QString::number(WaterOffset, 16).toUpper().rightJustified(4, QLatin1Char('0'));
 }
 
+QString MapState::FishingOffsetText() const {
+    if (!FishingPresent())
+        return {};
+    return QLatin1Char('$') + QString::number(FishingData.Offset, 16).toUpper();
+}
+
 void MapState::ReadMapBlocks(const RomImage& image, quint8 map) {
     // Start from zeros, so that a short read never leaves another map's bytes behind.
     DataOffset = 0;

@@ -32,6 +32,8 @@ class MapState {
     // "$" and the hex offset of each block, present or not.
     QString LandOffsetText() const { return QLatin1Char('$') + OffsetHex; }
     QString WaterOffsetText() const;
+    // "$" and the hex offset of the Super Rod list, or "" when the map has none.
+    QString FishingOffsetText() const;
     // Where each block goes back to in the image.
     qint32 LandCommitOffset() const { return DataOffset; }
     qint32 WaterCommitOffset() const { return LandPresent() ? DataOffset + BlockSize : DataOffset; }

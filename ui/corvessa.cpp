@@ -31,6 +31,20 @@ SheetControls WaterControls(const Ui::TCorvessa& form) {
             form.WaterReplaceBtn1, form.WaterOffset2};
 }
 
+SheetControls FishingControls(const Ui::TCorvessa& form) {
+    return {form.PkmnControl1,
+            form.FishingSheet1,
+            form.FishingPkmnBox1,
+            form.FishingLvlBox1,
+            form.FishingPkmnCombo1,
+            form.FishingLvlEdit1,
+            nullptr,
+            nullptr,
+            form.FishingReplaceBtn1,
+            form.FishingOffset2,
+            {form.FER_1, form.FER_2, form.FER_3, form.FER_4}};
+}
+
 // The form gives a group box's children their places in the client area under its caption.
 void MoveIntoClientAreas(QWidget* clientArea) {
     for (QGroupBox* box : clientArea->findChildren<QGroupBox*>()) {
@@ -42,14 +56,15 @@ void MoveIntoClientAreas(QWidget* clientArea) {
 
 // Labels fit their text, except the two rate captions; the slot chances use a small font.
 void SizeLabels(const Ui::TCorvessa& form) {
-    static const QRegularExpression chanceLabel(QStringLiteral("^[LW]ER"));
+    static const QRegularExpression chanceLabel(QStringLiteral("^[LWF]ER"));
     for (QLabel* label : form.ClientArea->findChildren<QLabel*>()) {
         if (chanceLabel.match(label->objectName()).hasMatch()) {
             QFont font = label->font();
             font.setPixelSize(11);
             label->setFont(font);
         }
-        if (label != form.LandPercent1 && label != form.WaterPercent1)
+        if (label != form.LandPercent1 && label != form.WaterPercent1 &&
+            label != form.FishingShared1)
             label->adjustSize();
     }
 }
@@ -68,6 +83,7 @@ void SizeCaptions(const Ui::TCorvessa& form) {
     KeepGap(form.GLabel, form.Gload, gameWidth);
     KeepGap(form.LandOffset1, form.LandOffset2, offsetWidth);
     KeepGap(form.WaterOffset1, form.WaterOffset2, offsetWidth);
+    KeepGap(form.FishingOffset1, form.FishingOffset2, offsetWidth);
 }
 
 QFileDialog* MakeOpenRomDialog(QWidget* window) {
@@ -82,11 +98,12 @@ QFileDialog* MakeOpenRomDialog(QWidget* window) {
 } // namespace
 
 TCorvessa::TCorvessa(QWidget* parent)
-    : QMainWindow(parent), Form(BuildForm(this)), Land(LandControls(*Form), Map.LandData),
-      Water(WaterControls(*Form), Map.WaterData) {
+    : QMainWindow(parent), Form(BuildForm(this)), Land(LandControls(*Form), LandTable),
+      Water(WaterControls(*Form), WaterTable), Fishing(FishingControls(*Form), FishingTable) {
     FillMapDropDown(Form->MapCombo1);
     FillSpeciesDropDown(Form->LandPkmnCombo1);
     FillSpeciesDropDown(Form->WaterPkmnCombo1);
+    FillSpeciesDropDown(Form->FishingPkmnCombo1);
     MoveIntoClientAreas(Form->ClientArea);
     SizeCaptions(*Form);
     BindEvents();
@@ -121,6 +138,12 @@ void TCorvessa::BindEvents() {
             &TCorvessa::WaterLvlBox1Click);
     connect(Form->WaterRateTrack1, &QSlider::valueChanged, this, &TCorvessa::WaterRateTrack1Change);
     connect(Form->WaterReplaceBtn1, &QPushButton::clicked, this, &TCorvessa::WaterReplaceBtn1Click);
+    connect(Form->FishingPkmnBox1, &QListWidget::itemSelectionChanged, this,
+            &TCorvessa::FishingPkmnBox1Click);
+    connect(Form->FishingLvlBox1, &QListWidget::itemSelectionChanged, this,
+            &TCorvessa::FishingLvlBox1Click);
+    connect(Form->FishingReplaceBtn1, &QPushButton::clicked, this,
+            &TCorvessa::FishingReplaceBtn1Click);
     connect(Form->Open1, &QAction::triggered, this, &TCorvessa::Open1Click);
     connect(Form->Save1, &QAction::triggered, this, &TCorvessa::Save1Click);
     connect(Form->Exit1, &QAction::triggered, this, &TCorvessa::Exit1Click);

@@ -45,6 +45,9 @@ class TCorvessa : public QMainWindow {
     void WaterLvlBox1Click();
     void WaterRateTrack1Change();
     void WaterReplaceBtn1Click();
+    void FishingPkmnBox1Click();
+    void FishingLvlBox1Click();
+    void FishingReplaceBtn1Click();
 
   protected:
     // Every way of closing the window passes the unsaved-changes check.
@@ -62,15 +65,22 @@ class TCorvessa : public QMainWindow {
     void SaveRom();
     void ShowNoData();
     void ShowSheets();
+    void ShowFishingShared();
+    // A Replace on sheet: the slot written, the lists rebuilt, the map Modified.
+    void ReplaceOn(EncounterSheet& sheet);
     QFileDialog* OpenRomDialog();
 
     corvessa::RomImage Image;
     corvessa::MapState Map;
+    BlockTable LandTable{Map.LandData};
+    BlockTable WaterTable{Map.WaterData};
+    RodListTable FishingTable{Map.FishingData};
     std::unique_ptr<Ui::TCorvessa> Form;
     // Made at the first Open: building it is a third of the window's start-up.
     QFileDialog* OpenRomDialog1 = nullptr;
     EncounterSheet Land;
     EncounterSheet Water;
+    EncounterSheet Fishing;
 
     bool Modified = false;
     bool DataLoaded = false;

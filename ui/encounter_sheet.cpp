@@ -31,14 +31,16 @@ QString RateText(int rate) {
     return QString::number(rate) + QLatin1Char('%');
 }
 
-EncounterSheet::EncounterSheet(const SheetControls& controls, corvessa::EncounterBlock& block)
-    : Controls(controls), Block(block) {}
+EncounterSheet::EncounterSheet(const SheetControls& controls, SheetTable& table)
+    : Controls(controls), Table(table) {}
 
 void EncounterSheet::Reset() {
     Controls.PkmnBox->clear();
     Controls.LvlBox->clear();
     Controls.PkmnCombo->setCurrentIndex(-1);
     Controls.LvlEdit->clear();
+    for (QLabel* chance : Controls.Chances)
+        chance->hide();
 }
 
 void EncounterSheet::ShowTab(bool shown) {
@@ -58,7 +60,8 @@ void EncounterSheet::SetEditing(bool enabled) {
     Controls.LvlBox->setEnabled(enabled);
     Controls.PkmnCombo->setEnabled(enabled);
     Controls.LvlEdit->setEnabled(enabled);
-    Controls.RateTrack->setEnabled(enabled);
+    if (Controls.RateTrack)
+        Controls.RateTrack->setEnabled(enabled);
     Controls.ReplaceBtn->setEnabled(enabled);
 }
 
@@ -68,17 +71,23 @@ void EncounterSheet::ShowOffset(const QString& text) {
 }
 
 void EncounterSheet::ShowRate() {
-    Controls.RateTrack->setValue(Block.Rate());
-    Controls.Percent->setText(RateText(Block.Rate()));
+    if (!Controls.RateTrack)
+        return;
+    Controls.RateTrack->setValue(Table.Rate());
+    Controls.Percent->setText(RateText(Table.Rate()));
 }
 
 void EncounterSheet::FillLists() {
     Controls.PkmnBox->clear();
     Controls.LvlBox->clear();
-    if (!Block.Present())
-        return;
-    for (int slot = 0; slot < corvessa::SlotCount; ++slot) {
-        const corvessa::EncounterSlot shown = Block.Slot(slot);
+    const int count = Table.Present() ? Table.Count() : 0;
+    for (int i = 0; i < Controls.Chances.size(); ++i) {
+        Controls.Chances[i]->setVisible(i < count);
+        Controls.Chances[i]->setText(i < count ? Table.ChanceText(i) : QString());
+        Controls.Chances[i]->adjustSize();
+    }
+    for (int slot = 0; slot < count; ++slot) {
+        const corvessa::EncounterSlot shown = Table.Slot(slot);
         const std::optional<int> species = corvessa::FindSpeciesIndex(shown.Species);
         if (!species)
             continue;
@@ -92,7 +101,7 @@ void EncounterSheet::PkmnRowPicked() {
     const int slot = SelectedSlot(Controls.PkmnBox);
     if (slot < 0)
         return;
-    const corvessa::EncounterSlot picked = Block.Slot(slot);
+    const corvessa::EncounterSlot picked = Table.Slot(slot);
     const std::optional<int> species = corvessa::FindSpeciesIndex(picked.Species);
     if (!species)
         return;
@@ -112,13 +121,13 @@ bool EncounterSheet::ReplaceSlot() {
     if (slot < 0 || !species)
         return false;
     const auto level = quint8(Controls.LvlEdit->value());
-    Block.SetSlot(slot, {level, corvessa::SpeciesIds[*species]});
+    Table.SetSlot(slot, {level, corvessa::SpeciesIds[*species]});
     return true;
 }
 
 void EncounterSheet::RateMoved() {
-    Block.SetRate(quint8(Controls.RateTrack->value()));
-    Controls.Percent->setText(RateText(Block.Rate()));
+    Table.SetRate(quint8(Controls.RateTrack->value()));
+    Controls.Percent->setText(RateText(Table.Rate()));
 }
 
 int EncounterSheet::SelectedRow(const QListWidget* list) {

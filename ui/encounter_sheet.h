@@ -1,6 +1,8 @@
 #pragma once
 
-#include "encounter_block.h"
+#include "sheet_table.h"
+
+#include <QList>
 
 class QComboBox;
 class QLabel;
@@ -11,7 +13,8 @@ class QSpinBox;
 class QTabWidget;
 class QWidget;
 
-// The widgets of one sheet, land or water.
+// The widgets of one sheet: land, water or fishing. A sheet without a rate has no slider and
+// no rate caption; one whose chances change with its table names its chance captions.
 struct SheetControls {
     QTabWidget* Pages;
     QWidget* Sheet;
@@ -23,19 +26,20 @@ struct SheetControls {
     QLabel* Percent;
     QPushButton* ReplaceBtn;
     QLabel* Offset;
+    QList<QLabel*> Chances = {};
 };
 
-// One encounter sheet: shows one block of the current map and edits it in place.
+// One encounter sheet: shows one table of the current map and edits it in place.
 // Each list row remembers the slot it shows, because slots without a species get no row.
 class EncounterSheet {
   public:
-    EncounterSheet(const SheetControls& controls, corvessa::EncounterBlock& block);
+    EncounterSheet(const SheetControls& controls, SheetTable& table);
 
     // Empty lists, no species, no level.
     void Reset();
     void ShowTab(bool shown);
     void Activate();
-    // The six editing controls, always in the same order.
+    // The editing controls, always in the same order; six, or five without a slider.
     void SetEditing(bool enabled);
     void ShowOffset(const QString& text);
     // Sets the slider from code: it emits valueChanged when the position differs.
@@ -60,7 +64,7 @@ class EncounterSheet {
     static int SelectedSlot(const QListWidget* list);
     static void SelectRow(QListWidget* list, int row);
 
-    corvessa::EncounterBlock& Block;
+    SheetTable& Table;
 };
 
 // "25%" for a rate of 25.

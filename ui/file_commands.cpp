@@ -83,8 +83,8 @@ void TCorvessa::LoadRom(const QString& fileName) {
 }
 
 void TCorvessa::SaveRom() {
-    if (Map.DataOffset > 0)
-        Map.SavePkmn(Image);
+    // The fishing list lies apart from the blocks: a map without them still commits it.
+    Map.SavePkmn(Image);
     Image.WriteRomFile(RomFileName);
     Modified = false;
     UnwrittenCommits = false;

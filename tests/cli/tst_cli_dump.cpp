@@ -89,10 +89,12 @@ void TestCliDump::jsonSlots() {
              (QJsonObject{{"level", 150}, {"species", NoSpecies}, {"name", QJsonValue()}}));
     QCOMPARE(
         land0["chances"].toArray(),
-        (QJsonArray{QJsonObject{{"species", 0x24}, {"name", "Pidgey"}, {"chance", 140}},
-                    QJsonObject{{"species", 0xA5}, {"name", "Rattata"}, {"chance", 89}},
-                    QJsonObject{{"species", 0x05}, {"name", "Spearow"}, {"chance", 24}},
-                    QJsonObject{{"species", NoSpecies}, {"name", QJsonValue()}, {"chance", 3}}}));
+        (QJsonArray{
+            QJsonObject{{"species", 0x24}, {"name", "Pidgey"}, {"chance", 140}, {"outOf", 256}},
+            QJsonObject{{"species", 0xA5}, {"name", "Rattata"}, {"chance", 89}, {"outOf", 256}},
+            QJsonObject{{"species", 0x05}, {"name", "Spearow"}, {"chance", 24}, {"outOf", 256}},
+            QJsonObject{
+                {"species", NoSpecies}, {"name", QJsonValue()}, {"chance", 3}, {"outOf", 256}}}));
 }
 
 void TestCliDump::jsonGameAndOnlyMap() {
@@ -139,12 +141,17 @@ void TestCliDump::textOneMapWhole() {
                            [](const QString& l) { return l.startsWith("Map "); }),
              255);
     QCOMPARE(DumpText(RomBuilder('?').Image(), 12), "Game: not recognised\n"
+                                                    "Old Rod: none\n"
+                                                    "Good Rod: none\n"
                                                     "\n"
                                                     "Map 12 \"Route 1\": pointer 0, offset $8000\n"
                                                     "  Land at $8000: none\n"
-                                                    "  Water at $8001: none\n");
+                                                    "  Water at $8001: none\n"
+                                                    "  Super Rod: none\n");
     const QString route1 = DumpText(Rom().Image(), 12);
     QCOMPARE(route1, "Game: Red\n"
+                     "Old Rod: none\n"
+                     "Good Rod: none\n"
                      "\n"
                      "Map 12 \"Route 1\": pointer 20703, offset $D0DF\n"
                      "  Land at $D0DF: rate 25\n"
@@ -158,7 +165,8 @@ void TestCliDump::textOneMapWhole() {
                      "    slot 7: level 4, Rattata\n"
                      "    slot 8: level 4, Pidgey\n"
                      "    slot 9: level 5, Pidgey\n"
-                     "  Water at $D0F4: none\n");
+                     "  Water at $D0F4: none\n"
+                     "  Super Rod: none\n");
 }
 
 QTEST_APPLESS_MAIN(TestCliDump)

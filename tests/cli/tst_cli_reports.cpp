@@ -97,10 +97,12 @@ void TestCliReports::chancesText() {
                                             "Water: an encounter on 5/256 steps (2.0%)\n"
                                             "  Missingno               154/256   60.2%\n"
                                             "  Magikarp                 51/256   19.9%\n"
-                                            "  Poliwag                  51/256   19.9%\n");
+                                            "  Poliwag                  51/256   19.9%\n"
+                                            "Rods: none\n");
     QCOMPARE(ChancesText(Rom().Image(), 3), "Map 3 \"Cerulean City\"\n"
                                             "Land: none\n"
-                                            "Water: none\n");
+                                            "Water: none\n"
+                                            "Rods: none\n");
 }
 
 void TestCliReports::diff_data() {
