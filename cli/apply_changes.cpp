@@ -3,6 +3,7 @@
 #include "change_document.h"
 #include "cli_error.h"
 #include "cli_text.h"
+#include "rod_changes.h"
 
 #include <QJsonParseError>
 #include <QStringList>
@@ -94,12 +95,18 @@ std::vector<ByteChange> ChangedBytes(const QByteArray& before, const QByteArray&
 AppliedChanges ApplyChanges(const RomImage& image, const QJsonDocument& changes) {
     const std::vector<RequestedMap> maps = ReadChangeDocument(image, changes);
     CheckSharedBytes(maps);
-    AppliedChanges result{image, {}};
+    QStringList errors;
+    const RodRequest rods = ReadRodChanges(image, changes.object(), errors);
+    if (!errors.isEmpty())
+        throw ChangeError(errors.join(QLatin1Char('\n')));
+    AppliedChanges result{image, {}, {}};
     // Only maps that change are committed: a block that runs past the end would grow the image.
     for (const RequestedMap& request : maps) {
         if (!SameTables(request.Read, request.Wanted))
             request.Wanted.SavePkmn(result.Image);
     }
+    // After the blocks, whose commits write back each map's Super Rod list as it was read.
+    result.Notes = CommitRodChanges(rods, result.Image);
     result.Bytes = ChangedBytes(image.Data(), result.Image.Data());
     return result;
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct ByteChange {
 struct AppliedChanges {
     RomImage Image;                // the image with the changes committed
     std::vector<ByteChange> Bytes; // every byte that differs from the original, by offset
+    QStringList Notes;             // each map not listed whose tables change too
 };
 
 // Checks the whole changes document against image, then commits the changed maps into a copy.

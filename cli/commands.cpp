@@ -78,6 +78,8 @@ void Apply(const QString& romFile, const QString& changesFile, bool dryRun,
            const QString& patchFile, QTextStream& out) {
     const RomImage image = LoadImage(romFile);
     const AppliedChanges applied = ApplyChanges(image, ReadChangesFile(changesFile));
+    for (const QString& note : applied.Notes)
+        out << note << '\n';
     if (!patchFile.isEmpty()) {
         WritePatchFile(image.Data(), romFile, applied.Image.Data(), romFile, patchFile, out);
         out << QStringLiteral("\"%1\" is unchanged\n").arg(romFile);
