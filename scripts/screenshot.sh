@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Retakes docs/screenshot.png: the real window under Xvfb, a fixture ROM opened, a map shown.
+# Retakes docs/screenshot.png and docs/screenshot-fishing.png: the real window under Xvfb, a
+# fixture ROM opened, a map shown.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -7,4 +8,6 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target corvessa_screenshot -j"$(nproc)"
 mkdir -p docs
 xvfb-run -a -s "-screen 0 1024x768x24" build/tests/ui/corvessa_screenshot docs/screenshot.png
-echo "wrote docs/screenshot.png"
+xvfb-run -a -s "-screen 0 1024x768x24" build/tests/ui/corvessa_screenshot \
+    docs/screenshot-fishing.png fishing
+echo "wrote docs/screenshot.png and docs/screenshot-fishing.png"

@@ -1,22 +1,26 @@
 // Retakes the README's screenshot: a fixture ROM opened in the real window, a map shown,
-// a slot picked. Run under a display (xvfb-run): screenshot <png file>.
+// a slot picked. Run under a display (xvfb-run): screenshot <png file> [fishing]; with
+// "fishing", the Fishing sheet of the same map.
 #include "corvessa.h"
+#include "rod_fixture.h"
 #include "rom_builder.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 
 namespace {
 
-// Route 21 with a land and a water table.
+// Route 21 with a land and a water table, and a Super Rod list it shares with three maps.
 QByteArray FixtureRom() {
-    return RomBuilder('R', 0x10000)
-        .Pointer(32, 0xD0DF)
+    RomBuilder rom('R', 0x10000);
+    rods::PutRedBlueRods(rom);
+    return rom.Pointer(32, 0xD0DF)
         .Block(0xD0DF, 25,
                {{21, 0x24},
                 {23, 0xA6},
@@ -48,8 +52,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvessa"));
     QApplication::setApplicationDisplayName(QStringLiteral("Corvessa"));
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: screenshot <png file>\n");
+    const bool fishing = argc == 3 && QByteArray(argv[2]) == "fishing";
+    if (argc != 2 && !fishing) {
+        std::fprintf(stderr, "usage: screenshot <png file> [fishing]\n");
         return 2;
     }
     const QString output = QString::fromLocal8Bit(argv[1]);
@@ -64,7 +69,13 @@ int main(int argc, char* argv[]) {
     auto* maps = window.findChild<QComboBox*>(QStringLiteral("MapCombo1"));
     maps->setCurrentIndex(32);
     emit maps->activated(32);
-    window.findChild<QListWidget*>(QStringLiteral("LandPkmnBox1"))->setCurrentRow(2);
+    if (fishing) {
+        window.findChild<QTabWidget*>(QStringLiteral("PkmnControl1"))
+            ->setCurrentWidget(window.findChild<QWidget*>(QStringLiteral("FishingSheet1")));
+        window.findChild<QListWidget*>(QStringLiteral("FishingPkmnBox1"))->setCurrentRow(1);
+    } else {
+        window.findChild<QListWidget*>(QStringLiteral("LandPkmnBox1"))->setCurrentRow(2);
+    }
 
     int status = 1;
     QTimer::singleShot(1000, &window, [&] {
