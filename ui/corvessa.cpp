@@ -4,10 +4,12 @@
 #include "drop_downs.h"
 #include "ui_Main.h"
 
-#include <QFileDialog>
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
+#include <QWindow>
 #include <algorithm>
 #include <new>
 
@@ -54,15 +56,30 @@ void MoveIntoClientAreas(QWidget* clientArea) {
     }
 }
 
-// Labels fit their text, except the two rate captions; the slot chances use a small font.
-void SizeLabels(const Ui::TCorvessa& form) {
+// The lists, the chance labels and the rate captions keep the form's geometry: rows of
+// 13 pixels, each beside its chance label. A font sized in pixels fits it whatever the
+// desktop's font, which the rest of the window follows.
+constexpr int SheetFontPixels = 11;
+
+void FixSheetFonts(const Ui::TCorvessa& form) {
     static const QRegularExpression chanceLabel(QStringLiteral("^[LWF]ER"));
+    QList<QWidget*> fixed{form.LandPkmnBox1, form.LandLvlBox1,     form.WaterPkmnBox1,
+                          form.WaterLvlBox1, form.FishingPkmnBox1, form.FishingLvlBox1,
+                          form.LandPercent1, form.WaterPercent1};
     for (QLabel* label : form.ClientArea->findChildren<QLabel*>()) {
-        if (chanceLabel.match(label->objectName()).hasMatch()) {
-            QFont font = label->font();
-            font.setPixelSize(11);
-            label->setFont(font);
-        }
+        if (chanceLabel.match(label->objectName()).hasMatch())
+            fixed << label;
+    }
+    for (QWidget* widget : fixed) {
+        QFont font = widget->font();
+        font.setPixelSize(SheetFontPixels);
+        widget->setFont(font);
+    }
+}
+
+// Labels fit their text, except the two rate captions and the fishing sheet's note.
+void SizeLabels(const Ui::TCorvessa& form) {
+    for (QLabel* label : form.ClientArea->findChildren<QLabel*>()) {
         if (label != form.LandPercent1 && label != form.WaterPercent1 &&
             label != form.FishingShared1)
             label->adjustSize();
@@ -86,15 +103,6 @@ void SizeCaptions(const Ui::TCorvessa& form) {
     KeepGap(form.FishingOffset1, form.FishingOffset2, offsetWidth);
 }
 
-QFileDialog* MakeOpenRomDialog(QWidget* window) {
-    auto* dialog = new QFileDialog(window);
-    dialog->setObjectName(QStringLiteral("OpenRomDialog1"));
-    // Qt takes the patterns from the last parentheses, split at spaces, and hides them.
-    dialog->setOption(QFileDialog::HideNameFilterDetails);
-    dialog->setNameFilter(QStringLiteral("Gameboy Roms (*.gb,*.gbc) (*.gb *.gbc)"));
-    return dialog;
-}
-
 } // namespace
 
 TCorvessa::TCorvessa(QWidget* parent)
@@ -105,48 +113,86 @@ TCorvessa::TCorvessa(QWidget* parent)
     FillSpeciesDropDown(Form->WaterPkmnCombo1);
     FillSpeciesDropDown(Form->FishingPkmnCombo1);
     MoveIntoClientAreas(Form->ClientArea);
+    FixSheetFonts(*Form);
     SizeCaptions(*Form);
     BindEvents();
+    KeepExitKey();
 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(sizeHint());
+    // Where the frame is not known yet; CentreFrame puts it right once the window is shown.
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                     screen()->availableGeometry()));
 }
 
-TCorvessa::~TCorvessa() = default;
-
-QFileDialog* TCorvessa::OpenRomDialog() {
-    if (!OpenRomDialog1)
-        OpenRomDialog1 = MakeOpenRomDialog(this);
-    return OpenRomDialog1;
+void TCorvessa::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The window manager's frame is known once the window is first on screen.
+    if (!event->spontaneous() && !FrameCentred)
+        windowHandle()->installEventFilter(this);
 }
+
+void TCorvessa::CentreFrame() {
+    FrameCentred = true;
+    // A window's move places its frame, title bar included.
+    move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frameGeometry().size(),
+                             screen()->availableGeometry())
+             .topLeft());
+}
+
+TCorvessa::~TCorvessa() = default;
 
 void TCorvessa::BindEvents() {
     connect(Form->MapCombo1, &QComboBox::activated, this, &TCorvessa::MapCombo1Change);
-    connect(Form->LandPkmnBox1, &QListWidget::itemSelectionChanged, this,
-            &TCorvessa::LandPkmnBox1Click);
-    connect(Form->LandLvlBox1, &QListWidget::itemSelectionChanged, this,
-            &TCorvessa::LandLvlBox1Click);
+    BindRowPick(Form->LandPkmnBox1, &TCorvessa::LandPkmnBox1Click);
+    BindRowPick(Form->LandLvlBox1, &TCorvessa::LandLvlBox1Click);
     connect(Form->LandRateTrack1, &QSlider::valueChanged, this, &TCorvessa::LandRateTrack1Change);
     connect(Form->LandReplaceBtn1, &QPushButton::clicked, this, &TCorvessa::LandReplaceBtn1Click);
-    connect(Form->WaterPkmnBox1, &QListWidget::itemSelectionChanged, this,
-            &TCorvessa::WaterPkmnBox1Click);
-    connect(Form->WaterLvlBox1, &QListWidget::itemSelectionChanged, this,
-            &TCorvessa::WaterLvlBox1Click);
+    BindRowPick(Form->WaterPkmnBox1, &TCorvessa::WaterPkmnBox1Click);
+    BindRowPick(Form->WaterLvlBox1, &TCorvessa::WaterLvlBox1Click);
     connect(Form->WaterRateTrack1, &QSlider::valueChanged, this, &TCorvessa::WaterRateTrack1Change);
     connect(Form->WaterReplaceBtn1, &QPushButton::clicked, this, &TCorvessa::WaterReplaceBtn1Click);
-    connect(Form->FishingPkmnBox1, &QListWidget::itemSelectionChanged, this,
-            &TCorvessa::FishingPkmnBox1Click);
-    connect(Form->FishingLvlBox1, &QListWidget::itemSelectionChanged, this,
-            &TCorvessa::FishingLvlBox1Click);
+    BindRowPick(Form->FishingPkmnBox1, &TCorvessa::FishingPkmnBox1Click);
+    BindRowPick(Form->FishingLvlBox1, &TCorvessa::FishingLvlBox1Click);
     connect(Form->FishingReplaceBtn1, &QPushButton::clicked, this,
             &TCorvessa::FishingReplaceBtn1Click);
     connect(Form->Open1, &QAction::triggered, this, &TCorvessa::Open1Click);
     connect(Form->Save1, &QAction::triggered, this, &TCorvessa::Save1Click);
     connect(Form->Exit1, &QAction::triggered, this, &TCorvessa::Exit1Click);
+}
+
+void TCorvessa::BindRowPick(QListWidget* list, void (TCorvessa::*handler)()) {
+    // A keyboard move changes the selection; a click on the selected row changes none, yet
+    // asks for the slot's values again. A click on another row runs the handler twice, alike.
+    connect(list, &QListWidget::itemSelectionChanged, this, handler);
+    connect(list, &QListWidget::clicked, this, handler);
+}
+
+void TCorvessa::KeepExitKey() {
+    // Text fields take Ctrl+X for Cut, which would leave an edited window open without a word.
+    for (QWidget* control : findChildren<QWidget*>())
+        control->installEventFilter(this);
+}
+
+bool TCorvessa::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose) {
+        if (windowHandle()->isExposed() && !FrameCentred) {
+            windowHandle()->removeEventFilter(this);
+            CentreFrame();
+        }
+        return false;
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (QKeySequence(key->keyCombination()) == Form->Exit1->shortcut()) {
+            // Not taken by the control, so the menu's shortcut runs.
+            event->ignore();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TCorvessa::RunHandler(const std::function<void()>& body) {

@@ -9,10 +9,11 @@
 #include <functional>
 #include <memory>
 
+class QListWidget;
+
 namespace Ui {
 class TCorvessa;
 }
-class QFileDialog;
 
 // The editor's one window: the form of Main.ui, the image being edited and its current map.
 class TCorvessa : public QMainWindow {
@@ -52,9 +53,16 @@ class TCorvessa : public QMainWindow {
   protected:
     // Every way of closing the window passes the unsaved-changes check.
     void closeEvent(QCloseEvent* event) override;
+    // File > Exit's key wins over a text field's own use of it; the frame is centred once
+    // the window is first on screen.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void BindEvents();
+    void BindRowPick(QListWidget* list, void (TCorvessa::*handler)());
+    void KeepExitKey();
+    void CentreFrame();
     // Runs a handler's body; an error shows in the error box and the event loop goes on.
     void RunHandler(const std::function<void()>& body);
     void ShowError(const QString& message);
@@ -68,7 +76,6 @@ class TCorvessa : public QMainWindow {
     void ShowFishingShared();
     // A Replace on sheet: the slot written, the lists rebuilt, the map Modified.
     void ReplaceOn(EncounterSheet& sheet);
-    QFileDialog* OpenRomDialog();
 
     corvessa::RomImage Image;
     corvessa::MapState Map;
@@ -76,12 +83,11 @@ class TCorvessa : public QMainWindow {
     BlockTable WaterTable{Map.WaterData};
     RodListTable FishingTable{Map.FishingData};
     std::unique_ptr<Ui::TCorvessa> Form;
-    // Made at the first Open: building it is a third of the window's start-up.
-    QFileDialog* OpenRomDialog1 = nullptr;
     EncounterSheet Land;
     EncounterSheet Water;
     EncounterSheet Fishing;
 
+    bool FrameCentred = false;
     bool Modified = false;
     bool DataLoaded = false;
     // A map change answered with Yes commits into the image, not the file.

@@ -3,12 +3,50 @@
 #include "map_table.h"
 #include "species_table.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QWindow>
 
 namespace {
+
+// A click outside the completion list closes it, and under X11 Qt then drops the click: the
+// first click on Replace did nothing but close the list. This passes the click on to the
+// window under it, as Qt does itself on other platforms.
+class PassOnClosingClick : public QObject {
+  public:
+    explicit PassOnClosingClick(QWidget* list) : QObject(list) {
+        list->setAttribute(Qt::WA_NoMouseReplay); // Qt's own replay would make it two
+        list->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress)
+            return false;
+        auto* list = static_cast<QWidget*>(watched);
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const QPoint global = press->globalPosition().toPoint();
+        if (list->rect().contains(list->mapFromGlobal(global)))
+            return false;
+        list->hide();
+        const QWidget* under = QApplication::widgetAt(global);
+        QWindow* window = under ? under->window()->windowHandle() : nullptr;
+        if (window) {
+            // Sent at once, so that it comes before the release that is already on its way.
+            const QPointF local = window->mapFromGlobal(press->globalPosition());
+            QMouseEvent replay(QEvent::MouseButtonPress, local, local, press->globalPosition(),
+                               press->button(), press->buttons(), press->modifiers(),
+                               press->pointingDevice());
+            QCoreApplication::sendEvent(window, &replay);
+        }
+        return true;
+    }
+};
 
 void FollowText(QComboBox* combo, const QString& text) {
     const std::optional<int> species = corvessa::FindSpeciesByName(text);
@@ -49,6 +87,7 @@ void FillSpeciesDropDown(QComboBox* combo) {
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setCompletionMode(QCompleter::PopupCompletion);
     combo->setCompleter(completer);
+    new PassOnClosingClick(completer->popup());
     combo->setCurrentIndex(-1);
     QObject::connect(combo, &QComboBox::editTextChanged, combo,
                      [combo](const QString& text) { FollowText(combo, text); });

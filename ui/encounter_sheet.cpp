@@ -13,16 +13,18 @@
 
 namespace {
 
-// Which slot a row shows, kept on both lists' items.
-constexpr int SlotRole = Qt::UserRole;
 // Ten rows fit the lists, each beside its chance label.
 constexpr int RowHeight = 13;
 
-QListWidgetItem* Row(const QString& text, int slot) {
+QListWidgetItem* Row(const QString& text) {
     auto* item = new QListWidgetItem(text);
-    item->setData(SlotRole, slot);
     item->setSizeHint(QSize(0, RowHeight));
     return item;
+}
+
+// "#255" for a code that names no species.
+QString CodeText(quint8 code) {
+    return QLatin1Char('#') + QString::number(code);
 }
 
 } // namespace
@@ -86,26 +88,27 @@ void EncounterSheet::FillLists() {
         Controls.Chances[i]->setText(i < count ? Table.ChanceText(i) : QString());
         Controls.Chances[i]->adjustSize();
     }
+    // Row i is slot i, beside its own chance label, whatever its code.
     for (int slot = 0; slot < count; ++slot) {
         const corvessa::EncounterSlot shown = Table.Slot(slot);
         const std::optional<int> species = corvessa::FindSpeciesIndex(shown.Species);
-        if (!species)
-            continue;
-        Controls.PkmnBox->addItem(Row(Controls.PkmnCombo->itemText(*species), slot));
-        Controls.LvlBox->addItem(Row(QString::number(shown.Level), slot));
+        Controls.PkmnBox->addItem(
+            Row(species ? Controls.PkmnCombo->itemText(*species) : CodeText(shown.Species)));
+        Controls.LvlBox->addItem(Row(QString::number(shown.Level)));
     }
 }
 
 void EncounterSheet::PkmnRowPicked() {
     SelectRow(Controls.LvlBox, SelectedRow(Controls.PkmnBox));
-    const int slot = SelectedSlot(Controls.PkmnBox);
+    const int slot = SelectedRow(Controls.PkmnBox);
     if (slot < 0)
         return;
     const corvessa::EncounterSlot picked = Table.Slot(slot);
     const std::optional<int> species = corvessa::FindSpeciesIndex(picked.Species);
-    if (!species)
-        return;
-    Controls.PkmnCombo->setCurrentIndex(*species);
+    if (species)
+        Controls.PkmnCombo->setCurrentIndex(*species);
+    else
+        Controls.PkmnCombo->setEditText(CodeText(picked.Species)); // names no species
     Controls.LvlEdit->setValue(picked.Level);
 }
 
@@ -115,7 +118,7 @@ void EncounterSheet::LvlRowPicked() {
 }
 
 bool EncounterSheet::ReplaceSlot() {
-    const int slot = SelectedSlot(Controls.PkmnBox);
+    const int slot = SelectedRow(Controls.PkmnBox);
     const std::optional<int> species =
         corvessa::FindSpeciesByName(Controls.PkmnCombo->currentText());
     if (slot < 0 || !species)
@@ -133,11 +136,6 @@ void EncounterSheet::RateMoved() {
 int EncounterSheet::SelectedRow(const QListWidget* list) {
     const QList<QListWidgetItem*> selected = list->selectedItems();
     return selected.isEmpty() ? -1 : list->row(selected.first());
-}
-
-int EncounterSheet::SelectedSlot(const QListWidget* list) {
-    const int row = SelectedRow(list);
-    return row < 0 ? -1 : list->item(row)->data(SlotRole).toInt();
 }
 
 void EncounterSheet::SelectRow(QListWidget* list, int row) {

@@ -30,7 +30,7 @@ struct SheetControls {
 };
 
 // One encounter sheet: shows one table of the current map and edits it in place.
-// Each list row remembers the slot it shows, because slots without a species get no row.
+// Row i of both lists is slot i.
 class EncounterSheet {
   public:
     EncounterSheet(const SheetControls& controls, SheetTable& table);
@@ -44,10 +44,11 @@ class EncounterSheet {
     void ShowOffset(const QString& text);
     // Sets the slider from code: it emits valueChanged when the position differs.
     void ShowRate();
-    // One row in each list per slot whose code names a species.
+    // Ten rows in each list, one per slot; a code without a species shows as "#255".
     void FillLists();
 
-    // A pick in either list selects the same row in the other and fills the editors.
+    // A pick in either list selects the same row in the other and fills the editors with
+    // the slot's values.
     void PkmnRowPicked();
     void LvlRowPicked();
     // Writes the shown species and level into the selected row's slot; false when there is
@@ -59,9 +60,8 @@ class EncounterSheet {
     const SheetControls Controls;
 
   private:
+    // The selected row, which is its slot, or -1.
     static int SelectedRow(const QListWidget* list);
-    // The slot that the row selected in list shows, or -1.
-    static int SelectedSlot(const QListWidget* list);
     static void SelectRow(QListWidget* list, int row);
 
     SheetTable& Table;

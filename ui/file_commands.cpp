@@ -1,18 +1,18 @@
 #include "corvessa.h"
 
+#include "open_rom_dialog.h"
 #include "ui_Main.h"
 
 #include <QCloseEvent>
-#include <QFileDialog>
 
 void TCorvessa::Open1Click() {
     RunHandler([this] {
         if (!SettleUnsavedChanges())
             return;
-        QFileDialog* dialog = OpenRomDialog();
-        if (dialog->exec() != QDialog::Accepted)
-            return;
-        OpenRomFile(dialog->selectedFiles().value(0));
+        // Made at each Open, not with the window: building it is a third of the start-up.
+        const std::optional<QString> fileName = AskRomFileName(this);
+        if (fileName)
+            OpenRomFile(*fileName);
     });
 }
 

@@ -84,6 +84,8 @@ class TestFileCommands : public QObject {
     void failedSave();
     void prompt_data();
     void prompt();
+    void exitKeyFromEveryControl_data();
+    void exitKeyFromEveryControl();
     void noPromptWithoutChanges_data();
     void noPromptWithoutChanges();
     void commitsAtAMapChangeAreNotLost_data();
@@ -272,6 +274,44 @@ void TestFileCommands::prompt() {
         QCOMPARE(window.IsModified(), !goesOn);
         break;
     }
+}
+
+void TestFileCommands::exitKeyFromEveryControl_data() {
+    QTest::addColumn<QString>("control");
+    for (const char* name : {"MapCombo1", "PkmnControl1"})
+        QTest::newRow(name) << name;
+    for (const char* sheet : {"Land", "Water"})
+        for (const char* role :
+             {"PkmnBox1", "LvlBox1", "PkmnCombo1", "LvlEdit1", "RateTrack1", "ReplaceBtn1"})
+            QTest::addRow("%s%s", sheet, role) << QString(sheet) + role;
+}
+
+void TestFileCommands::exitKeyFromEveryControl() {
+    // Ctrl+X is File > Exit wherever the focus is, text fields included, where it would cut.
+    QFETCH(QString, control);
+    Editor editor(Fixture());
+    TCorvessa& window = editor.Window;
+    PickMap(window, EditedMap);
+    EditSlot0(window);
+    auto* target = Control<QWidget>(window, qPrintable(control));
+    Control<QTabWidget>(window, "PkmnControl1")
+        ->setCurrentIndex(control.startsWith("Water") ? 1 : 0);
+    QApplication::setActiveWindow(&window);
+    target->setFocus(Qt::TabFocusReason);
+    QVERIFY(target->hasFocus() || target->isAncestorOf(QApplication::focusWidget()));
+    if (auto* combo = qobject_cast<QComboBox*>(target); combo && combo->isEditable())
+        combo->lineEdit()->selectAll(); // text that Cut would take
+    const QString textBefore = Control<QComboBox>(window, "LandPkmnCombo1")->currentText();
+
+    ModalAnswers answers;
+    BoxSeen prompt;
+    answers.Box(QMessageBox::No, &prompt);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::ControlModifier);
+    QVERIFY(prompt.Shown);
+    QCOMPARE(prompt.Text, "Save changes?");
+    QVERIFY(!window.isVisible());
+    QCOMPARE(Control<QComboBox>(window, "LandPkmnCombo1")->currentText(), textBefore);
+    QCOMPARE(ReadFileBytes(editor.Rom), editor.Original);
 }
 
 void TestFileCommands::noPromptWithoutChanges_data() {

@@ -56,8 +56,10 @@ class TestSheets : public QObject {
     void sliderSetByLoadEditsNothing();
     void rateAbove100StaysUntilMoved();
     void levelAbove100();
-    void rowsShowTheSlotsTheyName_data();
-    void rowsShowTheSlotsTheyName();
+    void everySlotHasItsRow_data();
+    void everySlotHasItsRow();
+    void clickOnTheSelectedRowShowsItsSlotAgain_data();
+    void clickOnTheSelectedRowShowsItsSlotAgain();
     void listsStayInStep_data();
     void listsStayInStep();
     void replace_data();
@@ -224,42 +226,76 @@ void TestSheets::levelAbove100() {
     QCOMPARE(land.Block.Slot(0), (EncounterSlot{100, 0x24}));
 }
 
-void TestSheets::rowsShowTheSlotsTheyName_data() {
+void TestSheets::everySlotHasItsRow_data() {
     QTest::addColumn<QString>("sheet");
     QTest::newRow("land") << "Land";
     QTest::newRow("water") << "Water";
 }
 
-void TestSheets::rowsShowTheSlotsTheyName() {
-    // Slot 3 holds a code without a species: it gets no row, and the rows below move up.
+void TestSheets::everySlotHasItsRow() {
+    // Slots 3 and 9 hold codes without a species: row i is still slot i, beside its chance.
     QFETCH(QString, sheet);
-    QVERIFY(!FindSpeciesIndex(0x1F));
+    QVERIFY(!FindSpeciesIndex(0x1F) && !FindSpeciesIndex(0xFF));
     std::vector<EncounterSlot> slotList = FullSlots();
     slotList[3] = {40, 0x1F};
-    slotList[4] = {41, 0x24};
-    slotList[8] = {48, 0xA5};
+    slotList[9] = {48, 0xFF};
     RomBuilder rom('R');
     rom.Pointer(1, 0xD000).Block(0xD000, sheet == "Land" ? 10 : 0, slotList);
     rom.Block(sheet == "Land" ? 0xD015 : 0xD001, sheet == "Land" ? 0 : 10, slotList);
     Editor editor(rom);
     PickMap(editor.Window, 1);
     const SheetUi ui(editor.Window, sheet);
-    QCOMPARE(ui.PkmnBox->count(), 9);
-    QCOMPARE(ui.LvlBox->item(3)->text(), "41");
+    QStringList names = Names(FullSlots());
+    names[3] = "#31";
+    names[9] = "#255";
+    QCOMPARE(ui.Rows(ui.PkmnBox), names);
+    QCOMPARE(ui.Rows(ui.LvlBox), Levels(slotList));
 
-    ClickRow(ui.PkmnBox, 7);
-    QCOMPARE(ui.PkmnCombo->currentText(), "Rattata");
+    ClickRow(ui.PkmnBox, 4);
+    QCOMPARE(ui.PkmnCombo->currentText(), "Pidgey");
+    ClickRow(ui.LvlBox, 9);
+    QCOMPARE(ui.PkmnCombo->currentText(), "#255");
+    QCOMPARE(ui.PkmnCombo->currentIndex(), -1);
     QCOMPARE(ui.LvlEdit->value(), 48);
 
     ClickRow(ui.PkmnBox, 3);
-    QCOMPARE(ui.PkmnCombo->currentText(), "Pidgey");
-    QCOMPARE(ui.LvlEdit->value(), 41);
-    TypeSpecies(ui.PkmnCombo, "Mew");
+    QCOMPARE(ui.PkmnCombo->currentText(), "#31");
+    QCOMPARE(ui.LvlEdit->value(), 40);
+    TypeSpecies(ui.PkmnCombo, "mew");
     TypeLevel(ui.LvlEdit, 50);
     QTest::mouseClick(ui.ReplaceBtn, Qt::LeftButton);
-    QCOMPARE(ui.Block.Slot(4), (EncounterSlot{50, SpeciesIds[151]}));
-    QCOMPARE(ui.Block.Slot(3), (EncounterSlot{40, 0x1F}));
+    QCOMPARE(ui.Block.Slot(3), (EncounterSlot{50, SpeciesIds[151]}));
+    QCOMPARE(ui.Block.Slot(4), slotList[4]);
     QCOMPARE(ui.PkmnBox->item(3)->text(), "Mew");
+}
+
+void TestSheets::clickOnTheSelectedRowShowsItsSlotAgain_data() {
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<bool>("inLevels");
+    for (const char* sheet : {"Land", "Water"}) {
+        QTest::addRow("%s species", sheet) << sheet << false;
+        QTest::addRow("%s levels", sheet) << sheet << true;
+    }
+}
+
+void TestSheets::clickOnTheSelectedRowShowsItsSlotAgain() {
+    // The user typed over the editors, then clicks the row again: its slot is shown again.
+    QFETCH(QString, sheet);
+    QFETCH(bool, inLevels);
+    Editor editor(Fixture());
+    PickMap(editor.Window, BothMap);
+    const SheetUi ui(editor.Window, sheet);
+    Control<QTabWidget>(editor.Window, "PkmnControl1")->setCurrentWidget(ui.Page);
+    QListWidget* list = inLevels ? ui.LvlBox : ui.PkmnBox;
+    ClickRow(list, 7);
+    TypeSpecies(ui.PkmnCombo, "Mew");
+    TypeLevel(ui.LvlEdit, 50);
+    ClickRow(list, 7);
+    const EncounterSlot slot = ui.Block.Slot(7);
+    QCOMPARE(ui.PkmnCombo->currentIndex(), *FindSpeciesIndex(slot.Species));
+    QCOMPARE(ui.PkmnCombo->currentText(), SpeciesName(*FindSpeciesIndex(slot.Species)));
+    QCOMPARE(ui.LvlEdit->value(), int(slot.Level));
+    QVERIFY(!editor.Window.IsModified());
 }
 
 void TestSheets::listsStayInStep_data() {

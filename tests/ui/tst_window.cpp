@@ -164,8 +164,8 @@ void TestWindow::windowIsFixedAndCentred() {
     QCOMPARE(window.centralWidget()->y(), window.menuBar()->height());
     QCOMPARE(window.size(), QSize(417, window.menuBar()->height() + 353));
     const QPoint centre = window.screen()->availableGeometry().center();
-    QVERIFY(qAbs(window.geometry().center().x() - centre.x()) <= 1);
-    QVERIFY(qAbs(window.geometry().center().y() - centre.y()) <= 1);
+    QVERIFY(qAbs(window.frameGeometry().center().x() - centre.x()) <= 1);
+    QVERIFY(qAbs(window.frameGeometry().center().y() - centre.y()) <= 1);
     window.resize(600, 500);
     QCOMPARE(window.centralWidget()->size(), QSize(417, 353));
 }
@@ -281,6 +281,10 @@ void TestWindow::chanceLabels() {
         QCOMPARE(label->pos(), QPoint(164, tops[slot]));
         QCOMPARE(label->font().pixelSize(), 11);
     }
+    // The lists beside them and the rate captions too: no desktop font moves or clips them.
+    const QString sheet = names[0].startsWith('L') ? "Land" : "Water";
+    for (const char* role : {"PkmnBox1", "LvlBox1", "Percent1"})
+        QCOMPARE(Control<QWidget>(window, qPrintable(sheet + role))->font().pixelSize(), 11);
     QCOMPARE(Control<QLabel>(window, qPrintable(names[0]))->text(), "20%");
     QCOMPARE(Control<QLabel>(window, qPrintable(names[2]))->text(), "15%");
 }
@@ -418,7 +422,8 @@ void TestWindow::emptyEntryDoesNothing() {
 
 void TestWindow::openDialogFilter() {
     QTemporaryDir folder;
-    for (const char* name : {"red.gb", "yellow.gbc", "notes.txt", "blue.gba", "gb"})
+    for (const char* name :
+         {"red.gb", "yellow.gbc", "RED.GB", "Yellow.GBC", "notes.txt", "blue.gba", "gb"})
         QVERIFY(WriteFileBytes(folder.filePath(name), "x"));
     TCorvessa window;
     QString filterShown;
@@ -429,6 +434,7 @@ void TestWindow::openDialogFilter() {
         QVERIFY(dialog);
         QCOMPARE(dialog->objectName(), "OpenRomDialog1");
         QCOMPARE(dialog->fileMode(), QFileDialog::AnyFile);
+        QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
         dialog->setDirectory(folder.path());
         auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
         QCOMPARE(types->count(), 1);
@@ -441,13 +447,13 @@ void TestWindow::openDialogFilter() {
             found.sort();
             return found;
         };
-        QTRY_COMPARE(names(), (QStringList{"red.gb", "yellow.gbc"}));
+        QTRY_COMPARE(names().size(), 4);
         listed = names();
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     window.Open1Click();
     QCOMPARE(filterShown, "Gameboy Roms (*.gb,*.gbc)");
-    QCOMPARE(listed, (QStringList{"red.gb", "yellow.gbc"}));
+    QCOMPARE(listed, (QStringList{"RED.GB", "Yellow.GBC", "red.gb", "yellow.gbc"}));
 }
 
 void TestWindow::tabOrder_data() {

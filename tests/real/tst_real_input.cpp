@@ -1,0 +1,279 @@
+// The window under a real X server with a window manager, driven by real input events
+// (xdotool through the XTEST extension): what offscreen tests cannot see, such as pop-ups
+// that take the next click, fonts from the desktop and the window manager's frame.
+// Run by with-x-server.sh; ctest runs it with Qt's own theme and with the GTK theme.
+#include "species_table.h"
+#include "window_driver.h"
+
+#include <QCompleter>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QListView>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+
+using namespace corvessa;
+
+namespace {
+
+constexpr int Slow = 20000; // ms; the machine may be busy with other builds
+
+// Starts xdotool and returns at once: a key may open a modal dialog, whose event loop must
+// keep running while the next input is typed.
+QProcess* Xdo(const QStringList& arguments) {
+    auto* process = new QProcess(qApp);
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start(QStringLiteral("xdotool"), arguments);
+    if (!process->waitForStarted())
+        qFatal("cannot run xdotool");
+    return process;
+}
+
+// Runs xdotool to its end while the event loop goes on.
+void XdoAndWait(const QStringList& arguments) {
+    QProcess* process = Xdo(arguments);
+    bool done = false;
+    QObject::connect(process, &QProcess::finished, [&done] { done = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(done, Slow);
+}
+
+// A real click of the left button at a point of widget (its centre by default).
+void Click(const QWidget* widget, QPoint at = QPoint(-1, -1)) {
+    const QPoint global = widget->mapToGlobal(at.x() < 0 ? widget->rect().center() : at);
+    XdoAndWait({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y()),
+                "click", "1"});
+}
+
+void Key(const QString& keys) {
+    XdoAndWait({"key", keys});
+}
+
+// Runs then once, when the open dialog is on screen with the focus.
+class WhenDialogShown {
+  public:
+    explicit WhenDialogShown(std::function<void(QFileDialog*)> then) : Then(std::move(then)) {
+        QObject::connect(&Poll, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || !dialog->isActiveWindow())
+                return;
+            Poll.stop();
+            Then(dialog);
+        });
+        Poll.start(20);
+    }
+
+  private:
+    QTimer Poll;
+    std::function<void(QFileDialog*)> Then;
+};
+
+// The user types name into the focused field, then presses Enter.
+void TypeThenEnter(const QString& name) {
+    QProcess* typing = Xdo({"type", "--delay", "20", name});
+    QObject::connect(typing, &QProcess::finished, [] { Xdo({"key", "Return"}); });
+}
+
+void ShowActive(QWidget& window) {
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window, Slow))
+        qFatal("the window never became active");
+}
+
+RomBuilder Fixture() {
+    RomBuilder rom('R');
+    rom.Pointer(12, 0xD000).Block(0xD000, 25, FullSlots()).Block(0xD015, 5, FullSlots());
+    return rom;
+}
+
+} // namespace
+
+class TestRealInput : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void firstInputAfterATypedOpen_data();
+    void firstInputAfterATypedOpen();
+    void openDialogListsRomsInAnyCase();
+    void firstClickOnReplaceReplaces_data();
+    void firstClickOnReplaceReplaces();
+    void rowsStayBesideTheirChances_data();
+    void rowsStayBesideTheirChances();
+    void frameIsCentred();
+};
+
+void TestRealInput::initTestCase() {
+    QCOMPARE(QGuiApplication::platformName(), "xcb");
+}
+
+void TestRealInput::firstInputAfterATypedOpen_data() {
+    QTest::addColumn<bool>("byClick");
+    QTest::newRow("a click on the map drop-down") << true;
+    QTest::newRow("Ctrl+S") << false;
+}
+
+void TestRealInput::firstInputAfterATypedOpen() {
+    // The dialog's name completion shows its pop-up while the name is typed; Enter opens.
+    QFETCH(bool, byClick);
+    QTemporaryDir folder;
+    TCorvessa window;
+    ShowActive(window);
+    // The second Open is where a dialog kept from the first one failed.
+    for (const char* name : {"red.gb", "blue.gb"}) {
+        const QString rom = WriteRom(folder, Fixture(), name);
+        WhenDialogShown typeName([&rom](QFileDialog*) { TypeThenEnter(rom); });
+        Xdo({"key", "ctrl+o"});
+        QTRY_COMPARE_WITH_TIMEOUT(window.LoadedFileName(), rom, Slow);
+        QTRY_VERIFY_WITH_TIMEOUT(window.isActiveWindow(), Slow);
+    }
+    if (byClick) {
+        auto* maps = Control<QComboBox>(window, "MapCombo1");
+        Click(maps);
+        QTRY_VERIFY_WITH_TIMEOUT(maps->view()->isVisible(), Slow);
+        Key("Escape");
+    } else {
+        QSignalSpy saved(Control<QAction>(window, "Save1"), &QAction::triggered);
+        Key("ctrl+s");
+        QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, Slow);
+    }
+}
+
+void TestRealInput::openDialogListsRomsInAnyCase() {
+    // Qt's own dialog, with the GTK theme too: the whole filter text, and patterns in any case.
+    QTemporaryDir folder;
+    for (const char* name :
+         {"red.gb", "RED.GB", "yellow.gbc", "YELLOW.GBC", "notes.txt", "blue.gba", "gb"})
+        QVERIFY(WriteFileBytes(folder.filePath(name), "x"));
+    TCorvessa window;
+    ShowActive(window);
+    QString filterShown;
+    QStringList listed;
+    bool seen = false;
+    WhenDialogShown look([&](QFileDialog* dialog) {
+        seen = true;
+        dialog->setDirectory(folder.path());
+        auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+        auto* view = dialog->findChild<QListView*>("listView");
+        if (types && view && types->isVisible()) {
+            filterShown = types->currentText();
+            const auto names = [view] {
+                QStringList found;
+                for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+                    found << view->model()->index(row, 0, view->rootIndex()).data().toString();
+                found.sort();
+                return found;
+            };
+            for (int wait = 0; wait < 100 && names().size() < 4; ++wait)
+                QTest::qWait(50);
+            listed = names();
+        }
+        Xdo({"key", "Escape"});
+    });
+    Xdo({"key", "ctrl+o"});
+    QTRY_VERIFY_WITH_TIMEOUT(seen && !QApplication::activeModalWidget(), Slow);
+    QCOMPARE(filterShown, "Gameboy Roms (*.gb,*.gbc)");
+    QCOMPARE(listed, (QStringList{"RED.GB", "YELLOW.GBC", "red.gb", "yellow.gbc"}));
+}
+
+void TestRealInput::firstClickOnReplaceReplaces_data() {
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("land, Pidgeot") << "Land"
+                                   << "Pidgeot";
+    QTest::newRow("water, in lower case") << "Water"
+                                          << "pidgeot";
+}
+
+void TestRealInput::firstClickOnReplaceReplaces() {
+    // "Pidgeot" also begins "Pidgeotto": the completion list stays open over the level box.
+    QFETCH(QString, sheet);
+    QFETCH(QString, typed);
+    Editor editor(Fixture());
+    ShowActive(editor.Window);
+    PickMap(editor.Window, 12);
+    const SheetUi ui(editor.Window, sheet);
+    Control<QTabWidget>(editor.Window, "PkmnControl1")->setCurrentWidget(ui.Page);
+    Click(ui.PkmnBox, ui.PkmnBox->visualItemRect(ui.PkmnBox->item(1)).center());
+    QTRY_COMPARE_WITH_TIMEOUT(ui.PkmnBox->currentRow(), 1, Slow);
+    Click(ui.PkmnCombo->lineEdit());
+    Key("ctrl+a");
+    XdoAndWait({"type", "--delay", "20", typed});
+    QTRY_VERIFY_WITH_TIMEOUT(ui.PkmnCombo->completer()->popup()->isVisible(), Slow);
+    const int pidgeot = *FindSpeciesByName("Pidgeot");
+
+    Click(ui.ReplaceBtn);
+    QTRY_COMPARE_WITH_TIMEOUT(ui.Block.Slot(1).Species, SpeciesIds[pidgeot], Slow);
+    QCOMPARE(ui.Block.Slot(1).Level, FullSlots()[1].Level);
+    QCOMPARE(ui.PkmnBox->item(1)->text(), "Pidgeot");
+    QCOMPARE(ui.PkmnCombo->currentText(), "Pidgeot");
+    QVERIFY(!ui.PkmnCombo->completer()->popup()->isVisible());
+    QVERIFY(editor.Window.IsModified());
+}
+
+void TestRealInput::rowsStayBesideTheirChances_data() {
+    QTest::addColumn<int>("points");
+    QTest::newRow("9-point desktop font") << 9;
+    QTest::newRow("11-point desktop font") << 11;
+}
+
+void TestRealInput::rowsStayBesideTheirChances() {
+    // A click beside chance label i picks row i, which is slot i; no text is cut off.
+    QFETCH(int, points);
+    const QFont desktop = QApplication::font();
+    QApplication::setFont(QFont(desktop.family(), points));
+    const auto restore = qScopeGuard([&desktop] { QApplication::setFont(desktop); });
+    Editor editor(Fixture());
+    ShowActive(editor.Window);
+    PickMap(editor.Window, 12);
+    auto* pages = Control<QTabWidget>(editor.Window, "PkmnControl1");
+    for (const QString sheet : {"Land", "Water"}) {
+        const SheetUi ui(editor.Window, sheet);
+        pages->setCurrentWidget(ui.Page);
+        QList<QLabel*> chances;
+        for (QLabel* label : ui.Page->findChildren<QLabel*>()) {
+            if (label->objectName().contains("ER"))
+                chances << label;
+        }
+        std::sort(chances.begin(), chances.end(),
+                  [](const QLabel* a, const QLabel* b) { return a->y() < b->y(); });
+        QCOMPARE(chances.size(), SlotCount);
+        QList<QLabel*> captions = chances;
+        captions << ui.Percent;
+        for (QLabel* caption : captions)
+            QVERIFY2(caption->fontMetrics().height() <= caption->height(),
+                     qPrintable(caption->objectName()));
+        for (QListWidget* list : {ui.PkmnBox, ui.LvlBox}) {
+            QVERIFY(!list->verticalScrollBar()->isVisible());
+            for (int slot = 0; slot < SlotCount; ++slot) {
+                const QRect row = list->visualItemRect(list->item(slot));
+                QVERIFY(list->viewport()->rect().contains(row));
+                QVERIFY2(list->fontMetrics().height() <= row.height(),
+                         qPrintable(list->objectName()));
+                const QPoint beside = list->viewport()->mapFromGlobal(
+                    chances[slot]->mapToGlobal(chances[slot]->rect().center()));
+                Click(list->viewport(), QPoint(row.center().x(), beside.y()));
+                QTRY_COMPARE_WITH_TIMEOUT(list->currentRow(), slot, Slow);
+            }
+        }
+    }
+}
+
+void TestRealInput::frameIsCentred() {
+    TCorvessa window;
+    ShowActive(window);
+    // The window manager has framed it: a title bar above the client area.
+    QTRY_VERIFY_WITH_TIMEOUT(window.frameGeometry().top() < window.geometry().top(), Slow);
+    const QPoint centre = window.screen()->availableGeometry().center();
+    QTRY_VERIFY_WITH_TIMEOUT((window.frameGeometry().center() - centre).manhattanLength() <= 2,
+                             Slow);
+}
+
+QTEST_MAIN(TestRealInput)
+#include "tst_real_input.moc"

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs a command on a virtual X server of its own, with the openbox window manager, as a
+# user's desktop would run the program: with-x-server.sh COMMAND [ARGS...]
+# It takes a free display number, and stops both servers however the command ends.
+set -euo pipefail
+for tool in Xvfb openbox xdotool; do
+    command -v "$tool" >/dev/null || { echo "with-x-server.sh: $tool is missing (scripts/deps.sh)" >&2; exit 1; }
+done
+work=$(mktemp -d)
+xvfb=
+wm=
+cleanup() {
+    [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# Xvfb picks a free display itself and writes its number to the descriptor given.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
+    sleep 0.1
+done
+[ -s "$work/display" ] || { echo "with-x-server.sh: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm=$!
+# The window manager is ready once it has set its check window on the root.
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' ||
+    { echo "with-x-server.sh: openbox did not start" >&2; cat "$work/openbox.log" >&2; exit 1; }
+
+status=0
+"$@" || status=$?
+exit "$status"

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+// Shows the modal open dialog over window: the chosen file name, or none when cancelled.
+// Each call makes a dialog of its own and destroys it before returning, so nothing of it
+// (its name-completion pop-up above all) outlives the Open that showed it.
+std::optional<QString> AskRomFileName(QWidget* window);
