@@ -12,9 +12,14 @@ class RomImage;
 
 using AllMaps = std::array<MapState, MapCount>;
 
-// Every map of the image, read as the window reads one.
+// The number of maps the pointer table holds: its first entry equal to 0xFFFF ends it, and
+// that map and every later one have no tables; with no such entry, all 255 maps.
+int TableEnd(const RomImage& image);
+// Every map before the table's end, read as the window reads one; later maps stay blank.
 AllMaps ReadAllMaps(const RomImage& image);
-// The other maps at the same data offset that have at least one present table.
+// Whether map's present tables and other's share at least one byte.
+bool TablesOverlap(const MapState& map, const MapState& other);
+// The other maps whose present tables share bytes with map's.
 QList<int> SharedWith(const AllMaps& maps, int map);
 
 } // namespace corvessa

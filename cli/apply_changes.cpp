@@ -1,13 +1,17 @@
 #include "apply_changes.h"
 
+#include "all_maps.h"
 #include "change_document.h"
 #include "cli_error.h"
 #include "cli_text.h"
+#include "image_match.h"
+#include "json_reading.h"
 #include "rod_changes.h"
 
 #include <QJsonParseError>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 
 namespace corvessa {
 
@@ -52,7 +56,7 @@ std::optional<qint32> Disagreement(const PlacedTable& a, const PlacedTable& b) {
 
 // Maps whose tables share bytes (most often one block behind several pointers) may only
 // ask for the same contents there; otherwise the last commit would silently win.
-void CheckSharedBytes(const std::vector<RequestedMap>& maps) {
+QStringList SharedByteConflicts(const std::vector<RequestedMap>& maps) {
     const std::vector<PlacedTable> tables = PlacedTables(maps);
     QStringList errors;
     for (size_t i = 0; i < tables.size(); ++i) {
@@ -74,9 +78,94 @@ void CheckSharedBytes(const std::vector<RequestedMap>& maps) {
                               .arg(what));
         }
     }
-    if (!errors.isEmpty())
-        throw ChangeError(errors.join(QLatin1Char('\n')));
+    return errors;
 }
+
+// Present and with the same bytes, or absent in both: what a map's reader sees.
+bool SameTable(const EncounterBlock& a, const EncounterBlock& b) {
+    return a.Present() == b.Present() && (!a.Present() || a == b);
+}
+
+QString TableWord(bool land) {
+    return land ? QStringLiteral("land") : QStringLiteral("water");
+}
+
+// What the committed bytes do to every map of the table, listed or not: a table that appears
+// or disappears, or a listed map that would not read as asked, is a fault; an unlisted map
+// whose tables change gets a note.
+class Effects {
+  public:
+    Effects(const RomImage& before, const RomImage& after, const std::vector<RequestedMap>& maps)
+        : End(TableEnd(before)), Before(ReadAllMaps(before)), After(ReadAllMaps(after)) {
+        for (const RequestedMap& request : maps)
+            Wanted[request.Map] = &request.Wanted;
+        if (TableEnd(after) != End)
+            Errors.append(QStringLiteral("The changes would move the end of the pointer table "
+                                         "from map %1 to map %2")
+                              .arg(End)
+                              .arg(TableEnd(after)));
+        for (int m = 0; m < End; ++m)
+            Check(m);
+    }
+
+    QStringList Errors;
+    QStringList Notes;
+
+  private:
+    void Check(int m) {
+        const MapState& was = Before[m];
+        const MapState& now = After[m];
+        bool presenceChanges = false;
+        for (const bool land : {true, false}) {
+            const EncounterBlock& a = land ? was.LandData : was.WaterData;
+            const EncounterBlock& b = land ? now.LandData : now.WaterData;
+            if (a.Present() != b.Present()) {
+                presenceChanges = true;
+                Errors.append(
+                    QStringLiteral("map %1, %2: the changes would make this table %3; %4")
+                        .arg(m)
+                        .arg(TableWord(land),
+                             a.Present() ? QStringLiteral("disappear") : QStringLiteral("appear"),
+                             QStringLiteral("the presence of a table never changes")));
+            }
+        }
+        const bool moved = was.PointerBytes != now.PointerBytes;
+        if (presenceChanges)
+            return;
+        // Listed maps that share bytes are checked against each other before the commit.
+        if (const MapState* wanted = Wanted[m]) {
+            if (moved && (!SameTable(wanted->LandData, now.LandData) ||
+                          !SameTable(wanted->WaterData, now.WaterData)))
+                Errors.append(QStringLiteral("map %1: the changes overwrite its pointer, so it "
+                                             "would not read as asked")
+                                  .arg(m));
+            return;
+        }
+        if (moved) {
+            Notes.append(QStringLiteral("also changes map %1, whose pointer the changes overwrite")
+                             .arg(MapLabel(m)));
+            return;
+        }
+        QStringList shared;
+        for (const bool land : {true, false}) {
+            const EncounterBlock& a = land ? was.LandData : was.WaterData;
+            const EncounterBlock& b = land ? now.LandData : now.WaterData;
+            if (!SameTable(a, b))
+                shared.append(
+                    QStringLiteral("the %1 table at %2")
+                        .arg(TableWord(land),
+                             OffsetText(land ? was.LandCommitOffset() : was.WaterCommitOffset())));
+        }
+        if (!shared.isEmpty())
+            Notes.append(QStringLiteral("also changes map %1, which shares %2")
+                             .arg(MapLabel(m), shared.join(QStringLiteral(" and "))));
+    }
+
+    const int End;
+    const AllMaps Before;
+    const AllMaps After;
+    std::array<const MapState*, MapCount> Wanted{};
+};
 
 std::vector<ByteChange> ChangedBytes(const QByteArray& before, const QByteArray& after) {
     std::vector<ByteChange> bytes;
@@ -92,33 +181,49 @@ std::vector<ByteChange> ChangedBytes(const QByteArray& before, const QByteArray&
 
 } // namespace
 
-AppliedChanges ApplyChanges(const RomImage& image, const QJsonDocument& changes) {
-    const std::vector<RequestedMap> maps = ReadChangeDocument(image, changes);
-    CheckSharedBytes(maps);
+AppliedChanges ApplyChanges(const RomImage& image, const QJsonDocument& changes,
+                            ApplyOptions options) {
     QStringList errors;
+    const std::vector<RequestedMap> maps = ReadChangeDocument(image, changes, errors);
+    if (!options.Force) {
+        // Values checked against another game's bytes would only add noise: these come alone.
+        const QStringList mismatches = ImageMismatches(image, changes.object());
+        if (!mismatches.isEmpty())
+            throw ChangeError(mismatches.join(QLatin1Char('\n')) +
+                              QStringLiteral("\nThe changes do not fit the image; --force "
+                                             "applies them all the same"));
+    }
+    errors += SharedByteConflicts(maps);
     const RodRequest rods = ReadRodChanges(image, changes.object(), errors);
-    if (!errors.isEmpty())
-        throw ChangeError(errors.join(QLatin1Char('\n')));
     AppliedChanges result{image, {}, {}};
     // Only maps that change are committed: a block that runs past the end would grow the image.
     for (const RequestedMap& request : maps) {
         if (!SameTables(request.Read, request.Wanted))
             request.Wanted.SavePkmn(result.Image);
     }
+    const Effects effects(image, result.Image, maps);
+    errors += effects.Errors;
+    if (!errors.isEmpty())
+        throw ChangeError(errors.join(QLatin1Char('\n')));
+    result.Notes = effects.Notes;
     // After the blocks, whose commits write back each map's Super Rod list as it was read.
-    result.Notes = CommitRodChanges(rods, result.Image);
+    result.Notes += CommitRodChanges(rods, result.Image);
     result.Bytes = ChangedBytes(image.Data(), result.Image.Data());
     return result;
 }
 
-AppliedChanges ApplyChanges(const RomImage& image, const QByteArray& changesJson) {
+AppliedChanges ApplyChanges(const RomImage& image, const QByteArray& changesJson,
+                            ApplyOptions options) {
     QJsonParseError error;
     const QJsonDocument changes = QJsonDocument::fromJson(changesJson, &error);
     if (error.error != QJsonParseError::NoError)
         throw ChangeError(QStringLiteral("The changes are no valid JSON: %1 at byte %2")
                               .arg(error.errorString())
                               .arg(error.offset));
-    return ApplyChanges(image, changes);
+    const QStringList duplicates = DuplicateKeys(changesJson);
+    if (!duplicates.isEmpty())
+        throw ChangeError(duplicates.join(QLatin1Char('\n')));
+    return ApplyChanges(image, changes, options);
 }
 
 QString ByteChangesText(const std::vector<ByteChange>& bytes) {

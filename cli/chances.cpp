@@ -1,6 +1,8 @@
 #include "chances.h"
 
+#include "all_maps.h"
 #include "cli_text.h"
+#include "dump_text.h"
 #include "map_state.h"
 #include "rod_report.h"
 
@@ -49,6 +51,9 @@ std::vector<SpeciesChance> SpeciesChances(const EncounterBlock& block) {
 }
 
 QString ChancesText(const RomImage& image, quint8 map) {
+    const int end = TableEnd(image);
+    if (map >= end)
+        return PastTableEndLine(map, end);
     MapState state;
     state.ReadMapBlocks(image, map);
     RodTables rods;

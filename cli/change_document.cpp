@@ -1,14 +1,15 @@
 #include "change_document.h"
 
+#include "all_maps.h"
 #include "cli_error.h"
+#include "json_reading.h"
 #include "pointer_table.h"
 #include "species_table.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
-#include <algorithm>
-#include <cmath>
+#include <array>
 #include <optional>
 
 namespace corvessa {
@@ -17,23 +18,12 @@ namespace {
 
 constexpr int MaxLevel = 100; // the window's level editor goes no higher
 
-std::optional<qint64> WholeNumber(const QJsonValue& value) {
-    const double d = value.toDouble(std::nan(""));
-    if (!value.isDouble() || !std::isfinite(d) || std::floor(d) != d || std::fabs(d) > 1e15)
-        return std::nullopt;
-    return qint64(d);
-}
-
-QString JsonText(const QJsonValue& value) {
-    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(array.mid(1, array.size() - 2));
-}
-
 const QString PresenceNeverChanges = QStringLiteral("the presence of a table never changes");
 
 class ChangeReader {
   public:
-    explicit ChangeReader(const RomImage& image) : Image(image) {}
+    ChangeReader(const RomImage& image, QStringList& errors)
+        : Image(image), End(TableEnd(image)), Errors(errors) {}
 
     std::vector<RequestedMap> Read(const QJsonDocument& changes) {
         if (!changes.isObject() || !changes.object().value("maps").isArray())
@@ -42,17 +32,41 @@ class ChangeReader {
         const QJsonArray list = changes.object().value("maps").toArray();
         for (qsizetype i = 0; i < list.size(); ++i)
             ReadMap(list[i], i);
-        if (!Errors.isEmpty())
-            throw ChangeError(Errors.join(QLatin1Char('\n')));
         return Maps;
     }
 
   private:
     void Fail(const QString& where, const QString& what) { Errors.append(where + ": " + what); }
 
-    bool Listed(int map) const {
-        return std::any_of(Maps.begin(), Maps.end(),
-                           [map](const RequestedMap& m) { return m.Map == map; });
+    // The entry's tables as this reader would take them, and whether it found no fault.
+    bool ReadTables(const QString& where, const QJsonObject& object, MapState& wanted) {
+        const qsizetype before = Errors.size();
+        ReadTable(where + QStringLiteral(", land"), object.value("land"), wanted.LandData);
+        ReadTable(where + QStringLiteral(", water"), object.value("water"), wanted.WaterData);
+        return Errors.size() == before;
+    }
+
+    // The bytes after the table's end are no tables, and apply never writes there. A dump
+    // lists these maps too: unchanged, or as an older dump read them before those bytes
+    // changed (its "pointer" is then no longer what they hold). Only an edit is a fault.
+    void PassOver(const QString& where, const QJsonObject& object, quint8 map) {
+        if (!object.contains("land") && !object.contains("water"))
+            return;
+        MapState read;
+        read.ReadMapBlocks(Image, map);
+        const QJsonValue pointer = object.value("pointer");
+        if (!pointer.isUndefined() &&
+            WholeNumber(pointer) != (read.PointerBytes[0] | read.PointerBytes[1] << 8))
+            return;
+        MapState wanted = read;
+        QStringList ignored;
+        ChangeReader scratch(Image, ignored);
+        if (scratch.ReadTables(where, object, wanted) && wanted.LandData == read.LandData &&
+            wanted.WaterData == read.WaterData)
+            return;
+        Fail(where, QStringLiteral("lies past the end of the pointer table (its end marker is "
+                                   "map %1), so it has no tables to change")
+                        .arg(End));
     }
 
     void ReadMap(const QJsonValue& entry, qsizetype position) {
@@ -67,17 +81,17 @@ class ChangeReader {
             return Fail(where + QStringLiteral(", map"),
                         JsonText(number) + QStringLiteral(" is not a map number from 0 to 254"));
         const QString mapWhere = QStringLiteral("map %1").arg(*map);
-        if (Listed(int(*map)))
+        if (Listed[*map])
             return Fail(mapWhere, QStringLiteral("listed more than once"));
+        Listed[*map] = true;
+        const QJsonObject object = entry.toObject();
+        if (*map >= End)
+            return PassOver(mapWhere, object, quint8(*map));
         RequestedMap request;
         request.Map = quint8(*map);
         request.Read.ReadMapBlocks(Image, request.Map);
         request.Wanted = request.Read;
-        const QJsonObject object = entry.toObject();
-        ReadTable(mapWhere + QStringLiteral(", land"), object.value("land"),
-                  request.Wanted.LandData);
-        ReadTable(mapWhere + QStringLiteral(", water"), object.value("water"),
-                  request.Wanted.WaterData);
+        ReadTables(mapWhere, object, request.Wanted);
         Maps.push_back(request);
     }
 
@@ -128,11 +142,31 @@ class ChangeReader {
         EncounterSlot slot = block.Slot(i);
         if (object.contains("level"))
             ReadLevel(where + QStringLiteral(", level"), object.value("level"), slot);
-        if (object.contains("species"))
+        if (object.contains("species") && object.contains("name"))
+            ReadCodeAndName(where, object.value("species"), object.value("name"), slot);
+        else if (object.contains("species"))
             ReadCode(where + QStringLiteral(", species"), object.value("species"), slot);
         else if (object.contains("name"))
             ReadName(where + QStringLiteral(", name"), object.value("name"), slot);
         block.SetSlot(i, slot);
+    }
+
+    // Both given: they must name the same species, as a dump shows them, or neither is taken.
+    void ReadCodeAndName(const QString& where, const QJsonValue& code, const QJsonValue& name,
+                         EncounterSlot& slot) {
+        const std::optional<qint64> number = WholeNumber(code);
+        const bool isCode = number && *number >= 0 && *number <= 255;
+        const std::optional<int> index = isCode ? FindSpeciesIndex(quint8(*number)) : std::nullopt;
+        const bool agree =
+            name.isNull() ? isCode && !index
+            : index       ? name.isString() && FindSpeciesByName(name.toString()) == index
+                          : false;
+        if (!isCode || agree)
+            return ReadCode(where + QStringLiteral(", species"), code, slot);
+        Fail(where, QStringLiteral("species %1 (%2) and name %3 disagree")
+                        .arg(*number)
+                        .arg(index ? SpeciesName(*index) : QStringLiteral("no species"),
+                             JsonText(name)));
     }
 
     void ReadLevel(const QString& where, const QJsonValue& value, EncounterSlot& slot) {
@@ -166,14 +200,17 @@ class ChangeReader {
     }
 
     const RomImage& Image;
+    const int End;
+    QStringList& Errors;
     std::vector<RequestedMap> Maps;
-    QStringList Errors;
+    std::array<bool, MapCount> Listed{};
 };
 
 } // namespace
 
-std::vector<RequestedMap> ReadChangeDocument(const RomImage& image, const QJsonDocument& changes) {
-    return ChangeReader(image).Read(changes);
+std::vector<RequestedMap> ReadChangeDocument(const RomImage& image, const QJsonDocument& changes,
+                                             QStringList& errors) {
+    return ChangeReader(image, errors).Read(changes);
 }
 
 } // namespace corvessa

@@ -3,6 +3,7 @@
 #include "map_state.h"
 
 #include <QJsonDocument>
+#include <QStringList>
 #include <vector>
 
 namespace corvessa {
@@ -16,8 +17,12 @@ struct RequestedMap {
     MapState Wanted;
 };
 
-// Reads the maps a changes document lists and checks every value that changes.
-// Throws ChangeError naming the map and the field of every fault found.
-std::vector<RequestedMap> ReadChangeDocument(const RomImage& image, const QJsonDocument& changes);
+// Reads the maps a changes document lists and checks every value that changes; a faulty value
+// stays as the image holds it. Maps from the pointer table's end on are passed over when they
+// ask for no change, or hold an older dump's bytes for them, and are a fault otherwise.
+// Appends one line to errors for each fault, naming the map and the field. Throws ChangeError
+// only for a document that is no object with a "maps" list.
+std::vector<RequestedMap> ReadChangeDocument(const RomImage& image, const QJsonDocument& changes,
+                                             QStringList& errors);
 
 } // namespace corvessa

@@ -13,7 +13,13 @@ class ChangeError : public CoreError {
 // A command line that names no command, too few files or a map number out of range.
 class UsageError : public CoreError {
   public:
-    using CoreError::CoreError;
+    explicit UsageError(const QString& message, int status = 1)
+        : CoreError(message), Status(status) {}
+
+    int status() const { return Status; } // 2 for diff, as diff(1) has it
+
+  private:
+    int Status;
 };
 
 } // namespace corvessa

@@ -26,7 +26,7 @@ struct CommandInfo {
 
 constexpr CommandInfo Commands[] = {
     {"dump", "dump ROM [--json] [--map N]", "every map's tables as text, or as JSON"},
-    {"apply", "apply ROM CHANGES.json [--dry-run]",
+    {"apply", "apply ROM CHANGES.json [--dry-run] [--force]",
      "writes the rates and slots of an edited dump back"},
     {"chances", "chances ROM MAP", "the chance of an encounter and of each species"},
     {"diff", "diff A B", "the maps whose tables differ between two images"},
@@ -75,9 +75,9 @@ RomImage LoadImage(const QString& fileName) {
 }
 
 void Apply(const QString& romFile, const QString& changesFile, bool dryRun,
-           const QString& patchFile, QTextStream& out) {
+           const QString& patchFile, ApplyOptions options, QTextStream& out) {
     const RomImage image = LoadImage(romFile);
-    const AppliedChanges applied = ApplyChanges(image, ReadChangesFile(changesFile));
+    const AppliedChanges applied = ApplyChanges(image, ReadChangesFile(changesFile), options);
     for (const QString& note : applied.Notes)
         out << note << '\n';
     if (!patchFile.isEmpty()) {
@@ -105,18 +105,23 @@ class CommandLine {
                     : GeneralDescription());
     }
 
-    void Run(QTextStream& out) {
+    // The exit status when no error is thrown.
+    int Run(QTextStream& out) {
         const QString name = Command ? QLatin1String(Command->Name) : QString();
-        if (name == "dump")
-            return Dump(out);
-        if (name == "apply")
-            return ApplyCommand(out);
-        if (name == "chances")
-            return Chances(out);
         if (name == "diff")
             return Diff(out);
-        if (name == "patch")
-            return RunPatchCommand(Arguments, out);
+        if (name == "patch") {
+            RunPatchCommand(Arguments, out);
+            return 0;
+        }
+        if (name == "dump")
+            Dump(out);
+        else if (name == "apply")
+            ApplyCommand(out);
+        else if (name == "chances")
+            Chances(out);
+        if (!name.isEmpty())
+            return 0;
         Parser.addPositionalArgument("command", "dump, apply, chances, diff or patch.");
         Parse({}, -1);
         const QString given = Arguments.value(1);
@@ -131,6 +136,8 @@ class CommandLine {
         const QCommandLineOption map("map", "Only map <N>, 0 to 254.", "N");
         Parser.addOptions({json, map});
         Parse({{"ROM", "The ROM image."}}, 1);
+        if (Parser.values(map).size() > 1)
+            throw UsageError(QStringLiteral("--map is given more than once"));
         const std::optional<quint8> only =
             Parser.isSet(map) ? std::optional(ParseMapNumber(Parser.value(map))) : std::nullopt;
         const RomImage image = LoadImage(File(0));
@@ -145,7 +152,10 @@ class CommandLine {
                                         "Print each byte that would change and write nothing.");
         const QCommandLineOption patch(
             "patch", "Write the patch of the changes to <OUT> (.ips or .bps) and not ROM.", "OUT");
-        Parser.addOptions({dryRun, patch});
+        const QCommandLineOption force(
+            "force", "Apply the changes even to an image of another game, or of a game not "
+                     "recognised, or whose pointers and offsets differ from theirs.");
+        Parser.addOptions({dryRun, patch, force});
         Parse({{"ROM", "The ROM image to change."},
                {"CHANGES.json", "The changes: a dump as \"dump --json\" prints it, edited."}},
               2);
@@ -153,7 +163,8 @@ class CommandLine {
             throw UsageError(QStringLiteral("Give --dry-run or --patch, not both"));
         if (Parser.isSet(patch))
             CheckPatchFileName(Parser.value(patch));
-        Apply(File(0), File(1), Parser.isSet(dryRun), Parser.value(patch), out);
+        Apply(File(0), File(1), Parser.isSet(dryRun), Parser.value(patch),
+              ApplyOptions{Parser.isSet(force)}, out);
     }
 
     void Chances(QTextStream& out) {
@@ -162,10 +173,14 @@ class CommandLine {
         out << ChancesText(LoadImage(File(0)), map);
     }
 
-    void Diff(QTextStream& out) {
+    // As diff(1): 0 when the tables are the same, 1 when they differ, 2 on trouble.
+    int Diff(QTextStream& out) {
+        UsageStatus = 2;
         Parse({{"A", "The first ROM image."}, {"B", "The second ROM image."}}, 2);
         const RomImage a = LoadImage(File(0));
-        out << DiffText(a, LoadImage(File(1)));
+        const ImageDiff diff = DiffImages(a, LoadImage(File(1)));
+        out << diff.Text;
+        return diff.TablesDiffer ? 1 : 0;
     }
 
     // Parses for the command's own arguments; --help and --version end the program here.
@@ -175,20 +190,22 @@ class CommandLine {
         for (const auto& [name, text] : positional)
             Parser.addPositionalArgument(name, text);
         if (!Parser.parse(Arguments))
-            throw UsageError(Parser.errorText());
+            throw UsageError(Parser.errorText(), UsageStatus);
         if (Parser.isSet(Help))
             Parser.showHelp(0);
         if (Parser.isSet(Version))
             Parser.showVersion();
         if (Command && Parser.positionalArguments().size() != count + 1)
             throw UsageError(QStringLiteral("Wrong number of arguments. Usage: corvessa-cli %1")
-                                 .arg(QLatin1String(Command->Synopsis)));
+                                 .arg(QLatin1String(Command->Synopsis)),
+                             UsageStatus);
     }
 
     QString File(int i) const { return Parser.positionalArguments().value(i + 1); }
 
     QStringList Arguments;
     const CommandInfo* Command;
+    int UsageStatus = 1;
     QCommandLineParser Parser;
     const QCommandLineOption Help = Parser.addHelpOption();
     const QCommandLineOption Version = Parser.addVersionOption();
@@ -196,8 +213,8 @@ class CommandLine {
 
 } // namespace
 
-void RunCommandLine(const QStringList& arguments, QTextStream& out) {
-    CommandLine(arguments).Run(out);
+int RunCommandLine(const QStringList& arguments, QTextStream& out) {
+    return CommandLine(arguments).Run(out);
 }
 
 } // namespace corvessa

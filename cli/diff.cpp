@@ -6,6 +6,8 @@
 #include "rom_image.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <vector>
 
 namespace corvessa {
 
@@ -35,9 +37,58 @@ QStringList TableDiff(const QString& title, const EncounterBlock& a, const Encou
     return lines;
 }
 
+// Marks the bytes of every present table of maps.
+void MarkTables(const AllMaps& maps, std::vector<bool>& mask) {
+    const auto mark = [&mask](qint32 from) {
+        const size_t to = size_t(from) + BlockSize;
+        if (mask.size() < to)
+            mask.resize(to, false);
+        std::fill(mask.begin() + from, mask.begin() + qsizetype(to), true);
+    };
+    for (const MapState& state : maps) {
+        if (state.LandPresent())
+            mark(state.LandCommitOffset());
+        if (state.WaterPresent())
+            mark(state.WaterCommitOffset());
+    }
+}
+
+QString Bytes(qint64 n) {
+    return n == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(n);
+}
+
+// One line for what differs outside every table of either image, or nothing.
+QString OutsideLine(const RomImage& before, const RomImage& after, const AllMaps& a,
+                    const AllMaps& b) {
+    std::vector<bool> mask;
+    MarkTables(a, mask);
+    MarkTables(b, mask);
+    qint64 count = 0;
+    qint32 first = -1;
+    const qint32 common = std::min(before.Length(), after.Length());
+    const char* x = before.Data().constData();
+    const char* y = after.Data().constData();
+    for (qint32 i = 0; i < common; ++i) {
+        if (x[i] != y[i] && (size_t(i) >= mask.size() || !mask[i])) {
+            if (count++ == 0)
+                first = i;
+        }
+    }
+    QStringList parts;
+    if (count > 0)
+        parts.append(QStringLiteral("%1 %2, the first at %3")
+                         .arg(Bytes(count), count == 1 ? QStringLiteral("differs") : QStringLiteral("differ"), OffsetText(first)));
+    if (before.Length() != after.Length())
+        parts.append(QStringLiteral("the lengths differ, %1 and %2")
+                         .arg(Bytes(before.Length()), Bytes(after.Length())));
+    return parts.isEmpty() ? QString()
+                           : QStringLiteral("Outside the tables: ") +
+                                 parts.join(QStringLiteral(", and "));
+}
+
 } // namespace
 
-QString DiffText(const RomImage& before, const RomImage& after) {
+ImageDiff DiffImages(const RomImage& before, const RomImage& after) {
     QStringList lines;
     if (GameLabel(before) != GameLabel(after))
         lines.append(QStringLiteral("Game: %1 -> %2")
@@ -57,7 +108,17 @@ QString DiffText(const RomImage& before, const RomImage& after) {
         if (!changes.isEmpty())
             lines += QStringList{QStringLiteral("Map %1").arg(MapLabel(m))} + changes;
     }
-    return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    ImageDiff diff;
+    diff.TablesDiffer = !lines.isEmpty();
+    const QString outside = OutsideLine(before, after, a, b);
+    if (!outside.isEmpty())
+        lines.append(outside);
+    diff.Text = lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    return diff;
+}
+
+QString DiffText(const RomImage& before, const RomImage& after) {
+    return DiffImages(before, after).Text;
 }
 
 } // namespace corvessa

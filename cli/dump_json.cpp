@@ -59,7 +59,9 @@ QJsonValue ReleaseJson(const Release* release) {
                        {"version", VersionText(*release)}};
 }
 
-QJsonObject MapJson(const AllMaps& maps, const RodTables& rods, int map) {
+QJsonObject MapJson(const AllMaps& maps, const RodTables& rods, int map, int end) {
+    if (map >= end)
+        return QJsonObject{{"map", map}, {"name", MapName(map)}, {"pastTableEnd", true}};
     const MapState& state = maps[map];
     return QJsonObject{
         {"map", map},
@@ -77,12 +79,13 @@ QJsonObject MapJson(const AllMaps& maps, const RodTables& rods, int map) {
 
 QJsonDocument DumpJson(const RomImage& image, std::optional<quint8> onlyMap) {
     const AllMaps maps = ReadAllMaps(image);
+    const int end = TableEnd(image);
     RodTables rods;
     rods.ReadRodTables(image);
     QJsonArray mapList;
     for (int m = 0; m < MapCount; ++m) {
         if (!onlyMap || *onlyMap == m)
-            mapList.append(MapJson(maps, rods, m));
+            mapList.append(MapJson(maps, rods, m, end));
     }
     return QJsonDocument(QJsonObject{{"game", image.GameName()},
                                      {"release", ReleaseJson(image.DetectedRelease())},

@@ -26,7 +26,9 @@ QString TableText(const QString& title, const EncounterBlock& block, qint32 offs
     return text;
 }
 
-QString MapText(const AllMaps& maps, const RodTables& rods, int map) {
+QString MapText(const AllMaps& maps, const RodTables& rods, int map, int end) {
+    if (map >= end)
+        return QLatin1Char('\n') + PastTableEndLine(map, end);
     const MapState& state = maps[map];
     QString text = QStringLiteral("\nMap %1: pointer %2, offset %3\n")
                        .arg(MapLabel(map))
@@ -37,7 +39,7 @@ QString MapText(const AllMaps& maps, const RodTables& rods, int map) {
         QStringList numbers;
         for (int other : shared)
             numbers.append(QString::number(other));
-        text += QStringLiteral("  Shares its data offset with %1 %2\n")
+        text += QStringLiteral("  Shares table bytes with %1 %2\n")
                     .arg(shared.size() == 1 ? QStringLiteral("map") : QStringLiteral("maps"),
                          numbers.join(QStringLiteral(", ")));
     }
@@ -48,14 +50,21 @@ QString MapText(const AllMaps& maps, const RodTables& rods, int map) {
 
 } // namespace
 
+QString PastTableEndLine(int map, int end) {
+    return QStringLiteral("Map %1: %2, no tables\n")
+        .arg(MapLabel(map), map == end ? QStringLiteral("the end of the pointer table ($FFFF)")
+                                       : QStringLiteral("past the end of the pointer table"));
+}
+
 QString DumpText(const RomImage& image, std::optional<quint8> onlyMap) {
     const AllMaps maps = ReadAllMaps(image);
+    const int end = TableEnd(image);
     RodTables rods;
     rods.ReadRodTables(image);
     QString text = QStringLiteral("Game: %1\n").arg(GameText(GameLabel(image))) + RodsText(rods);
     for (int m = 0; m < MapCount; ++m) {
         if (!onlyMap || *onlyMap == m)
-            text += MapText(maps, rods, m);
+            text += MapText(maps, rods, m, end);
     }
     return text;
 }

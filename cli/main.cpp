@@ -9,7 +9,7 @@ using corvessa::CoreError;
 using corvessa::UsageError;
 
 // Exit status: 0 done, 1 bad usage or changes the image cannot take, 2 a file that cannot
-// be read or written.
+// be read or written; diff has 1 for images that differ and 2 for bad usage.
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("corvessa-cli"));
@@ -17,11 +17,10 @@ int main(int argc, char* argv[]) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     try {
-        corvessa::RunCommandLine(QCoreApplication::arguments(), out);
-        return 0;
+        return corvessa::RunCommandLine(QCoreApplication::arguments(), out);
     } catch (const UsageError& e) {
         err << e.message() << "\nTry \"corvessa-cli --help\".\n";
-        return 1;
+        return e.status();
     } catch (const ChangeError& e) {
         err << e.message() << '\n';
         return 1;

@@ -1,0 +1,67 @@
+#include "image_match.h"
+
+#include "all_maps.h"
+#include "cli_text.h"
+#include "json_reading.h"
+#include "rom_image.h"
+
+#include <QJsonArray>
+
+namespace corvessa {
+
+namespace {
+
+QString GameMismatch(const RomImage& image, const QJsonValue& game) {
+    if (game.isUndefined() || (game.isString() && game.toString() == image.GameName()))
+        return QString();
+    const QString given = !game.isString()         ? JsonText(game)
+                          : game.toString().isEmpty() ? QStringLiteral("a game not recognised")
+                                                      : game.toString();
+    return QStringLiteral("The changes are for %1, but the image is %2")
+        .arg(given,
+             image.GameName().isEmpty() ? QStringLiteral("not a game we recognise")
+                                        : image.GameName());
+}
+
+// Each field of a listed map that the changes give and the image does not hold.
+QStringList MapMismatches(const QJsonValue& entry, const AllMaps& maps, int end) {
+    const std::optional<qint64> map = WholeNumber(entry.toObject().value("map"));
+    if (!map || *map < 0 || *map >= end)
+        return {};
+    const MapState& state = maps[*map];
+    const struct {
+        const char* Key;
+        qint64 Value;
+    } fields[] = {{"pointer", state.PointerBytes[0] | state.PointerBytes[1] << 8},
+                  {"offset", state.MapOffset()}};
+    QStringList lines;
+    for (const auto& field : fields) {
+        const QJsonValue given = entry.toObject().value(QLatin1String(field.Key));
+        if (!given.isUndefined() && WholeNumber(given) != field.Value)
+            lines.append(QStringLiteral("map %1, %2: the changes give %3, the image holds %4")
+                             .arg(*map)
+                             .arg(QLatin1String(field.Key), JsonText(given))
+                             .arg(field.Value));
+    }
+    return lines;
+}
+
+} // namespace
+
+QStringList ImageMismatches(const RomImage& image, const QJsonObject& changes) {
+    QStringList lines;
+    if (image.GameName().isEmpty())
+        lines.append(QStringLiteral("The image's game is not recognised from its title letter at "
+                                    "%1, so its pointer table cannot be trusted")
+                         .arg(OffsetText(TitleLetterOffset)));
+    const QString game = GameMismatch(image, changes.value("game"));
+    if (!game.isEmpty())
+        lines.append(game);
+    const AllMaps maps = ReadAllMaps(image);
+    const int end = TableEnd(image);
+    for (const QJsonValue& entry : changes.value("maps").toArray())
+        lines += MapMismatches(entry, maps, end);
+    return lines;
+}
+
+} // namespace corvessa
