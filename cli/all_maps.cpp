@@ -2,7 +2,6 @@
 
 #include "rom_image.h"
 
-
 namespace corvessa {
 
 namespace {

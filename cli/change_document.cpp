@@ -157,16 +157,15 @@ class ChangeReader {
         const std::optional<qint64> number = WholeNumber(code);
         const bool isCode = number && *number >= 0 && *number <= 255;
         const std::optional<int> index = isCode ? FindSpeciesIndex(quint8(*number)) : std::nullopt;
-        const bool agree =
-            name.isNull() ? isCode && !index
-            : index       ? name.isString() && FindSpeciesByName(name.toString()) == index
-                          : false;
+        const bool agree = name.isNull() ? isCode && !index
+                           : index ? name.isString() && FindSpeciesByName(name.toString()) == index
+                                   : false;
         if (!isCode || agree)
             return ReadCode(where + QStringLiteral(", species"), code, slot);
-        Fail(where, QStringLiteral("species %1 (%2) and name %3 disagree")
-                        .arg(*number)
-                        .arg(index ? SpeciesName(*index) : QStringLiteral("no species"),
-                             JsonText(name)));
+        Fail(where,
+             QStringLiteral("species %1 (%2) and name %3 disagree")
+                 .arg(*number)
+                 .arg(index ? SpeciesName(*index) : QStringLiteral("no species"), JsonText(name)));
     }
 
     void ReadLevel(const QString& where, const QJsonValue& value, EncounterSlot& slot) {

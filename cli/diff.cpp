@@ -77,13 +77,15 @@ QString OutsideLine(const RomImage& before, const RomImage& after, const AllMaps
     QStringList parts;
     if (count > 0)
         parts.append(QStringLiteral("%1 %2, the first at %3")
-                         .arg(Bytes(count), count == 1 ? QStringLiteral("differs") : QStringLiteral("differ"), OffsetText(first)));
+                         .arg(Bytes(count),
+                              count == 1 ? QStringLiteral("differs") : QStringLiteral("differ"),
+                              OffsetText(first)));
     if (before.Length() != after.Length())
         parts.append(QStringLiteral("the lengths differ, %1 and %2")
                          .arg(Bytes(before.Length()), Bytes(after.Length())));
-    return parts.isEmpty() ? QString()
-                           : QStringLiteral("Outside the tables: ") +
-                                 parts.join(QStringLiteral(", and "));
+    return parts.isEmpty()
+               ? QString()
+               : QStringLiteral("Outside the tables: ") + parts.join(QStringLiteral(", and "));
 }
 
 } // namespace

@@ -14,13 +14,12 @@ namespace {
 QString GameMismatch(const RomImage& image, const QJsonValue& game) {
     if (game.isUndefined() || (game.isString() && game.toString() == image.GameName()))
         return QString();
-    const QString given = !game.isString()         ? JsonText(game)
+    const QString given = !game.isString()            ? JsonText(game)
                           : game.toString().isEmpty() ? QStringLiteral("a game not recognised")
                                                       : game.toString();
     return QStringLiteral("The changes are for %1, but the image is %2")
-        .arg(given,
-             image.GameName().isEmpty() ? QStringLiteral("not a game we recognise")
-                                        : image.GameName());
+        .arg(given, image.GameName().isEmpty() ? QStringLiteral("not a game we recognise")
+                                               : image.GameName());
 }
 
 // Each field of a listed map that the changes give and the image does not hold.

@@ -129,11 +129,21 @@ class KeyScanner {
             const char escaped = Text[At + 1];
             At += 2;
             switch (escaped) {
-            case 'b': text += QLatin1Char('\b'); break;
-            case 'f': text += QLatin1Char('\f'); break;
-            case 'n': text += QLatin1Char('\n'); break;
-            case 'r': text += QLatin1Char('\r'); break;
-            case 't': text += QLatin1Char('\t'); break;
+            case 'b':
+                text += QLatin1Char('\b');
+                break;
+            case 'f':
+                text += QLatin1Char('\f');
+                break;
+            case 'n':
+                text += QLatin1Char('\n');
+                break;
+            case 'r':
+                text += QLatin1Char('\r');
+                break;
+            case 't':
+                text += QLatin1Char('\t');
+                break;
             case 'u': {
                 bool ok = false;
                 const ushort code = Text.mid(At, 4).toUShort(&ok, 16);
@@ -143,7 +153,9 @@ class KeyScanner {
                 At += 4;
                 break;
             }
-            default: text += QLatin1Char(escaped); break;
+            default:
+                text += QLatin1Char(escaped);
+                break;
             }
             run = At;
         }

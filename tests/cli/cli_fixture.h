@@ -6,8 +6,8 @@
 // species and one shared block:
 //  map 0  land and water        map 2  water only        map 12  Route 1 as on the cartridge
 //  map 1  land only             map 3  neither           map 13  shares map 1's block
-// Route 1 lies over the pointers of maps 250 to 254, as on the cartridge; every other map
-// points at 0x8000, where only zeros lie.
+// Route 1 lies over the pointers of maps 250 to 254, as on the cartridge, but with no end
+// marker before them; every other map points at 0x8000, where only zeros lie.
 namespace cli_fixture {
 
 constexpr qint32 BothOffset = 0xD200;
@@ -38,6 +38,39 @@ inline RomBuilder Rom(char titleLetter = 'R',
         .Pointer(12, Route1Offset, table)
         .Block(Route1Offset, 25, Route1Slots())
         .Pointer(13, LandOnlyOffset, table);
+    return rom;
+}
+
+// Where a cartridge's pointer table ends: the entry 0xFFFF at map 248 in Red and Blue and at
+// map 249 in Yellow, then the empty block (two zero rates), then Route 1's table.
+struct CartridgeLayout {
+    qint32 Table;
+    int EndMap;
+    qint32 EndMarker;
+    qint32 EmptyBlock;
+    qint32 Route1;
+};
+
+inline CartridgeLayout Layout(char titleLetter) {
+    const bool yellow = titleLetter == 'Y';
+    const qint32 table =
+        yellow ? corvessa::PointerTable::YellowOffset : corvessa::PointerTable::RedBlueOffset;
+    const int end = yellow ? 249 : 248;
+    return {table, end, table + 2 * end, table + 2 * end + 2, table + 2 * end + 4};
+}
+
+// Rom()'s maps 0 to 3 and 13, laid out as on a cartridge: Route 1 right after the table's end
+// marker and the empty block, and every other map before the end pointing at the empty block.
+inline RomBuilder Cartridge(char titleLetter = 'R') {
+    const CartridgeLayout at = Layout(titleLetter);
+    RomBuilder rom = Rom(titleLetter, at.Table);
+    for (int m = 4; m < at.EndMap; ++m)
+        rom.Pointer(quint8(m), at.EmptyBlock, at.Table);
+    rom.Pointer(13, LandOnlyOffset, at.Table)
+        .Pointer(12, at.Route1, at.Table)
+        .Block(at.Route1, 25, Route1Slots())
+        .Put(at.EndMarker, 0xFF)
+        .Put(at.EndMarker + 1, 0xFF);
     return rom;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QStringList>
 #include <QTest>
 
 using namespace corvessa;
@@ -24,6 +25,8 @@ QByteArray EditedDump(const RomImage& image, int map, const char* table, int slo
     QJsonArray slotList = block["slots"].toArray();
     QJsonObject one = slotList[slot].toObject();
     one[field] = value;
+    if (QByteArrayView(field) == "species")
+        one.remove("name"); // else the name would still tell the old species
     slotList[slot] = one;
     block["slots"] = slotList;
     entry[table] = block;
@@ -43,6 +46,12 @@ class TestCliApply : public QObject {
     void changesExactlyTheirBytes();
     void editedFullDump();
     void faultThrowsAndLeavesTheImage();
+    void faultsAllListed_data();
+    void faultsAllListed();
+    void notesForMapsNotListed_data();
+    void notesForMapsNotListed();
+    void changesThatDoNotFit_data();
+    void changesThatDoNotFit();
     void byteChangesText();
 };
 
@@ -58,8 +67,12 @@ void TestCliApply::ownDumpChangesNothing_data() {
         << RomBuilder('R', 0xD005).Pointer(0, 0xD000).Block(0xD000, 9).Data();
     QTest::newRow("levels above 100, codes without species")
         << RomBuilder('R').Pointer(0, 0xD000).Block(0xD000, 255, {{255, 0xFF}, {101, 0x1F}}).Data();
-    QTest::newRow("empty image") << QByteArray();
     QTest::newRow("no tables at all") << RomBuilder('R').Data();
+    QTest::newRow("Red cartridge") << Cartridge('R').Data();
+    QTest::newRow("Yellow cartridge") << Cartridge('Y').Data();
+    // Only with --force: their game is not recognised.
+    QTest::newRow("empty image") << QByteArray();
+    QTest::newRow("unknown title letter") << Rom('T').Data();
 }
 
 // The fuzz target relies on this too: a dump applied back changes no byte.
@@ -67,11 +80,13 @@ void TestCliApply::ownDumpChangesNothing() {
     QFETCH(QByteArray, rom);
     RomImage image;
     image.SetData(rom);
+    const ApplyOptions options{image.GameName().isEmpty()};
     const QJsonDocument dump = DumpJson(image);
-    const AppliedChanges fromDocument = ApplyChanges(image, dump);
+    const AppliedChanges fromDocument = ApplyChanges(image, dump, options);
     QVERIFY(fromDocument.Bytes.empty());
+    QVERIFY(fromDocument.Notes.isEmpty());
     QCOMPARE(fromDocument.Image.Data(), rom);
-    const AppliedChanges fromText = ApplyChanges(image, dump.toJson());
+    const AppliedChanges fromText = ApplyChanges(image, dump.toJson(), options);
     QVERIFY(fromText.Bytes.empty());
     QCOMPARE(fromText.Image.Data(), rom);
 }
@@ -92,10 +107,10 @@ void TestCliApply::changesExactlyTheirBytes_data() {
     QTest::newRow("species by name, any case")
         << rom << QByteArray(R"({"maps": [{"map": 0, "water": {"slots": [{"name": "mew"}]}}]})")
         << std::vector<ByteChange>{{BothOffset + 21 + 2, 0x85, 0x15}};
-    QTest::newRow("species wins over name")
+    QTest::newRow("species and name of one species")
         << rom
         << QByteArray(
-               R"({"maps": [{"map": 0, "land": {"slots": [{"species": 21, "name": "Pidgey"}]}}]})")
+               R"({"maps": [{"map": 0, "land": {"slots": [{"species": 21, "name": "MEW"}]}}]})")
         << std::vector<ByteChange>{{BothOffset + 2, 0x24, 21}};
     QTest::newRow("unchanged out-of-range values stand beside a change")
         << rom
@@ -119,6 +134,26 @@ void TestCliApply::changesExactlyTheirBytes_data() {
                    bytes.push_back({at, std::nullopt, 0});
                return bytes;
            }();
+    // Past the table's end on a cartridge, map 250's "pointer" is Route 1's rate and first
+    // level: 793 as dumped before Route 1's rate became 30, 798 now. Its "table" is none.
+    const QByteArray edited = Cartridge().Put(Route1Offset, 30).Data();
+    const std::vector<ByteChange> restore{{Route1Offset, 30, 25}};
+    QTest::newRow("past the end, as the dump lists it")
+        << edited
+        << QByteArray(R"({"maps": [{"map": 250, "name": "** Bad Map **", "pastTableEnd": true},)"
+                      R"( {"map": 12, "land": {"rate": 25}}]})")
+        << restore;
+    QTest::newRow("past the end, an older dump's garbage")
+        << edited
+        << QByteArray(R"({"maps": [{"map": 250, "pointer": 793, "offset": 33561, "land": )"
+                      R"({"present": true, "rate": 40, "slots": [{"level": 150}]}},)"
+                      R"( {"map": 12, "land": {"rate": 25}}]})")
+        << restore;
+    QTest::newRow("past the end, unchanged")
+        << edited
+        << QByteArray(R"({"maps": [{"map": 250, "pointer": 798, "land": {"rate": 0}},)"
+                      R"( {"map": 12, "land": {"rate": 25}}]})")
+        << restore;
 }
 
 void TestCliApply::changesExactlyTheirBytes() {
@@ -169,6 +204,135 @@ void TestCliApply::faultThrowsAndLeavesTheImage() {
                  "map 1, land, slot 0, level: 101 is not a level from 0 to 100");
     }
     QCOMPARE(image.Data(), Rom().Data());
+}
+
+void TestCliApply::faultsAllListed_data() {
+    QTest::addColumn<QByteArray>("rom");
+    QTest::addColumn<QByteArray>("changes");
+    QTest::addColumn<QString>("message");
+    const QByteArray rom = Rom().Data();
+    QTest::newRow("species and name disagree")
+        << rom
+        << QByteArray(R"({"maps": [{"map": 12, "land": {"slots": [{"species": 36, )"
+                      R"("name": "Pikachu"}, {"species": 165, "name": null}]}}]})")
+        << "map 12, land, slot 0: species 36 (Pidgey) and name \"Pikachu\" disagree\n"
+           "map 12, land, slot 1: species 165 (Rattata) and name null disagree";
+    QTest::newRow("a key given twice, escaped or not")
+        << rom
+        << QByteArray(R"({"maps": [{"map": 12, "map": 13, "land": {"rate": 5, "r\u0061te": 6}}],)"
+                      R"( "maps": []})")
+        << "maps[0]: the key \"map\" is given more than once\n"
+           "maps[0].land: the key \"rate\" is given more than once\n"
+           "the key \"maps\" is given more than once";
+    // Field faults and share conflicts come in one run.
+    QTest::newRow("field faults beside a share conflict")
+        << rom
+        << QByteArray(R"({"maps": [{"map": 1, "land": {"rate": 11}}, {"map": 13, "land": )"
+                      R"({"rate": 12}}, {"map": 0, "land": {"slots": [{"level": 101}]}}]})")
+        << "map 0, land, slot 0, level: 101 is not a level from 0 to 100\n"
+           "maps 1 and 13: their land tables share the block at $D240 but ask for different "
+           "contents";
+    // Map 5's land table starts at map 1's slot 0 level, 0 here: setting it makes that table
+    // appear, and moves map 5's water table from $D242 (rate 36) to $D256 (none).
+    QTest::newRow("a map not listed would gain and lose a table")
+        << Rom().Put(LandOnlyOffset + 1, 0).Pointer(5, LandOnlyOffset + 1).Data()
+        << QByteArray(R"({"maps": [{"map": 1, "land": {"slots": [{"level": 5}]}}]})")
+        << "map 5, land: the changes would make this table appear; the presence of a table "
+           "never changes\n"
+           "map 5, water: the changes would make this table disappear; the presence of a "
+           "table never changes";
+    QTest::newRow("a change past the table's end")
+        << Cartridge().Data()
+        << QByteArray(R"({"maps": [{"map": 250, "pointer": 793, "land": {"rate": 9}}, )"
+                      R"({"map": 254, "water": {"slots": []}}]})")
+        << "map 250: lies past the end of the pointer table (its end marker is map 248), so "
+           "it has no tables to change";
+}
+
+// Every fault of a document is named, whatever kind, and nothing is changed.
+void TestCliApply::faultsAllListed() {
+    QFETCH(QByteArray, rom);
+    QFETCH(QByteArray, changes);
+    QFETCH(QString, message);
+    RomImage image;
+    image.SetData(rom);
+    try {
+        ApplyChanges(image, changes);
+        QFAIL("no error");
+    } catch (const ChangeError& e) {
+        QCOMPARE(e.message(), message);
+    }
+    QCOMPARE(image.Data(), rom);
+}
+
+void TestCliApply::notesForMapsNotListed_data() {
+    QTest::addColumn<QByteArray>("rom");
+    QTest::addColumn<QByteArray>("changes");
+    QTest::addColumn<QStringList>("notes");
+    QTest::newRow("one block behind two pointers")
+        << Rom().Data() << QByteArray(R"({"maps": [{"map": 13, "land": {"rate": 11}}]})")
+        << QStringList{"also changes map 1 \"Viridian City\", which shares the land table at "
+                       "$D240"};
+    // Map 6's land table starts at map 1's slot 0 species; slot 5 lies in both.
+    QTest::newRow("a table that starts inside another")
+        << Rom().Pointer(6, LandOnlyOffset + 2).Data()
+        << QByteArray(R"({"maps": [{"map": 1, "land": {"slots": [{}, {}, {}, {}, {}, )"
+                      R"({"level": 9}]}}]})")
+        << QStringList{"also changes map 6 \"Celadon City\", which shares the land table at "
+                       "$D242",
+                       "also changes map 13 \"Route 2\", which shares the land table at $D240"};
+    QTest::newRow("both maps listed")
+        << Rom().Data()
+        << QByteArray(R"({"maps": [{"map": 13, "land": {"rate": 11}},)"
+                      R"( {"map": 1, "land": {"rate": 11}}]})")
+        << QStringList{};
+}
+
+void TestCliApply::notesForMapsNotListed() {
+    QFETCH(QByteArray, rom);
+    QFETCH(QByteArray, changes);
+    QFETCH(QStringList, notes);
+    RomImage image;
+    image.SetData(rom);
+    QCOMPARE(ApplyChanges(image, changes).Notes, notes);
+}
+
+void TestCliApply::changesThatDoNotFit_data() {
+    QTest::addColumn<QByteArray>("rom");
+    QTest::addColumn<QByteArray>("changes");
+    QTest::addColumn<QString>("message");
+    const QByteArray route1 = R"("land": {"rate": 30}})";
+    QTest::newRow("another game's changes")
+        << Cartridge('B').Data() << R"({"game": "Red", "maps": [{"map": 12, )" + route1 + "]}"
+        << "The changes are for Red, but the image is Blue";
+    QTest::newRow("a game not recognised")
+        << Cartridge('T').Data() << R"({"maps": [{"map": 12, )" + route1 + "]}"
+        << "The image's game is not recognised from its title letter at $013C, so its pointer "
+           "table cannot be trusted";
+    QTest::newRow("another pointer")
+        << Cartridge().Data() << R"({"maps": [{"map": 12, "pointer": 20704, )" + route1 + "]}"
+        << "map 12, pointer: the changes give 20704, the image holds 20703";
+    QTest::newRow("another offset, as text")
+        << Cartridge().Data() << R"({"maps": [{"map": 12, "offset": "53471", )" + route1 + "]}"
+        << "map 12, offset: the changes give \"53471\", the image holds 53471";
+}
+
+// Refused with nothing written, unless forced: then the changes go where the image points.
+void TestCliApply::changesThatDoNotFit() {
+    QFETCH(QByteArray, rom);
+    QFETCH(QByteArray, changes);
+    QFETCH(QString, message);
+    RomImage image;
+    image.SetData(rom);
+    try {
+        ApplyChanges(image, changes);
+        QFAIL("no error");
+    } catch (const ChangeError& e) {
+        QCOMPARE(e.message(), message + "\nThe changes do not fit the image; --force applies "
+                                        "them all the same");
+    }
+    const AppliedChanges forced = ApplyChanges(image, changes, ApplyOptions{true});
+    QCOMPARE(forced.Bytes, (std::vector<ByteChange>{{Route1Offset, 25, 30}}));
 }
 
 void TestCliApply::byteChangesText() {

@@ -1,6 +1,8 @@
 #include "cli_fixture.h"
+#include "cli_text.h"
 #include "dump_json.h"
 #include "dump_text.h"
+#include "map_table.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -19,6 +21,10 @@ class TestCliDump : public QObject {
     void textMaps_data();
     void textMaps();
     void textOneMapWhole();
+    void sharedWithAnyOverlap_data();
+    void sharedWithAnyOverlap();
+    void pastTableEnd_data();
+    void pastTableEnd();
 };
 
 void TestCliDump::jsonMaps_data() {
@@ -116,7 +122,7 @@ void TestCliDump::textMaps_data() {
                        "  Water at $D215: rate 5", "    slot 0: level 20, Magikarp"};
     QTest::newRow("land only, shared")
         << 1
-        << QStringList{"  Shares its data offset with map 13", "  Land at $D240: rate 10",
+        << QStringList{"  Shares table bytes with map 13", "  Land at $D240: rate 10",
                        "  Water at $D255: none"};
     QTest::newRow("water only") << 2
                                 << QStringList{"  Land at $D280: none", "  Water at $D281: rate 3"};
@@ -167,6 +173,67 @@ void TestCliDump::textOneMapWhole() {
                      "    slot 9: level 5, Pidgey\n"
                      "  Water at $D0F4: none\n"
                      "  Super Rod: none\n");
+}
+
+void TestCliDump::sharedWithAnyOverlap_data() {
+    QTest::addColumn<int>("map");
+    QTest::addColumn<QList<int>>("sharedWith");
+    QTest::newRow("a table that starts inside another") << 0 << QList<int>{1};
+    QTest::newRow("the other side") << 1 << QList<int>{0};
+    QTest::newRow("a water table behind two pointers") << 2 << QList<int>{4};
+    QTest::newRow("no tables, its rate bytes inside another's table") << 3 << QList<int>{};
+}
+
+void TestCliDump::sharedWithAnyOverlap() {
+    QFETCH(int, map);
+    QFETCH(QList<int>, sharedWith);
+    // Map 1's land table starts at map 0's slot 4 species; map 3's zero rates lie inside
+    // map 2's water table.
+    const RomImage image = RomBuilder('R')
+                               .Pointer(0, 0xD000)
+                               .Block(0xD000, 5, FullSlots())
+                               .Pointer(1, 0xD00A)
+                               .Pointer(2, 0xD040)
+                               .Block(0xD041, 3, {{10, 0x85}})
+                               .Pointer(3, 0xD050)
+                               .Pointer(4, 0xD040)
+                               .Image();
+    QList<int> shared;
+    for (const QJsonValue& other : DumpJson(image).object()["maps"][map]["sharedWith"].toArray())
+        shared.append(other.toInt(-1));
+    QCOMPARE(shared, sharedWith);
+}
+
+void TestCliDump::pastTableEnd_data() {
+    QTest::addColumn<char>("letter");
+    QTest::newRow("Red") << 'R';
+    QTest::newRow("Blue") << 'B';
+    QTest::newRow("Yellow") << 'Y';
+}
+
+// From the end marker on, the entries are the bytes after the table: no tables there.
+void TestCliDump::pastTableEnd() {
+    QFETCH(char, letter);
+    const RomImage image = Cartridge(letter).Image();
+    const int end = Layout(letter).EndMap;
+    const QJsonArray maps = DumpJson(image)["maps"].toArray();
+    QCOMPARE(maps.size(), 255);
+    QCOMPARE(maps[end - 1]["water"]["present"], QJsonValue(false));
+    for (int m = end; m < MapCount; ++m)
+        QCOMPARE(maps[m].toObject(), (QJsonObject{{"map", m},
+                                                  {"name", QString::fromUtf8(MapNames[m])},
+                                                  {"pastTableEnd", true}}));
+    QCOMPARE(DumpJson(image, 250)["maps"][0]["pastTableEnd"], QJsonValue(true));
+    const QString text = DumpText(image);
+    const QString tail = text.mid(text.indexOf(QStringLiteral("\nMap %1 ").arg(end)));
+    QVERIFY(
+        tail.startsWith(QStringLiteral("\nMap %1: the end of the pointer table ($FFFF), no tables\n"
+                                       "\nMap %2: past the end of the pointer table, no tables\n")
+                            .arg(MapLabel(end), MapLabel(end + 1))));
+    QCOMPARE(tail.count(QLatin1String("no tables")), MapCount - end);
+    QVERIFY(!tail.contains(QLatin1String(" at $")));
+    // With no end marker, all 255 maps are read through the table.
+    QVERIFY(DumpJson(Rom().Image())["maps"][254].toObject().contains("land"));
 }
 
 QTEST_APPLESS_MAIN(TestCliDump)

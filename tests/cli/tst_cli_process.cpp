@@ -79,6 +79,7 @@ class TestCliProcess : public QObject {
     void editedDumpChangesItsBytes();
     void ownDumpDoesNotWrite();
     void failedWriteLeavesTheFile();
+    void forceAndNotes();
 
   private:
     QString Path(const QString& name) const { return Dir->filePath(name); }
@@ -129,8 +130,14 @@ void TestCliProcess::usageAndFileErrors_data() {
     QTest::newRow("missing file argument")
         << QStringList{"dump"} << 1
         << "Wrong number of arguments. Usage: corvessa-cli dump ROM [--json] [--map N]";
-    QTest::newRow("too many") << QStringList{"diff", "DIR/red.gb", "DIR/red.gb", "DIR/red.gb"} << 1
+    // diff, as diff(1), gives 2 for bad usage.
+    QTest::newRow("too many") << QStringList{"diff", "DIR/red.gb", "DIR/red.gb", "DIR/red.gb"} << 2
                               << "Usage: corvessa-cli diff A B";
+    QTest::newRow("unknown option of diff")
+        << QStringList{"diff", "--bogus", "DIR/red.gb", "DIR/red.gb"} << 2
+        << "Unknown option 'bogus'.";
+    QTest::newRow("--map twice") << QStringList{"dump", "DIR/red.gb", "--map", "1", "--map", "2"}
+                                 << 1 << "--map is given more than once";
     QTest::newRow("unknown option")
         << QStringList{"dump", "--bogus", "DIR/red.gb"} << 1 << "Unknown option 'bogus'.";
     QTest::newRow("map 255") << QStringList{"chances", "DIR/red.gb", "255"} << 1
@@ -159,30 +166,32 @@ void TestCliProcess::usageAndFileErrors() {
 void TestCliProcess::commandsPrintWhatTheLibraryBuilds_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("output");
+    QTest::addColumn<int>("status");
     const RomImage image = Rom().Image();
-    QTest::newRow("dump") << QStringList{"dump", "DIR/red.gb"} << DumpText(image);
+    QTest::newRow("dump") << QStringList{"dump", "DIR/red.gb"} << DumpText(image) << 0;
     QTest::newRow("dump one map") << QStringList{"dump", "DIR/red.gb", "--map", "13"}
-                                  << DumpText(image, 13);
+                                  << DumpText(image, 13) << 0;
     QTest::newRow("dump JSON") << QStringList{"dump", "--json", "DIR/red.gb"}
-                               << QString::fromUtf8(DumpJson(image).toJson());
+                               << QString::fromUtf8(DumpJson(image).toJson()) << 0;
     QTest::newRow("dump JSON of one map")
         << QStringList{"dump", "DIR/red.gb", "--json", "--map", "0"}
-        << QString::fromUtf8(DumpJson(image, 0).toJson());
-    QTest::newRow("chances") << QStringList{"chances", "DIR/red.gb", "12"}
-                             << ChancesText(image, 12);
+        << QString::fromUtf8(DumpJson(image, 0).toJson()) << 0;
+    QTest::newRow("chances") << QStringList{"chances", "DIR/red.gb", "12"} << ChancesText(image, 12)
+                             << 0;
     QTest::newRow("diff") << QStringList{"diff", "DIR/red.gb", "DIR/changed.gb"}
-                          << DiffText(image, Changed().Image());
+                          << DiffText(image, Changed().Image()) << 1;
     QTest::newRow("diff, no difference")
-        << QStringList{"diff", "DIR/red.gb", "DIR/red.gb"} << QString();
+        << QStringList{"diff", "DIR/red.gb", "DIR/red.gb"} << QString() << 0;
 }
 
 void TestCliProcess::commandsPrintWhatTheLibraryBuilds() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, output);
+    QFETCH(int, status);
     QVERIFY(Changed().WriteTo(Path("changed.gb")));
     const Result run = RunCli(Expand(arguments));
     QCOMPARE(run.Err, QString());
-    QCOMPARE(run.Status, 0);
+    QCOMPARE(run.Status, status);
     QCOMPARE(run.Out, output);
     QCOMPARE(ReadFileBytes(RomFile), Original);
 }
@@ -250,6 +259,10 @@ void TestCliProcess::invalidChangesWriteNothing_data() {
         << "maps 1 and 13: their land tables share the block at $D240 but ask for different "
            "contents";
     // One bad value among good ones: the good ones are not written either.
+    QTest::newRow("another game's changes")
+        << QByteArray(R"({"game": "Blue", "maps": [{"map": 12, "land": {"rate": 30}}]})")
+        << "The changes are for Blue, but the image is Red\nThe changes do not fit the image; "
+           "--force applies them all the same\n";
     QTest::newRow("good changes beside a bad one")
         << Json({{"maps",
                   QJsonArray{QJsonObject{{"map", 0}, {"land", QJsonObject{{"rate", 11}}}},
@@ -332,6 +345,23 @@ void TestCliProcess::failedWriteLeavesTheFile() {
     QCOMPARE(run.Err, "Stream write error\n");
     QCOMPARE(ReadFileBytes(RomFile), Original);
     QCOMPARE(Entries(), (QStringList{"changes.json", "red.gb"}));
+}
+
+// --force writes changes made for another game; a map not listed that changes too is named.
+void TestCliProcess::forceAndNotes() {
+    QVERIFY(WriteFileBytes(Path("changes.json"),
+                           R"({"game": "Blue", "maps": [{"map": 13, "land": {"rate": 11}}]})"));
+    QCOMPARE(RunCli({"apply", RomFile, Path("changes.json")}).Status, 1);
+    QCOMPARE(ReadFileBytes(RomFile), Original);
+    const Result run = RunCli({"apply", "--force", RomFile, Path("changes.json")});
+    QCOMPARE(run.Err, QString());
+    QCOMPARE(run.Status, 0);
+    QVERIFY2(run.Out.startsWith("also changes map 1 \"Viridian City\", which shares the land "
+                                "table at $D240\nChanged 1 "),
+             qPrintable(run.Out));
+    QByteArray expected = Original;
+    expected[LandOnlyOffset] = 11;
+    QCOMPARE(ReadFileBytes(RomFile), expected);
 }
 
 QTEST_GUILESS_MAIN(TestCliProcess)

@@ -103,60 +103,84 @@ void TestCliReports::chancesText() {
                                             "Land: none\n"
                                             "Water: none\n"
                                             "Rods: none\n");
+    // Route 1's bytes, read as a pointer past the table's end, give no table.
+    QCOMPARE(ChancesText(Cartridge().Image(), 250),
+             "Map 250 \"** Bad Map **\": past the end of the pointer table, no tables\n");
 }
 
 void TestCliReports::diff_data() {
+    QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<bool>("tablesDiffer");
     QTest::addColumn<QString>("text");
-    RomBuilder rom = Rom();
-    QTest::newRow("same") << rom.Data() << QString();
+    const QByteArray rom = Rom().Data();
+    QTest::newRow("same") << rom << rom << false << QString();
     QTest::newRow("a pointer moved to equal tables")
-        << Rom().Pointer(12, 0xD300).Block(0xD300, 25, Route1Slots()).Data() << QString();
+        << rom << Rom().Pointer(12, 0xD300).Block(0xD300, 25, Route1Slots()).Data() << false
+        << "Outside the tables: 2 bytes differ, the first at $CF03\n";
+    QByteArray longer = rom + QByteArray(3, '\0');
+    longer[0x150] = 1;
+    QTest::newRow("longer, and one byte outside")
+        << rom << longer << false
+        << "Outside the tables: 1 byte differs, the first at $0150, and the lengths differ, "
+           "65536 bytes and 65539 bytes\n";
+    // Route 1 edited on a cartridge: the maps past the table's end, whose "pointers" are
+    // Route 1's bytes, are no tables.
+    const QByteArray cartridge = Cartridge().Data();
+    QTest::newRow("Route 1 on a cartridge")
+        << cartridge << Cartridge().Put(Route1Offset, 30).Put(Route1Offset + 1, 4).Data() << true
+        << "Map 12 \"Route 1\"\n"
+           "  land: rate 25 -> rate 30\n"
+           "  land slot 0: level 3, Pidgey -> level 4, Pidgey\n";
     QTest::newRow("one slot and a rate")
+        << rom
         << Rom()
                .Put(BothOffset + 21, 6)
                .Put(BothOffset + 21 + 3, 21)
                .Put(BothOffset + 21 + 4, 0x1F)
                .Data()
+        << true
         << "Map 0 \"Pallet Town\"\n"
            "  water: rate 5 -> rate 6\n"
            "  water slot 1: level 15, Poliwag -> level 21, code 31 (no species)\n";
-    QTest::newRow("a shared block shows in both maps") << Rom().Put(LandOnlyOffset, 11).Data()
-                                                       << "Map 1 \"Viridian City\"\n"
-                                                          "  land: rate 10 -> rate 11\n"
-                                                          "Map 13 \"Route 2\"\n"
-                                                          "  land: rate 10 -> rate 11\n";
-    QTest::newRow("a table appears") << Rom().Block(NeitherOffset + 1, 2, FullSlots()).Data()
-                                     << "Map 3 \"Cerulean City\"\n"
-                                        "  water: none -> rate 2\n"
-                                        "  water slot 0: none -> level 3, Pidgey\n"
-                                        "  water slot 1: none -> level 3, Rattata\n"
-                                        "  water slot 2: none -> level 4, Pidgey\n"
-                                        "  water slot 3: none -> level 4, Rattata\n"
-                                        "  water slot 4: none -> level 2, Pidgey\n"
-                                        "  water slot 5: none -> level 5, Pidgey\n"
-                                        "  water slot 6: none -> level 5, Rattata\n"
-                                        "  water slot 7: none -> level 6, Spearow\n"
-                                        "  water slot 8: none -> level 7, Spearow\n"
-                                        "  water slot 9: none -> level 8, Pikachu\n";
-    // Each image is read through its own game's table.
+    QTest::newRow("a shared block shows in both maps")
+        << rom << Rom().Put(LandOnlyOffset, 11).Data() << true
+        << "Map 1 \"Viridian City\"\n"
+           "  land: rate 10 -> rate 11\n"
+           "Map 13 \"Route 2\"\n"
+           "  land: rate 10 -> rate 11\n";
+    QTest::newRow("a table appears")
+        << rom << Rom().Block(NeitherOffset + 1, 2, FullSlots()).Data() << true
+        << "Map 3 \"Cerulean City\"\n"
+           "  water: none -> rate 2\n"
+           "  water slot 0: none -> level 3, Pidgey\n"
+           "  water slot 1: none -> level 3, Rattata\n"
+           "  water slot 2: none -> level 4, Pidgey\n"
+           "  water slot 3: none -> level 4, Rattata\n"
+           "  water slot 4: none -> level 2, Pidgey\n"
+           "  water slot 5: none -> level 5, Pidgey\n"
+           "  water slot 6: none -> level 5, Rattata\n"
+           "  water slot 7: none -> level 6, Spearow\n"
+           "  water slot 8: none -> level 7, Spearow\n"
+           "  water slot 9: none -> level 8, Pikachu\n";
+    // Each image is read through its own game's table; the pointers lie elsewhere.
     QTest::newRow("another game, the same tables")
-        << Rom('Y', PointerTable::YellowOffset).Data() << "Game: Red -> Yellow\n";
+        << rom << Rom('Y', PointerTable::YellowOffset).Data() << true
+        << "Game: Red -> Yellow\nOutside the tables: 23 bytes differ, the first at $013C\n";
 }
 
 void TestCliReports::diff() {
+    QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
+    QFETCH(bool, tablesDiffer);
     QFETCH(QString, text);
+    RomImage a;
+    a.SetData(before);
     RomImage b;
     b.SetData(after);
-    const QString got = DiffText(Rom().Image(), b);
-    if (QTest::currentDataTag() == QByteArray("another game")) {
-        QVERIFY(got.startsWith(
-            "Game: Red -> Yellow\nMap 0 \"Pallet Town\"\n  land: rate 25 -> none\n"));
-        QVERIFY(got.contains("Map 3 \"Cerulean City\"\n  land: none -> rate 25\n"));
-        return;
-    }
-    QCOMPARE(got, text);
+    const ImageDiff got = DiffImages(a, b);
+    QCOMPARE(got.Text, text);
+    QCOMPARE(got.TablesDiffer, tablesDiffer);
 }
 
 QTEST_APPLESS_MAIN(TestCliReports)

@@ -1,6 +1,8 @@
 // libFuzzer target: the input is a ROM image. Every map of each game table must read
 // as the bytes say, a commit must write back exactly what was read, or one edited slot,
-// the rod tables likewise, and the command line's JSON dump, applied back, must change nothing.
+// the rod tables likewise, and the command line's JSON dump, applied back, must change nothing;
+// edited, it may change only the bytes of the maps' tables.
+#include "all_maps.h"
 #include "apply_changes.h"
 #include "core_error.h"
 #include "dump_json.h"
@@ -9,15 +11,19 @@
 #include "pointer_table.h"
 #include "rod_tables.h"
 #include "rom_image.h"
+#include "species_table.h"
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_set>
+#include <vector>
 
 using namespace corvessa;
 
@@ -194,17 +200,92 @@ bool ChecksJson(const QByteArray& bytes) {
     return qHash(bytes) % every == 0 && checked.insert(qHash(bytes, 1)).second;
 }
 
+// An image whose game is not recognised is refused unless forced.
+ApplyOptions OwnImage(const RomImage& image) {
+    return ApplyOptions{image.GameName().isEmpty()};
+}
+
 // The dump as a user saves it, applied back as that user would: not one byte may change.
-void CheckJsonRoundTrip(const RomImage& image) {
-    const QByteArray dump = DumpJson(image).toJson(QJsonDocument::Compact);
+void CheckJsonRoundTrip(const RomImage& image, const QJsonDocument& dump) {
     try {
-        const AppliedChanges applied = ApplyChanges(image, dump);
+        const AppliedChanges applied =
+            ApplyChanges(image, dump.toJson(QJsonDocument::Compact), OwnImage(image));
         Check(applied.Bytes.empty(), "the dump applied back changes bytes");
+        Check(applied.Notes.isEmpty(), "the dump applied back changes a map not listed");
         Check(applied.Image.Data() == image.Data(), "the dump applied back changes the image");
     } catch (const CoreError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         Fail("the dump applied back is refused");
     }
+}
+
+// Marks the bytes of every table a map before the table's end has, read as the window reads
+// them: the only bytes apply may write, even where the image grows under a table at its end.
+std::vector<bool> TableBytes(const RomImage& image) {
+    std::vector<bool> mask;
+    const auto mark = [&mask](qint32 from) {
+        if (mask.size() < size_t(from) + BlockSize)
+            mask.resize(size_t(from) + BlockSize, false);
+        std::fill_n(mask.begin() + from, BlockSize, true);
+    };
+    const int end = TableEnd(image);
+    MapState state;
+    for (int map = 0; map < end; ++map) {
+        state.ReadMapBlocks(image, quint8(map));
+        if (state.LandPresent())
+            mark(state.LandCommitOffset());
+        if (state.WaterPresent())
+            mark(state.WaterCommitOffset());
+    }
+    return mask;
+}
+
+// One slot of a present table, changed to another valid level and species, and its name
+// dropped; with every, the rate too.
+void EditMap(QJsonObject& entry, int map, bool rate) {
+    const char* key = entry["land"]["present"].toBool() ? "land" : "water";
+    QJsonObject table = entry[QLatin1String(key)].toObject();
+    if (!table["present"].toBool())
+        return;
+    QJsonArray slots = table["slots"].toArray();
+    QJsonObject slot = slots[map % SlotCount].toObject();
+    slot["level"] = (slot["level"].toInt() + 1) % 101;
+    slot["species"] = SpeciesIds[1 + (map * 7) % (SpeciesCount - 1)];
+    slot.remove("name");
+    slots[map % SlotCount] = slot;
+    table["slots"] = slots;
+    if (rate)
+        table["rate"] = table["rate"].toInt() % 255 + 1;
+    entry[QLatin1String(key)] = table;
+}
+
+// Edited dumps, forced past every check of the image's game: an apply that succeeds writes
+// only the bytes of tables, and leaves the table's end where it was.
+void CheckWritesStayInTables(const RomImage& image, const QJsonDocument& dump) {
+    const std::vector<bool> tables = TableBytes(image);
+    const QJsonArray maps = dump["maps"].toArray();
+    const auto check = [&](const QJsonArray& edited) {
+        try {
+            const AppliedChanges applied =
+                ApplyChanges(image, QJsonDocument(QJsonObject{{"maps", edited}}), {true});
+            for (const ByteChange& change : applied.Bytes)
+                Check(size_t(change.Offset) < tables.size() && tables[size_t(change.Offset)],
+                      "apply writes outside every table");
+            Check(TableEnd(applied.Image) == TableEnd(image), "apply moves the table's end");
+        } catch (const CoreError&) {
+            // Refused: nothing was written, which is always safe.
+        }
+    };
+    QJsonArray all;
+    for (int map = 0; map < maps.size(); ++map) {
+        QJsonObject entry = maps[map].toObject();
+        EditMap(entry, map, map % 3 == 0);
+        all.append(entry);
+        // Each map alone too, for the first few: the whole dump is often refused.
+        if (map < 16)
+            check(QJsonArray{entry});
+    }
+    check(all);
 }
 
 } // namespace
@@ -229,8 +310,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(fresh.GameName() == detectedGame, "game of a fresh image");
     CheckAllMaps(fresh, ref, state);
     CheckRods(fresh, ref);
-    if (json)
-        CheckJsonRoundTrip(fresh);
+    if (json) {
+        const QJsonDocument dump = DumpJson(fresh);
+        CheckJsonRoundTrip(fresh, dump);
+        CheckWritesStayInTables(fresh, dump);
+    }
 
     // An unrecognised letter keeps the earlier game: read the same bytes through Yellow's table.
     RomImage yellow;
@@ -243,7 +327,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (yellow.GameName() != fresh.GameName()) {
         CheckAllMaps(yellow, ref, state);
         if (json)
-            CheckJsonRoundTrip(yellow);
+            CheckJsonRoundTrip(yellow, DumpJson(yellow));
     }
     return 0;
 }
