@@ -243,17 +243,17 @@ std::vector<bool> TableBytes(const RomImage& image) {
 // One slot of a present table, changed to another valid level and species, and its name
 // dropped; with every, the rate too.
 void EditMap(QJsonObject& entry, int map, bool rate) {
-    const char* key = entry["land"]["present"].toBool() ? "land" : "water";
+    const char* key = entry.value("land").toObject().value("present").toBool() ? "land" : "water";
     QJsonObject table = entry[QLatin1String(key)].toObject();
     if (!table["present"].toBool())
         return;
-    QJsonArray slots = table["slots"].toArray();
-    QJsonObject slot = slots[map % SlotCount].toObject();
+    QJsonArray slotList = table["slots"].toArray();
+    QJsonObject slot = slotList[map % SlotCount].toObject();
     slot["level"] = (slot["level"].toInt() + 1) % 101;
     slot["species"] = SpeciesIds[1 + (map * 7) % (SpeciesCount - 1)];
     slot.remove("name");
-    slots[map % SlotCount] = slot;
-    table["slots"] = slots;
+    slotList[map % SlotCount] = slot;
+    table["slots"] = slotList;
     if (rate)
         table["rate"] = table["rate"].toInt() % 255 + 1;
     entry[QLatin1String(key)] = table;
