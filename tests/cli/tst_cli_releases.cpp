@@ -84,7 +84,9 @@ void TestCliReleases::diffNamesBothReleases() {
     japan.SetData(Fixture(JapanRed, 0xCF61, 248).Data());
     RomImage us;
     us.SetData(Fixture(UsRed, 0xCEEB, 248).Data());
-    QCOMPARE(DiffText(japan, us), "Game: Red (Japan) -> Red\n");
+    // Their headers and pointer tables differ, outside every table.
+    QCOMPARE(DiffText(japan, us), "Game: Red (Japan) -> Red\n"
+                                  "Outside the tables: 617 bytes differ, the first at $0147\n");
 }
 
 QTEST_GUILESS_MAIN(TestCliReleases)
