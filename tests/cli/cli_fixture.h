@@ -61,7 +61,7 @@ inline CartridgeLayout Layout(char titleLetter) {
 
 // Rom()'s maps 0 to 3 and 13, laid out as on a cartridge: Route 1 right after the table's end
 // marker and the empty block, and every other map before the end pointing at the empty block.
-inline RomBuilder Cartridge(char titleLetter = 'R') {
+inline RomBuilder CartridgeRom(char titleLetter = 'R') {
     const CartridgeLayout at = Layout(titleLetter);
     RomBuilder rom = Rom(titleLetter, at.Table);
     for (int m = 4; m < at.EndMap; ++m)
@@ -72,6 +72,20 @@ inline RomBuilder Cartridge(char titleLetter = 'R') {
         .Put(at.EndMarker, 0xFF)
         .Put(at.EndMarker + 1, 0xFF);
     return rom;
+}
+
+// The image the README's examples run on: 1 MiB of Red laid out like the cartridge around its
+// pointer table, maps 0 to 247 at the empty block but map 12 at Route 1, the end marker at map
+// 248. The README shows CRC32s of exactly these bytes.
+inline QByteArray ReadmeCartridge() {
+    const CartridgeLayout at = Layout('R');
+    RomBuilder rom('R', 0x100000);
+    for (int map = 0; map < at.EndMap; ++map)
+        rom.Pointer(quint8(map), map == 12 ? at.Route1 : at.EmptyBlock);
+    rom.Put(at.EndMarker, 0xFF).Put(at.EndMarker + 1, 0xFF).Block(at.Route1, 25, Route1Slots());
+    QByteArray bytes = rom.Data();
+    bytes.replace(0x134, 8, "POKEMON ");
+    return bytes;
 }
 
 } // namespace cli_fixture

@@ -68,8 +68,8 @@ void TestCliApply::ownDumpChangesNothing_data() {
     QTest::newRow("levels above 100, codes without species")
         << RomBuilder('R').Pointer(0, 0xD000).Block(0xD000, 255, {{255, 0xFF}, {101, 0x1F}}).Data();
     QTest::newRow("no tables at all") << RomBuilder('R').Data();
-    QTest::newRow("Red cartridge") << Cartridge('R').Data();
-    QTest::newRow("Yellow cartridge") << Cartridge('Y').Data();
+    QTest::newRow("Red cartridge") << CartridgeRom('R').Data();
+    QTest::newRow("Yellow cartridge") << CartridgeRom('Y').Data();
     // Only with --force: their game is not recognised.
     QTest::newRow("empty image") << QByteArray();
     QTest::newRow("unknown title letter") << Rom('T').Data();
@@ -136,7 +136,7 @@ void TestCliApply::changesExactlyTheirBytes_data() {
            }();
     // Past the table's end on a cartridge, map 250's "pointer" is Route 1's rate and first
     // level: 793 as dumped before Route 1's rate became 30, 798 now. Its "table" is none.
-    const QByteArray edited = Cartridge().Put(Route1Offset, 30).Data();
+    const QByteArray edited = CartridgeRom().Put(Route1Offset, 30).Data();
     const std::vector<ByteChange> restore{{Route1Offset, 30, 25}};
     QTest::newRow("past the end, as the dump lists it")
         << edited
@@ -242,7 +242,7 @@ void TestCliApply::faultsAllListed_data() {
            "map 5, water: the changes would make this table disappear; the presence of a "
            "table never changes";
     QTest::newRow("a change past the table's end")
-        << Cartridge().Data()
+        << CartridgeRom().Data()
         << QByteArray(R"({"maps": [{"map": 250, "pointer": 793, "land": {"rate": 9}}, )"
                       R"({"map": 254, "water": {"slots": []}}]})")
         << "map 250: lies past the end of the pointer table (its end marker is map 248), so "
@@ -303,17 +303,17 @@ void TestCliApply::changesThatDoNotFit_data() {
     QTest::addColumn<QString>("message");
     const QByteArray route1 = R"("land": {"rate": 30}})";
     QTest::newRow("another game's changes")
-        << Cartridge('B').Data() << R"({"game": "Red", "maps": [{"map": 12, )" + route1 + "]}"
+        << CartridgeRom('B').Data() << R"({"game": "Red", "maps": [{"map": 12, )" + route1 + "]}"
         << "The changes are for Red, but the image is Blue";
     QTest::newRow("a game not recognised")
-        << Cartridge('T').Data() << R"({"maps": [{"map": 12, )" + route1 + "]}"
+        << CartridgeRom('T').Data() << R"({"maps": [{"map": 12, )" + route1 + "]}"
         << "The image's game is not recognised from its title letter at $013C, so its pointer "
            "table cannot be trusted";
     QTest::newRow("another pointer")
-        << Cartridge().Data() << R"({"maps": [{"map": 12, "pointer": 20704, )" + route1 + "]}"
+        << CartridgeRom().Data() << R"({"maps": [{"map": 12, "pointer": 20704, )" + route1 + "]}"
         << "map 12, pointer: the changes give 20704, the image holds 20703";
     QTest::newRow("another offset, as text")
-        << Cartridge().Data() << R"({"maps": [{"map": 12, "offset": "53471", )" + route1 + "]}"
+        << CartridgeRom().Data() << R"({"maps": [{"map": 12, "offset": "53471", )" + route1 + "]}"
         << "map 12, offset: the changes give \"53471\", the image holds 53471";
 }
 

@@ -214,7 +214,7 @@ void TestCliDump::pastTableEnd_data() {
 // From the end marker on, the entries are the bytes after the table: no tables there.
 void TestCliDump::pastTableEnd() {
     QFETCH(char, letter);
-    const RomImage image = Cartridge(letter).Image();
+    const RomImage image = CartridgeRom(letter).Image();
     const int end = Layout(letter).EndMap;
     const QJsonArray maps = DumpJson(image)["maps"].toArray();
     QCOMPARE(maps.size(), 255);

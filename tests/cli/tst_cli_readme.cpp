@@ -70,7 +70,7 @@ void TestCliReadme::examplesPrintWhatTheReadmeShows() {
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkpath("build/cli"));
     QVERIFY(QFile::link(QStringLiteral(CORVESSA_CLI), dir.filePath("build/cli/corvessa-cli")));
-    const QByteArray cartridge = Cartridge().Data();
+    const QByteArray cartridge = ReadmeCartridge();
     QVERIFY(WriteFileBytes(dir.filePath("red.gb"), cartridge));
 
     static const QRegularExpression cat(QStringLiteral("^cat (\\S+)$"));

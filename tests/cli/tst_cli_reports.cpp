@@ -104,7 +104,7 @@ void TestCliReports::chancesText() {
                                             "Water: none\n"
                                             "Rods: none\n");
     // Route 1's bytes, read as a pointer past the table's end, give no table.
-    QCOMPARE(ChancesText(Cartridge().Image(), 250),
+    QCOMPARE(ChancesText(CartridgeRom().Image(), 250),
              "Map 250 \"** Bad Map **\": past the end of the pointer table, no tables\n");
 }
 
@@ -126,9 +126,9 @@ void TestCliReports::diff_data() {
            "65536 bytes and 65539 bytes\n";
     // Route 1 edited on a cartridge: the maps past the table's end, whose "pointers" are
     // Route 1's bytes, are no tables.
-    const QByteArray cartridge = Cartridge().Data();
+    const QByteArray cartridge = CartridgeRom().Data();
     QTest::newRow("Route 1 on a cartridge")
-        << cartridge << Cartridge().Put(Route1Offset, 30).Put(Route1Offset + 1, 4).Data() << true
+        << cartridge << CartridgeRom().Put(Route1Offset, 30).Put(Route1Offset + 1, 4).Data() << true
         << "Map 12 \"Route 1\"\n"
            "  land: rate 25 -> rate 30\n"
            "  land slot 0: level 3, Pidgey -> level 4, Pidgey\n";
