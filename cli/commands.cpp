@@ -9,10 +9,13 @@
 #include "dump_text.h"
 #include "patch_commands.h"
 #include "rom_image.h"
+#include "rom_lock.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 namespace corvessa {
 
@@ -58,24 +61,50 @@ const CommandInfo* FindCommand(const QString& name) {
     return nullptr;
 }
 
+// Past this a changes file is no edited dump (one is about 300 KiB), and reading it could
+// exhaust memory.
+constexpr qint64 MaxChangesLength = 64 * 1024 * 1024;
+
 QByteArray ReadChangesFile(const QString& fileName) {
     QFile file(fileName);
     if (fileName.isEmpty() || QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly))
-        throw CoreError(QStringLiteral("Unable to open file \"%1\"").arg(fileName));
-    const QByteArray bytes = file.readAll();
+        throw CoreError(QStringLiteral("Unable to open file \"%1\"").arg(fileName), fileName,
+                        fileName.isEmpty() || QFileInfo(fileName).isDir() ? QString()
+                                                                          : file.errorString());
+    const QByteArray bytes = file.read(MaxChangesLength + 1);
     if (file.error() != QFileDevice::NoError)
-        throw CoreError(QStringLiteral("Stream read error"));
+        throw CoreError(QStringLiteral("Stream read error"), fileName, file.errorString());
+    if (bytes.size() > MaxChangesLength)
+        throw CoreError(QStringLiteral("The changes file is longer than 64 MiB; no dump is"),
+                        fileName);
     return bytes;
 }
 
+// "-" is standard input, which can be read only once.
 RomImage LoadImage(const QString& fileName) {
     RomImage image;
-    image.LoadRomFile(fileName);
+    if (fileName == QLatin1String("-")) {
+        QFile input;
+        if (!input.open(0, QIODevice::ReadOnly | QIODevice::Unbuffered))
+            throw CoreError(QStringLiteral("Unable to open file \"-\""),
+                            QStringLiteral("standard input"), input.errorString());
+        image.LoadRomDevice(input, QStringLiteral("standard input"));
+    } else {
+        image.LoadRomFile(fileName);
+    }
     return image;
+}
+
+QString Bytes(qsizetype count) {
+    return count == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(count);
 }
 
 void Apply(const QString& romFile, const QString& changesFile, bool dryRun,
            const QString& patchFile, ApplyOptions options, QTextStream& out) {
+    // Held from the read to the end of the write, so that another apply waits and reads anew.
+    std::optional<RomLock> lock;
+    if (!dryRun && patchFile.isEmpty())
+        lock.emplace(romFile);
     const RomImage image = LoadImage(romFile);
     const AppliedChanges applied = ApplyChanges(image, ReadChangesFile(changesFile), options);
     for (const QString& note : applied.Notes)
@@ -83,15 +112,16 @@ void Apply(const QString& romFile, const QString& changesFile, bool dryRun,
     if (!patchFile.isEmpty()) {
         WritePatchFile(image.Data(), romFile, applied.Image.Data(), romFile, patchFile, out);
         out << QStringLiteral("\"%1\" is unchanged\n").arg(romFile);
+    } else if (dryRun && applied.Bytes.empty()) {
+        out << QStringLiteral("No byte would change\n");
     } else if (dryRun) {
         out << ByteChangesText(applied.Bytes);
     } else if (applied.Bytes.empty()) {
         out << QStringLiteral("No byte changes; \"%1\" was not written\n").arg(romFile);
     } else {
-        applied.Image.WriteRomFile(romFile);
-        out << QStringLiteral("Changed %1 bytes in \"%2\"\n")
-                   .arg(applied.Bytes.size())
-                   .arg(romFile);
+        // Refused if anything else changed the file since the load.
+        applied.Image.WriteRomFile(romFile, image.Data());
+        out << QStringLiteral("Changed %1 in \"%2\"\n").arg(Bytes(applied.Bytes.size()), romFile);
     }
 }
 
@@ -123,7 +153,8 @@ class CommandLine {
         if (!name.isEmpty())
             return 0;
         Parser.addPositionalArgument("command", "dump, apply, chances, diff or patch.");
-        Parse({}, -1);
+        if (!Parse({}, -1, out))
+            return 0;
         const QString given = Arguments.value(1);
         throw UsageError(given.isEmpty() || given.startsWith(QLatin1Char('-'))
                              ? QStringLiteral("No command given")
@@ -135,7 +166,8 @@ class CommandLine {
         const QCommandLineOption json("json", "Print JSON instead of text.");
         const QCommandLineOption map("map", "Only map <N>, 0 to 254.", "N");
         Parser.addOptions({json, map});
-        Parse({{"ROM", "The ROM image."}}, 1);
+        if (!Parse({{"ROM", "The ROM image."}}, 1, out))
+            return;
         if (Parser.values(map).size() > 1)
             throw UsageError(QStringLiteral("--map is given more than once"));
         const std::optional<quint8> only =
@@ -156,9 +188,10 @@ class CommandLine {
             "force", "Apply the changes even to an image of another game, or of a game not "
                      "recognised, or whose pointers and offsets differ from theirs.");
         Parser.addOptions({dryRun, patch, force});
-        Parse({{"ROM", "The ROM image to change."},
-               {"CHANGES.json", "The changes: a dump as \"dump --json\" prints it, edited."}},
-              2);
+        if (!Parse({{"ROM", "The ROM image to change."},
+                    {"CHANGES.json", "The changes: a dump as \"dump --json\" prints it, edited."}},
+                   2, out))
+            return;
         if (Parser.isSet(patch) && Parser.isSet(dryRun))
             throw UsageError(QStringLiteral("Give --dry-run or --patch, not both"));
         if (Parser.isSet(patch))
@@ -168,7 +201,8 @@ class CommandLine {
     }
 
     void Chances(QTextStream& out) {
-        Parse({{"ROM", "The ROM image."}, {"MAP", "The map number, 0 to 254."}}, 2);
+        if (!Parse({{"ROM", "The ROM image."}, {"MAP", "The map number, 0 to 254."}}, 2, out))
+            return;
         const quint8 map = ParseMapNumber(File(1));
         out << ChancesText(LoadImage(File(0)), map);
     }
@@ -176,33 +210,49 @@ class CommandLine {
     // As diff(1): 0 when the tables are the same, 1 when they differ, 2 on trouble.
     int Diff(QTextStream& out) {
         UsageStatus = 2;
-        Parse({{"A", "The first ROM image."}, {"B", "The second ROM image."}}, 2);
+        if (!Parse({{"A", "The first ROM image."}, {"B", "The second ROM image."}}, 2, out))
+            return 0;
+        if (File(0) == QLatin1String("-") && File(1) == QLatin1String("-"))
+            throw UsageError(QStringLiteral("Standard input (\"-\") can be only one of A and B"),
+                             UsageStatus);
         const RomImage a = LoadImage(File(0));
         const ImageDiff diff = DiffImages(a, LoadImage(File(1)));
         out << diff.Text;
         return diff.TablesDiffer ? 1 : 0;
     }
 
-    // Parses for the command's own arguments; --help and --version end the program here.
-    void Parse(const QList<QPair<QString, QString>>& positional, qsizetype count) {
+    // Parses for the command's own arguments; false when --help or --version was printed.
+    bool Parse(const QList<QPair<QString, QString>>& positional, qsizetype count,
+               QTextStream& out) {
         if (Command)
             Parser.addPositionalArgument(QLatin1String(Command->Name), "The command.");
         for (const auto& [name, text] : positional)
             Parser.addPositionalArgument(name, text);
         if (!Parser.parse(Arguments))
             throw UsageError(Parser.errorText(), UsageStatus);
-        if (Parser.isSet(Help))
-            Parser.showHelp(0);
-        if (Parser.isSet(Version))
-            Parser.showVersion();
+        if (Parser.isSet(Help)) {
+            // The parser's usage line names the program by the path it was started with.
+            QString help = Parser.helpText();
+            const QString usage = QStringLiteral("Usage: ");
+            if (help.startsWith(usage + Arguments.value(0)))
+                help.replace(usage.size(), Arguments.value(0).size(), ProgramName);
+            out << help;
+            return false;
+        }
+        if (Parser.isSet(Version)) {
+            out << ProgramName << ' ' << QCoreApplication::applicationVersion() << '\n';
+            return false;
+        }
         if (Command && Parser.positionalArguments().size() != count + 1)
             throw UsageError(QStringLiteral("Wrong number of arguments. Usage: corvessa-cli %1")
                                  .arg(QLatin1String(Command->Synopsis)),
                              UsageStatus);
+        return true;
     }
 
     QString File(int i) const { return Parser.positionalArguments().value(i + 1); }
 
+    const QString ProgramName = QStringLiteral("corvessa-cli");
     QStringList Arguments;
     const CommandInfo* Command;
     int UsageStatus = 1;

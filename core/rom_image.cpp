@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <limits>
 #include <new>
 
 namespace corvessa {
@@ -17,30 +16,52 @@ QString UnableToOpen(const QString& fileName) {
     return QStringLiteral("Unable to open file \"%1\"").arg(fileName);
 }
 
+QString OutOfMemory() {
+    return QStringLiteral("Out of memory");
+}
+
+// Reads to the end of the stream, whatever size the file claims: a pipe claims none, a sysfs
+// file a whole page. An endless stream stops at the cap.
+QByteArray ReadToEnd(QIODevice& device, const QString& fileName) {
+    const qint64 claimed = device.isSequential() ? 0 : device.size();
+    QByteArray bytes;
+    qint64 done = 0;
+    try {
+        bytes.resize(qsizetype(std::clamp<qint64>(claimed + 1, 1 << 16, MaxRomLength + 1)));
+        for (;;) {
+            if (done == bytes.size()) {
+                if (done > MaxRomLength)
+                    break;
+                bytes.resize(qsizetype(std::min<qint64>(2 * done, MaxRomLength + 1)));
+            }
+            const qint64 got = device.read(bytes.data() + done, bytes.size() - done);
+            if (got < 0)
+                throw CoreError(QStringLiteral("Stream read error"), fileName,
+                                device.errorString());
+            if (got == 0)
+                break;
+            done += got;
+        }
+    } catch (const std::bad_alloc&) {
+        throw CoreError(OutOfMemory(), fileName);
+    }
+    if (done > MaxRomLength)
+        throw CoreError(QStringLiteral("The file is longer than 16 MiB, more than any ROM image"),
+                        fileName);
+    bytes.resize(qsizetype(done));
+    return bytes;
+}
+
 QByteArray ReadWholeFile(const QString& fileName) {
     // QFile opens a directory for reading on some platforms; it is no ROM.
-    if (fileName.isEmpty() || QFileInfo(fileName).isDir())
-        throw CoreError(UnableToOpen(fileName));
+    if (fileName.isEmpty())
+        throw CoreError(UnableToOpen(fileName), fileName, QStringLiteral("empty file name"));
+    if (QFileInfo(fileName).isDir())
+        throw CoreError(UnableToOpen(fileName), fileName, QStringLiteral("Is a directory"));
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw CoreError(UnableToOpen(fileName));
-    const qint64 size = file.size();
-    if (size > std::numeric_limits<qint32>::max())
-        throw CoreError(QStringLiteral("Out of memory"));
-    QByteArray bytes;
-    try {
-        bytes.resize(qsizetype(size));
-    } catch (const std::bad_alloc&) {
-        throw CoreError(QStringLiteral("Out of memory"));
-    }
-    qint64 done = 0;
-    while (done < size) {
-        const qint64 got = file.read(bytes.data() + done, size - done);
-        if (got <= 0)
-            throw CoreError(QStringLiteral("Stream read error"));
-        done += got;
-    }
-    return bytes;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw CoreError(UnableToOpen(fileName), fileName, file.errorString());
+    return ReadToEnd(file, fileName);
 }
 
 } // namespace
@@ -64,8 +85,18 @@ void RomImage::LoadRomFile(const QString& fileName) {
     DetectGame();
 }
 
+void RomImage::LoadRomDevice(QIODevice& device, const QString& name) {
+    QByteArray bytes = ReadToEnd(device, name);
+    Bytes.swap(bytes);
+    DetectGame();
+}
+
 void RomImage::WriteRomFile(const QString& fileName) const {
     SaveFileAtomically(fileName, Bytes);
+}
+
+void RomImage::WriteRomFile(const QString& fileName, const QByteArray& expectedOnDisk) const {
+    SaveFileAtomically(fileName, Bytes, expectedOnDisk);
 }
 
 void RomImage::SetData(const QByteArray& bytes) {

@@ -3,10 +3,14 @@
 #include "release.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QtGlobal>
 
 namespace corvessa {
+
+// The longest image read: twice the largest cartridge, and a stop for an endless stream.
+constexpr qint64 MaxRomLength = 16 * 1024 * 1024;
 
 // Offset of the cartridge title letter that tells the three games apart.
 constexpr qint32 TitleLetterOffset = 0x13C;
@@ -16,8 +20,14 @@ class RomImage {
   public:
     // Replaces the image only when the whole file was read; a failure leaves it as it was.
     void LoadRomFile(const QString& fileName);
+    // The same for an open stream, such as standard input; name is what messages call it.
+    void LoadRomDevice(QIODevice& device, const QString& name);
     // Writes the image atomically: the file is replaced only by a complete copy.
     void WriteRomFile(const QString& fileName) const;
+    // As above, but only while the file still holds exactly expectedOnDisk (the bytes it was
+    // loaded from or last written with) or is gone; else throws FileChangedError and writes
+    // nothing.
+    void WriteRomFile(const QString& fileName, const QByteArray& expectedOnDisk) const;
 
     // Copies up to count bytes at offset into dest; bytes past the end are left untouched.
     qint32 ReadAt(qint32 offset, qint32 count, quint8* dest) const;

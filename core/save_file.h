@@ -2,12 +2,16 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace corvessa {
 
 // Replaces fileName with bytes, or leaves it untouched and throws CoreError.
 // The bytes go to a temporary file beside the target, renamed over it only when
-// every byte is written and flushed.
-void SaveFileAtomically(const QString& fileName, const QByteArray& bytes);
+// every byte is written and flushed; the file's mode bits carry over exactly.
+// With expectedOnDisk, just before the rename the file must still hold exactly those bytes
+// (or be gone): else nothing is written and FileChangedError is thrown.
+void SaveFileAtomically(const QString& fileName, const QByteArray& bytes,
+                        const std::optional<QByteArray>& expectedOnDisk = std::nullopt);
 
 } // namespace corvessa

@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
 #include <sys/resource.h>
 
 using namespace corvessa;
@@ -29,8 +28,8 @@ Result RunCli(const QStringList& arguments, std::optional<rlim_t> fileSizeLimit 
     QProcess process;
     if (fileSizeLimit) {
         const rlim_t limit = *fileSizeLimit;
+        // As `ulimit -f` does: SIGXFSZ keeps the disposition the program sets itself.
         process.setChildProcessModifier([limit] {
-            std::signal(SIGXFSZ, SIG_IGN);
             rlimit lowered{};
             getrlimit(RLIMIT_FSIZE, &lowered);
             lowered.rlim_cur = limit;
@@ -144,12 +143,14 @@ void TestCliProcess::usageAndFileErrors_data() {
                              << "Map number \"255\" is not between 0 and 254";
     QTest::newRow("map not a number") << QStringList{"dump", "DIR/red.gb", "--map", "x"} << 1
                                       << "Map number \"x\" is not between 0 and 254";
-    QTest::newRow("missing ROM") << QStringList{"dump", "DIR/nothing.gb"} << 2
-                                 << "Unable to open file \"DIR/nothing.gb\"";
-    QTest::newRow("ROM is a folder")
-        << QStringList{"diff", "DIR/red.gb", "DIR"} << 2 << "Unable to open file \"DIR\"";
-    QTest::newRow("missing changes") << QStringList{"apply", "DIR/red.gb", "DIR/nothing.json"} << 2
-                                     << "Unable to open file \"DIR/nothing.json\"";
+    QTest::newRow("missing ROM")
+        << QStringList{"dump", "DIR/nothing.gb"} << 2
+        << "Unable to open file \"DIR/nothing.gb\" (No such file or directory)";
+    QTest::newRow("ROM is a folder") << QStringList{"diff", "DIR/red.gb", "DIR"} << 2
+                                     << "Unable to open file \"DIR\" (Is a directory)";
+    QTest::newRow("missing changes")
+        << QStringList{"apply", "DIR/red.gb", "DIR/nothing.json"} << 2
+        << "Unable to open file \"DIR/nothing.json\" (No such file or directory)";
 }
 
 void TestCliProcess::usageAndFileErrors() {
@@ -342,7 +343,7 @@ void TestCliProcess::failedWriteLeavesTheFile() {
     QVERIFY(WriteFileBytes(Path("changes.json"), EditedDump()));
     const Result run = RunCli({"apply", RomFile, Path("changes.json")}, Original.size() / 2);
     QCOMPARE(run.Status, 2);
-    QCOMPARE(run.Err, "Stream write error\n");
+    QCOMPARE(run.Err, RomFile + ": Stream write error (File too large)\n");
     QCOMPARE(ReadFileBytes(RomFile), Original);
     QCOMPARE(Entries(), (QStringList{"changes.json", "red.gb"}));
 }

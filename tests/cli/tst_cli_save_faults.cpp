@@ -8,7 +8,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
 #include <optional>
 #include <sys/resource.h>
 
@@ -21,12 +20,12 @@ struct Run {
     QString Err;
 };
 
-// The real program; a file-size limit, when given, fills the disk for it alone.
+// The real program; a file-size limit, when given, fills the disk for it alone, as `ulimit -f`
+// does: SIGXFSZ keeps the disposition the program sets itself.
 Run Apply(const QString& rom, const QString& changes, int fileSizeLimit) {
     QProcess process;
     if (fileSizeLimit >= 0) {
         process.setChildProcessModifier([fileSizeLimit] {
-            std::signal(SIGXFSZ, SIG_IGN);
             rlimit lowered{};
             getrlimit(RLIMIT_FSIZE, &lowered);
             lowered.rlim_cur = rlim_t(fileSizeLimit);
@@ -75,18 +74,21 @@ void TestCliSaveFaults::failedSaveWritesNothing_data() {
     QTest::addColumn<int>("fileSizeLimit"); // -1 for none
     QTest::addColumn<bool>("smallDisk");    // the ROM on a tmpfs with room for half a copy
     QTest::addColumn<QString>("message");
-    const QString writeError = "Stream write error";
+    const QString tooLarge = "%1: Stream write error (File too large)";
     const int size = int(Rom().Data().size());
-    QTest::newRow("full disk, 0 bytes") << "red.gb" << 0 << false << writeError;
-    QTest::newRow("full disk, 1 byte") << "red.gb" << 1 << false << writeError;
-    QTest::newRow("full disk, half the file") << "red.gb" << size / 2 << false << writeError;
-    QTest::newRow("full disk, all but one byte") << "red.gb" << size - 1 << false << writeError;
-    QTest::newRow("really full disk") << "disk/red.gb" << -1 << true << writeError;
+    QTest::newRow("full disk, 0 bytes") << "red.gb" << 0 << false << tooLarge;
+    QTest::newRow("full disk, 1 byte") << "red.gb" << 1 << false << tooLarge;
+    QTest::newRow("full disk, half the file") << "red.gb" << size / 2 << false << tooLarge;
+    QTest::newRow("full disk, all but one byte") << "red.gb" << size - 1 << false << tooLarge;
+    QTest::newRow("really full disk")
+        << "disk/red.gb" << -1 << true << "%1: Stream write error (No space left on device)";
     // apply saves where it loaded from, so these are refused before anything is written.
-    const QString cannotOpen = "Unable to open file \"%1\"";
-    QTest::newRow("missing folder") << "missing/red.gb" << -1 << false << cannotOpen;
-    QTest::newRow("a directory") << "folder" << -1 << false << cannotOpen;
-    QTest::newRow("empty name") << "" << -1 << false << cannotOpen;
+    QTest::newRow("missing folder") << "missing/red.gb" << -1 << false
+                                    << "Unable to open file \"%1\" (No such file or directory)";
+    QTest::newRow("a directory") << "folder" << -1 << false
+                                 << "Unable to open file \"%1\" (Is a directory)";
+    QTest::newRow("empty name") << "" << -1 << false
+                                << "Unable to open file \"%1\" (empty file name)";
 }
 
 void TestCliSaveFaults::failedSaveWritesNothing() {
@@ -112,7 +114,7 @@ void TestCliSaveFaults::failedSaveWritesNothing() {
     const QString rom = name.isEmpty() ? name : Dir->filePath(name);
     const Run run = Apply(rom, Dir->filePath("changes.json"), fileSizeLimit);
     QCOMPARE(run.Status, 2);
-    QCOMPARE(run.Err, (message.contains("%1") ? message.arg(rom) : message) + "\n");
+    QCOMPARE(run.Err, message.arg(rom) + "\n");
     QCOMPARE(ReadFileBytes(romFile), original);
     QCOMPARE(Entries(folder), before);
     QCOMPARE(Entries(Dir->path()), outerBefore);

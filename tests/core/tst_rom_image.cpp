@@ -5,11 +5,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <array>
+#include <malloc.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace corvessa;
 
@@ -44,6 +47,7 @@ void CheckFailedLoad(const QString& name, const QString& message) {
 class TestRomImage : public QObject {
     Q_OBJECT
   private slots:
+    void initTestCase();
     void gameDetection_data();
     void gameDetection();
     void unrecognisedLetterKeepsEarlierGame();
@@ -54,15 +58,21 @@ class TestRomImage : public QObject {
     void loadAndWriteBackIsIdentical();
     void failedLoadChangesNothing_data();
     void failedLoadChangesNothing();
-    void shortReadChangesNothing();
+    void readsToTheEndNotTheSize();
     void oddFilesLoadAsTheyAre_data();
     void oddFilesLoadAsTheyAre();
-    void noMemoryForTheImage_data();
-    void noMemoryForTheImage();
+    void tooLongOrNoMemory_data();
+    void tooLongOrNoMemory();
 
   private:
     QTemporaryDir Dir;
 };
+
+// Large blocks then come from the system and go back to it when freed, so that under an
+// address-space limit the space an earlier test freed is no room for a new image.
+void TestRomImage::initTestCase() {
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+}
 
 void TestRomImage::gameDetection_data() {
     QTest::addColumn<QByteArray>("bytes");
@@ -185,12 +195,31 @@ void TestRomImage::failedLoadChangesNothing() {
     CheckFailedLoad(name, message);
 }
 
-// A sysfs file claims a whole page but holds a few bytes: the read ends before the size.
-void TestRomImage::shortReadChangesNothing() {
+// A named pipe, as process substitution gives, claims no size; a sysfs file claims a whole page
+// but holds a few bytes. Either way the image is what the read gives up to its end.
+void TestRomImage::readsToTheEndNotTheSize() {
+    // 96 KiB: more than one read.
+    const QByteArray bytes = RomBuilder('B', 0x18000).Block(0xD0DF, 25, FullSlots()).Data();
+    const QString fifo = Dir.filePath("pipe");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString source = Dir.filePath("piped.gb");
+    QVERIFY(WriteFileBytes(source, bytes));
+    // Another process writes, as a shell would (a thread's own heap would upset later tests).
+    QProcess writer;
+    writer.start("sh", {"-c", "cat \"$1\" > \"$2\"", "sh", source, fifo});
+    QVERIFY(writer.waitForStarted());
+    RomImage image;
+    image.LoadRomFile(fifo);
+    QVERIFY(writer.waitForFinished());
+    QCOMPARE(image.Data(), bytes);
+    QCOMPARE(image.GameName(), QString("Blue"));
+
     const QString file = "/sys/devices/system/cpu/online";
     if (QFileInfo(file).size() <= ReadFileBytes(file).size())
         QSKIP("no file here that reads shorter than its size");
-    CheckFailedLoad(file, "Stream read error");
+    image.LoadRomFile(file);
+    QCOMPARE(image.Data(), ReadFileBytes(file));
+    QVERIFY(image.Length() > 0);
 }
 
 void TestRomImage::oddFilesLoadAsTheyAre_data() {
@@ -223,21 +252,27 @@ void TestRomImage::oddFilesLoadAsTheyAre() {
     }
 }
 
-// A sparse file costs no disk; the image it asks for cannot be had.
-void TestRomImage::noMemoryForTheImage_data() {
+// A sparse file costs no disk: past 16 MiB nothing more is read, and below it the image may
+// not fit in what memory is left.
+void TestRomImage::tooLongOrNoMemory_data() {
     QTest::addColumn<qint64>("size");
     QTest::addColumn<qint64>("addressSpace"); // 0: no limit
-    QTest::newRow("past what offsets reach") << (qint64(3) << 30) << qint64(0);
+    QTest::addColumn<QString>("message");
+    const QString tooLong = "The file is longer than 16 MiB, more than any ROM image";
+    QTest::newRow("16 MiB and a byte") << MaxRomLength + 1 << qint64(0) << tooLong;
+    QTest::newRow("past what offsets reach") << (qint64(3) << 30) << qint64(0) << tooLong;
 #if defined(__SANITIZE_ADDRESS__) || defined(__has_feature) && __has_feature(address_sanitizer)
     // The sanitizer's shadow memory does not fit under an address-space limit.
 #else
-    QTest::newRow("address space used up") << (qint64(512) << 20) << (qint64(256) << 20);
+    QTest::newRow("address space used up")
+        << MaxRomLength << (qint64(8) << 20) << QString("Out of memory");
 #endif
 }
 
-void TestRomImage::noMemoryForTheImage() {
+void TestRomImage::tooLongOrNoMemory() {
     QFETCH(qint64, size);
     QFETCH(qint64, addressSpace);
+    QFETCH(QString, message);
     const QString file = Dir.filePath("huge.gb");
     QFile huge(file);
     QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(size));
@@ -245,7 +280,7 @@ void TestRomImage::noMemoryForTheImage() {
     RomImage image;
     const QByteArray before = RomBuilder('B').Data();
     image.SetData(before);
-    QString message;
+    QString seen;
     {
         rlimit saved{};
         getrlimit(RLIMIT_AS, &saved);
@@ -257,12 +292,12 @@ void TestRomImage::noMemoryForTheImage() {
         try {
             image.LoadRomFile(file);
         } catch (const CoreError& error) {
-            message = error.message();
+            seen = error.message();
         }
         setrlimit(RLIMIT_AS, &saved);
     }
     QFile::remove(file);
-    QCOMPARE(message, QString("Out of memory"));
+    QCOMPARE(seen, message);
     QCOMPARE(image.Data(), before);
     QCOMPARE(image.GameName(), QString("Blue"));
 }

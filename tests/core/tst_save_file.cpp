@@ -1,5 +1,6 @@
 #include "core_error.h"
 #include "file_size_limit.h"
+#include "immutable_folder.h"
 #include "rom_builder.h"
 #include "rom_image.h"
 #include "tmpfs_mount.h"
@@ -9,6 +10,7 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace corvessa;
 
@@ -23,7 +25,11 @@ class TestSaveFile : public QObject {
     void cannotCreate_data();
     void cannotCreate();
     void deletedFileIsCreatedAnew();
-    void keepsPermissions();
+    void changedFileIsNotOverwritten_data();
+    void changedFileIsNotOverwritten();
+    void keepsModeBits_data();
+    void keepsModeBits();
+    void folderThatCannotBeWritten();
     void writesThroughASymbolicLink();
 
   private:
@@ -132,14 +138,93 @@ void TestSaveFile::deletedFileIsCreatedAnew() {
     QCOMPARE(Entries(), QStringList{"rom.gb"});
 }
 
-void TestSaveFile::keepsPermissions() {
-    const auto perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
-    QVERIFY(QFile::setPermissions(RomFile, perms));
+// What another program may have done to the file between the load and the save.
+void TestSaveFile::changedFileIsNotOverwritten_data() {
+    QTest::addColumn<QByteArray>("onDisk"); // null: the file was deleted
+    QTest::addColumn<bool>("refused");
+    QByteArray otherByte = Original;
+    otherByte[0xD0E5] = '\x99';
+    QTest::newRow("another byte changed") << otherByte << true;
+    QTest::newRow("one byte longer") << Original + '\0' << true;
+    QTest::newRow("one byte shorter") << Original.chopped(1) << true;
+    QTest::newRow("emptied") << QByteArray("") << true;
+    QTest::newRow("rewritten with the same bytes") << Original << false;
+    QTest::newRow("deleted") << QByteArray() << false;
+}
+
+void TestSaveFile::changedFileIsNotOverwritten() {
+    QFETCH(QByteArray, onDisk);
+    QFETCH(bool, refused);
     RomImage image;
     image.LoadRomFile(RomFile);
+    const QByteArray loaded = image.Data();
+    const quint8 edit = 0x42;
+    image.WriteAt(0xD0E0, 1, &edit);
+    if (onDisk.isNull())
+        QVERIFY(QFile::remove(RomFile));
+    else
+        QVERIFY(WriteFileBytes(RomFile, onDisk));
+    try {
+        image.WriteRomFile(RomFile, loaded);
+        QVERIFY2(!refused, "the save should have been refused");
+        QCOMPARE(ReadFileBytes(RomFile), image.Data());
+    } catch (const FileChangedError& error) {
+        QVERIFY2(refused, qPrintable(error.message()));
+        QCOMPARE(error.message(),
+                 QString("The file has changed on disk since it was read; it was not written"));
+        QCOMPARE(error.FileName(), RomFile);
+        QCOMPARE(ReadFileBytes(RomFile), onDisk);
+    }
+    QCOMPARE(Entries(), QStringList{"rom.gb"});
+}
+
+void TestSaveFile::keepsModeBits_data() {
+    QTest::addColumn<uint>("mode");
+    QTest::newRow("read-only for all") << 0444u;
+    QTest::newRow("owner only") << 0600u;
+    QTest::newRow("group may read") << 0640u;
+    QTest::newRow("executable, set-group-id") << 02755u;
+}
+
+void TestSaveFile::keepsModeBits() {
+    QFETCH(uint, mode);
+    const QByteArray name = QFile::encodeName(RomFile);
+    QCOMPARE(::chmod(name.constData(), mode), 0);
+    RomImage image;
+    image.LoadRomFile(RomFile);
+    const quint8 edit = 0x42;
+    image.WriteAt(0xD0E0, 1, &edit);
+    if (!QFileInfo(RomFile).isWritable())
+        QSKIP("not root: a read-only file is refused before any write");
     image.WriteRomFile(RomFile);
-    QCOMPARE(QFile::permissions(RomFile) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
-             perms);
+    QCOMPARE(ReadFileBytes(RomFile), image.Data());
+    struct stat saved {};
+    QCOMPARE(::stat(name.constData(), &saved), 0);
+    QCOMPARE(uint(saved.st_mode & 07777), mode);
+}
+
+// The copy is made beside the file: a folder that takes no new file is the reason, even though
+// the file itself could be written.
+void TestSaveFile::folderThatCannotBeWritten() {
+    const ImmutableFolder locked(Dir->path());
+    if (!locked.Set())
+        QSKIP("cannot make a folder immutable here (needs root and a file system that can)");
+    QVERIFY(QFileInfo(RomFile).isWritable());
+    RomImage image;
+    image.LoadRomFile(RomFile);
+    const quint8 edit = 0x42;
+    image.WriteAt(0xD0E0, 1, &edit);
+    try {
+        image.WriteRomFile(RomFile);
+        QFAIL("the save should have failed");
+    } catch (const CoreError& error) {
+        QCOMPARE(error.message(), QString("Unable to create file \"%1\"").arg(RomFile));
+        QVERIFY2(error.Reason().startsWith(
+                     QString("cannot create a file in the folder \"%1\": ").arg(Dir->path())),
+                 qPrintable(error.Reason()));
+    }
+    QCOMPARE(ReadFileBytes(RomFile), Original);
+    QCOMPARE(Entries(), QStringList{"rom.gb"});
 }
 
 void TestSaveFile::writesThroughASymbolicLink() {
