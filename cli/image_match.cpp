@@ -22,6 +22,25 @@ QString GameMismatch(const RomImage& image, const QJsonValue& game) {
                                                : image.GameName());
 }
 
+QString ReleaseText(const Release* release) {
+    return release ? QStringLiteral("the release %1").arg(release->Name)
+                   : QStringLiteral("no known release");
+}
+
+// A dump read through one release's tables would write its bytes into another's elsewhere.
+QString ReleaseMismatch(const RomImage& image, const QJsonValue& release) {
+    const Release* own = image.DetectedRelease();
+    const QJsonValue name = release.toObject().value("name");
+    if (release.isUndefined() || (release.isNull() && !own) ||
+        (own && name.isString() && name.toString() == own->Name))
+        return QString();
+    const QString given = release.isNull()  ? QStringLiteral("an image of no known release")
+                          : name.isString() ? QStringLiteral("the release %1").arg(name.toString())
+                                            : JsonText(release);
+    return QStringLiteral("The changes were made from %1, but the image is %2")
+        .arg(given, ReleaseText(own));
+}
+
 // Each field of a listed map that the changes give and the image does not hold.
 QStringList MapMismatches(const QJsonValue& entry, const AllMaps& maps, int end) {
     const std::optional<qint64> map = WholeNumber(entry.toObject().value("map"));
@@ -56,6 +75,9 @@ QStringList ImageMismatches(const RomImage& image, const QJsonObject& changes) {
     const QString game = GameMismatch(image, changes.value("game"));
     if (!game.isEmpty())
         lines.append(game);
+    const QString release = ReleaseMismatch(image, changes.value("release"));
+    if (!release.isEmpty())
+        lines.append(release);
     const AllMaps maps = ReadAllMaps(image);
     const int end = TableEnd(image);
     for (const QJsonValue& entry : changes.value("maps").toArray())

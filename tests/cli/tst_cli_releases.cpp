@@ -1,4 +1,6 @@
 // The command line on each kind of release: what it shows and where it reads.
+#include "apply_changes.h"
+#include "cli_error.h"
 #include "diff.h"
 #include "dump_json.h"
 #include "dump_text.h"
@@ -30,6 +32,8 @@ class TestCliReleases : public QObject {
     void dumpShowsTheRelease_data();
     void dumpShowsTheRelease();
     void diffNamesBothReleases();
+    void applyRefusesAnotherRelease_data();
+    void applyRefusesAnotherRelease();
 };
 
 void TestCliReleases::dumpShowsTheRelease_data() {
@@ -87,6 +91,64 @@ void TestCliReleases::diffNamesBothReleases() {
     // Their headers and pointer tables differ, outside every table.
     QCOMPARE(DiffText(japan, us), "Game: Red (Japan) -> Red\n"
                                   "Outside the tables: 617 bytes differ, the first at $0147\n");
+}
+
+void TestCliReleases::applyRefusesAnotherRelease_data() {
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<QString>("message"); // empty: the changes fit
+    const QByteArray usRed = Fixture(UsRed, 0xCEEB, 248).Data();
+    const QByteArray japanRed = Fixture(JapanRed, 0xCF61, 248).Data();
+    const QByteArray unknownRed = RomBuilder('R')
+                                      .Pointer(Route1, Route1Block, PointerTable::RedBlueOffset)
+                                      .Block(Route1Block, 25, FullSlots())
+                                      .Data();
+    QTest::newRow("same release") << japanRed << japanRed << QString();
+    QTest::newRow("no release on both") << unknownRed << unknownRed << QString();
+    QTest::newRow("US Red's changes, Japanese Red")
+        << usRed << japanRed
+        << "The changes were made from the release Red, but the image is the release Red (Japan)";
+    QTest::newRow("Japanese Yellow 1.1's changes, 1.0")
+        << Fixture(JapanYellow11, 0xCB88, 249).Data() << Fixture(JapanYellow, 0xCB91, 249).Data()
+        << "The changes were made from the release Yellow (Japan 1.1), but the image is the "
+           "release Yellow (Japan)";
+    QTest::newRow("changes of no release, a release")
+        << unknownRed << japanRed
+        << "The changes were made from an image of no known release, but the image is the "
+           "release Red (Japan)";
+    QTest::newRow("a release's changes, an image of none")
+        << japanRed << unknownRed
+        << "The changes were made from the release Red (Japan), but the image is no known release";
+}
+
+// The game and release of a dump, with one edit, applied to another image: a release other
+// than the dump's is refused unless forced, and then the edit goes through the image's table.
+void TestCliReleases::applyRefusesAnotherRelease() {
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(QString, message);
+    RomImage source;
+    source.SetData(from);
+    const QJsonObject dump = DumpJson(source, Route1).object();
+    const QJsonDocument changes(QJsonObject{
+        {"game", dump.value("game")},
+        {"release", dump.value("release")},
+        {"maps", QJsonArray{QJsonObject{{"map", Route1}, {"land", QJsonObject{{"rate", 30}}}}}}});
+    RomImage image;
+    image.SetData(to);
+    const std::vector<ByteChange> edit{{Route1Block, 25, 30}};
+    if (message.isEmpty()) {
+        QCOMPARE(ApplyChanges(image, changes).Bytes, edit);
+        return;
+    }
+    try {
+        ApplyChanges(image, changes);
+        QFAIL("no error");
+    } catch (const ChangeError& e) {
+        QCOMPARE(e.message(), message + "\nThe changes do not fit the image; --force applies "
+                                        "them all the same");
+    }
+    QCOMPARE(ApplyChanges(image, changes, ApplyOptions{true}).Bytes, edit);
 }
 
 QTEST_GUILESS_MAIN(TestCliReleases)
