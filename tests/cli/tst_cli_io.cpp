@@ -1,4 +1,5 @@
 #include "cli_fixture.h"
+#include "immutable_folder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,6 +28,15 @@ Result Finish(QProcess& process) {
             QString::fromUtf8(process.readAllStandardError())};
 }
 
+// The real program, run through bash as a user runs it; CLI stands for its path.
+Result Shell(QString command, const QString& folder) {
+    command.replace("CLI", QStringLiteral(CORVESSA_CLI));
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start("bash", {"-c", command});
+    return Finish(process);
+}
+
 // One change to one map's land rate.
 QByteArray RateChange(int map, int rate) {
     const QJsonObject entry{{"map", map}, {"land", QJsonObject{{"rate", rate}}}};
@@ -46,6 +56,19 @@ class TestCliIo : public QObject {
     void concurrentAppliesLoseNoEdit();
     void applyWaitsForTheLockAndReadsAnew();
     void staleLockIsTakenOver();
+    void folderThatCannotBeWritten();
+    void romFromAStream_data();
+    void romFromAStream();
+    void endlessInputIsCut_data();
+    void endlessInputIsCut();
+    void failedOutputExits2_data();
+    void failedOutputExits2();
+    void changesFileTooLong_data();
+    void changesFileTooLong();
+    void longErrorListIsCut();
+    void countsAndNothingToDo();
+    void usageNamesTheProgram_data();
+    void usageNamesTheProgram();
 
   private:
     QString Path(const QString& name) const { return Dir->filePath(name); }
@@ -134,6 +157,185 @@ void TestCliIo::staleLockIsTakenOver() {
     QCOMPARE(run.Status, 0);
     QCOMPARE(ReadFileBytes(RomFile)[Route1Offset], char(30));
     QCOMPARE(Entries(), (QStringList{"map13.json", "red.gb", "route1.json"}));
+}
+
+// The lock file cannot be made either: apply goes on, and the save says the folder is why.
+void TestCliIo::folderThatCannotBeWritten() {
+    const ImmutableFolder locked(Dir->path());
+    if (!locked.Set())
+        QSKIP("cannot make a folder immutable here (needs root and a file system that can)");
+    QProcess apply;
+    StartApply(apply, "route1.json");
+    const Result run = Finish(apply);
+    QCOMPARE(run.Status, 2);
+    QCOMPARE(run.Err, QString("Unable to create file \"%1\" (cannot create a file in the folder "
+                              "\"%2\": Operation not permitted)\n")
+                          .arg(RomFile, QFileInfo(Dir->path()).canonicalFilePath()));
+    QCOMPARE(ReadFileBytes(RomFile), Original);
+    QCOMPARE(Entries(), (QStringList{"map13.json", "red.gb", "route1.json"}));
+}
+
+// A ROM through a pipe, standard input or process substitution reads as the file does.
+void TestCliIo::romFromAStream_data() {
+    QTest::addColumn<QString>("streamed");
+    QTest::addColumn<QString>("fromFile");
+    QTest::newRow("dump of -") << "cat red.gb | CLI dump -"
+                               << "CLI dump red.gb";
+    QTest::newRow("dump of /dev/stdin") << "cat red.gb | CLI dump --json /dev/stdin"
+                                        << "CLI dump --json red.gb";
+    QTest::newRow("process substitution") << "CLI dump --map 12 <(cat red.gb)"
+                                          << "CLI dump --map 12 red.gb";
+    QTest::newRow("chances of - redirected") << "CLI chances - 12 < red.gb"
+                                             << "CLI chances red.gb 12";
+    QTest::newRow("diff with - as B") << "cat edited.gb | CLI diff red.gb -"
+                                      << "CLI diff red.gb edited.gb";
+    QTest::newRow("diff with - as A") << "cat red.gb | CLI diff - edited.gb"
+                                      << "CLI diff red.gb edited.gb";
+}
+
+void TestCliIo::romFromAStream() {
+    QFETCH(QString, streamed);
+    QFETCH(QString, fromFile);
+    QByteArray edited = Original;
+    edited[Route1Offset] = char(30);
+    QVERIFY(WriteFileBytes(Path("edited.gb"), edited));
+    const Result expected = Shell(fromFile, Dir->path());
+    QVERIFY(expected.Out.contains("Route 1"));
+    const Result run = Shell(streamed, Dir->path());
+    QCOMPARE(run.Err, expected.Err);
+    QCOMPARE(run.Status, expected.Status);
+    QCOMPARE(run.Out, expected.Out);
+}
+
+void TestCliIo::endlessInputIsCut_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("/dev/zero") << "CLI dump /dev/zero"
+                               << "/dev/zero";
+    QTest::newRow("endless standard input") << "CLI chances - 12 < /dev/zero"
+                                            << "standard input";
+    QTest::newRow("16 MiB and a byte through a pipe") << "head -c 16777217 /dev/zero | CLI dump -"
+                                                      << "standard input";
+}
+
+void TestCliIo::endlessInputIsCut() {
+    QFETCH(QString, command);
+    QFETCH(QString, name);
+    const Result run = Shell(command, Dir->path());
+    QCOMPARE(run.Status, 2);
+    QCOMPARE(run.Err, name + ": The file is longer than 16 MiB, more than any ROM image\n");
+    QCOMPARE(run.Out, QString());
+}
+
+// Every command checks that what it printed reached its output.
+void TestCliIo::failedOutputExits2_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("dump") << "CLI dump red.gb";
+    QTest::newRow("dump --json") << "CLI dump --json red.gb";
+    QTest::newRow("chances") << "CLI chances red.gb 12";
+    QTest::newRow("diff") << "CLI diff red.gb edited.gb";
+    QTest::newRow("apply --dry-run") << "CLI apply red.gb route1.json --dry-run";
+    QTest::newRow("--help") << "CLI --help";
+    QTest::newRow("dump --help") << "CLI dump --help";
+    QTest::newRow("--version") << "CLI --version";
+}
+
+void TestCliIo::failedOutputExits2() {
+    QFETCH(QString, command);
+    QByteArray edited = Original;
+    edited[Route1Offset] = char(30);
+    QVERIFY(WriteFileBytes(Path("edited.gb"), edited));
+    const Result run = Shell(command + " > /dev/full", Dir->path());
+    QCOMPARE(run.Err, QString("standard output: Stream write error (No space left on device)\n"));
+    QCOMPARE(run.Status, 2);
+    QCOMPARE(ReadFileBytes(RomFile), Original);
+}
+
+// A sparse file: no disk, but as long as it says.
+void TestCliIo::changesFileTooLong_data() {
+    QTest::addColumn<qint64>("length");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("64 MiB is read") << (qint64(64) << 20) << 1 << "The changes are no valid JSON: ";
+    QTest::newRow("64 MiB and a byte")
+        << (qint64(64) << 20) + 1 << 2 << "%1: The changes file is longer than 64 MiB; no dump is";
+    QTest::newRow("4 GiB") << (qint64(4) << 30) << 2
+                           << "%1: The changes file is longer than 64 MiB; no dump is";
+}
+
+void TestCliIo::changesFileTooLong() {
+    QFETCH(qint64, length);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    const QString changes = Path("huge.json");
+    QFile file(changes);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(length));
+    file.close();
+    QProcess apply;
+    StartApply(apply, "huge.json");
+    const Result run = Finish(apply);
+    QFile::remove(changes);
+    QCOMPARE(run.Status, status);
+    QVERIFY2(run.Err.startsWith(QString(message).replace("%1", changes)), qPrintable(run.Err));
+    QCOMPARE(ReadFileBytes(RomFile), Original);
+}
+
+// Sixty faults: the first fifty lines, then how many more.
+void TestCliIo::longErrorListIsCut() {
+    QJsonArray maps;
+    for (int i = 0; i < 60; ++i)
+        maps.append(QJsonObject{{"map", 300 + i}});
+    QVERIFY(WriteFileBytes(Path("bad.json"), QJsonDocument(QJsonObject{{"maps", maps}}).toJson()));
+    QProcess apply;
+    StartApply(apply, "bad.json");
+    const Result run = Finish(apply);
+    QCOMPARE(run.Status, 1);
+    const QStringList lines = run.Err.split('\n');
+    QCOMPARE(lines.size(), 52); // and the empty one after the last newline
+    QCOMPARE(lines[0], QString("maps[0], map: 300 is not a map number from 0 to 254"));
+    QCOMPARE(lines[49], QString("maps[49], map: 349 is not a map number from 0 to 254"));
+    QCOMPARE(lines[50], QString("... and 10 more"));
+    QCOMPARE(ReadFileBytes(RomFile), Original);
+}
+
+// "1 byte", a read-only file that stays read-only (as root, who may write it), and a dry run
+// with nothing to do.
+void TestCliIo::countsAndNothingToDo() {
+    QVERIFY(QFile::setPermissions(RomFile, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                               QFileDevice::ReadOther));
+    if (!QFileInfo(RomFile).isWritable())
+        QSKIP("not root: a read-only file is refused");
+    QVERIFY(WriteFileBytes(Path("map0.json"), RateChange(0, 30)));
+    Result run = Shell("CLI apply red.gb map0.json", Dir->path());
+    QCOMPARE(run.Err, QString());
+    QCOMPARE(run.Out, QString("Changed 1 byte in \"red.gb\"\n"));
+    QCOMPARE(ReadFileBytes(RomFile)[BothOffset], char(30));
+    QCOMPARE(QFileInfo(RomFile).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+             QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    run = Shell("CLI apply red.gb map0.json --dry-run", Dir->path());
+    QCOMPARE(run.Err, QString());
+    QCOMPARE(run.Status, 0);
+    QCOMPARE(run.Out, QString("No byte would change\n"));
+}
+
+void TestCliIo::usageNamesTheProgram_data() {
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<QString>("firstLine");
+    QTest::newRow("--help") << "--help"
+                            << "Usage: corvessa-cli [options] command";
+    QTest::newRow("dump --help") << "dump --help"
+                                 << "Usage: corvessa-cli [options] dump ROM";
+    QTest::newRow("--version") << "--version"
+                               << "corvessa-cli " CORVESSA_VERSION;
+}
+
+// Started by its build path, as the tests do.
+void TestCliIo::usageNamesTheProgram() {
+    QFETCH(QString, arguments);
+    QFETCH(QString, firstLine);
+    const Result run = Shell("CLI " + arguments, Dir->path());
+    QCOMPARE(run.Status, 0);
+    QCOMPARE(run.Out.section('\n', 0, 0), firstLine);
 }
 
 QTEST_GUILESS_MAIN(TestCliIo)
