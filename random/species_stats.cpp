@@ -39,9 +39,10 @@ SpeciesStats ReadEntry(const RomImage& image, qint32 offset, int dex) {
 } // namespace
 
 BaseStatsLayout BaseStatsLayoutFor(const RomImage& image) {
-    if (image.GameName() == QLatin1String("Yellow"))
-        return {0x383DE, DexCount, std::nullopt};
-    return {0x383DE, DexCount - 1, 0x425B};
+    const Release& release = image.Layout();
+    if (release.MewStats == 0)
+        return {release.BaseStats, DexCount, std::nullopt};
+    return {release.BaseStats, DexCount - 1, release.MewStats};
 }
 
 std::vector<SpeciesStats> ReadSpeciesStats(const RomImage& image) {

@@ -44,22 +44,35 @@ inline Entry MadeUp(int dex) {
             45};
 }
 
-// Where the game keeps the entry of dex: Mew apart in Red and Blue.
-inline qint32 EntryOffset(char titleLetter, int dex) {
-    if (dex == 151 && titleLetter != 'Y')
-        return RedBlueMewOffset;
-    return TableOffset + corvessa::StatsEntrySize * (dex - 1);
+// Where a release keeps its base stats; Mew 0 where the table holds all 151.
+struct Place {
+    qint32 Table = TableOffset;
+    qint32 Mew = RedBlueMewOffset;
+};
+
+// 'Y' for Yellow, 'G' for the Japanese Red and Green, anything else for Red and Blue.
+inline Place PlaceOf(char game) {
+    if (game == 'Y')
+        return {TableOffset, 0};
+    return game == 'G' ? Place{0x38000, 0x4200} : Place{};
+}
+
+inline qint32 EntryOffset(char game, int dex) {
+    const Place place = PlaceOf(game);
+    if (dex == 151 && place.Mew != 0)
+        return place.Mew;
+    return place.Table + corvessa::StatsEntrySize * (dex - 1);
 }
 
 // All 151 entries where the game keeps them, each made up unless given.
-inline void PutStats(RomBuilder& rom, char titleLetter, const std::vector<Entry>& given = {}) {
+inline void PutStats(RomBuilder& rom, char game, const std::vector<Entry>& given = {}) {
     for (int dex = 1; dex <= corvessa::DexCount; ++dex) {
         Entry entry = MadeUp(dex);
         for (const Entry& g : given) {
             if (g.Dex == dex)
                 entry = g;
         }
-        PutEntry(rom, EntryOffset(titleLetter, dex), entry);
+        PutEntry(rom, EntryOffset(game, dex), entry);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "core_error.h"
+#include "release_fixture.h"
 #include "species_stats.h"
 #include "stats_fixture.h"
 
@@ -6,6 +7,17 @@
 
 using namespace corvessa;
 using namespace stats_fixture;
+
+namespace {
+
+// An image of the game: 'G' is a Japanese Green, told by its header, the others by the letter.
+RomBuilder GameRom(char game, qsizetype size) {
+    if (game == 'G')
+        return ReleaseRom(release_headers::JapanGreen, 0xCF61, 248, size);
+    return RomBuilder(game, size);
+}
+
+} // namespace
 
 class TestSpeciesStats : public QObject {
     Q_OBJECT
@@ -30,6 +42,8 @@ void TestSpeciesStats::readFromTheGamesOwnPlaces_data() {
     QTest::newRow("Red Mew, apart") << 'R' << 151 << 0x15 << 500 << 0x18 << 0x18 << 45;
     QTest::newRow("Yellow Mew, in the table") << 'Y' << 151 << 0x15 << 500 << 0x18 << 0x18 << 45;
     QTest::newRow("Yellow Mewtwo") << 'Y' << 150 << 0x83 << 590 << 0x18 << 0x18 << 3;
+    QTest::newRow("Japanese Green Bulbasaur") << 'G' << 1 << 0x99 << 253 << 0x16 << 0x03 << 45;
+    QTest::newRow("Japanese Green Mew") << 'G' << 151 << 0x15 << 500 << 0x18 << 0x18 << 45;
 }
 
 void TestSpeciesStats::readFromTheGamesOwnPlaces() {
@@ -40,11 +54,11 @@ void TestSpeciesStats::readFromTheGamesOwnPlaces() {
     QFETCH(int, type1);
     QFETCH(int, type2);
     QFETCH(int, catchRate);
-    RomBuilder rom(letter, ImageSize);
+    RomBuilder rom = GameRom(letter, ImageSize);
+    // What the other releases keep where this one has none must not be read.
+    for (char other : {'R', 'Y', 'G'})
+        PutStats(rom, other);
     PutStats(rom, letter, {Bulbasaur, Mewtwo, Mew});
-    // What the other games keep there must not be read.
-    PutEntry(rom, letter == 'Y' ? RedBlueMewOffset : TableOffset + 150 * StatsEntrySize,
-             {151, {1, 1, 1, 1, 1}, 0, 0, 0});
     const std::vector<SpeciesStats> stats = ReadSpeciesStats(rom.Image());
     QCOMPARE(int(stats.size()), DexCount);
     const SpeciesStats& one = stats[size_t(dex - 1)];
@@ -80,7 +94,7 @@ void TestSpeciesStats::missingOrMisplacedEntries() {
     QFETCH(qsizetype, size);
     QFETCH(int, wrongDex);
     QFETCH(QString, message);
-    RomBuilder rom(letter, size);
+    RomBuilder rom = GameRom(letter, size);
     PutStats(rom, letter);
     if (wrongDex > 0)
         rom.Put(EntryOffset(letter, wrongDex), quint8(wrongDex + 1));
