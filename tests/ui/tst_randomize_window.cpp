@@ -1,5 +1,6 @@
 #include "cartridge_fixture.h"
 #include "randomizer.h"
+#include "species_table.h"
 #include "window_driver.h"
 
 #include <QCheckBox>
@@ -61,8 +62,12 @@ void TestRandomizeWindow::randomizeChangesTheImageAndMarksItUnsaved() {
     QCOMPARE(editor.Window.Rom().Data(), expected);
     QVERIFY(expected != editor.Original);
     QCOMPARE(ReadFileBytes(editor.Rom), editor.Original);
-    QCOMPARE(land.Rows(land.PkmnBox).first(), QString("Machoke")); // seed 42's draw for Pidgey
-    QVERIFY(land.Rows(land.PkmnBox) != before);
+    // The sheet shows what the image now holds.
+    QStringList drawn;
+    for (int i = 0; i < SlotCount; ++i)
+        drawn << SpeciesName(*FindSpeciesIndex(quint8(expected[0xD0DF + 2 + 2 * i])));
+    QCOMPARE(land.Rows(land.PkmnBox), drawn);
+    QVERIFY(drawn != before);
 
     // Unsaved: closing asks first; No keeps the file as it was.
     BoxSeen seen;
