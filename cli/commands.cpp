@@ -8,6 +8,7 @@
 #include "dump_json.h"
 #include "dump_text.h"
 #include "patch_commands.h"
+#include "randomize_command.h"
 #include "rom_image.h"
 #include "rom_lock.h"
 
@@ -36,6 +37,8 @@ constexpr CommandInfo Commands[] = {
     {"patch", "patch create ORIGINAL EDITED OUT", "writes an IPS or BPS patch"},
     {"patch", "patch apply ROM PATCH -o OUT", "applies a patch; or --in-place"},
     {"patch", "patch info PATCH", "a patch's sizes, checksums and records"},
+    {"randomize", "randomize ROM -o OUT|--in-place --seed N [options]",
+     "new wild species and levels, drawn from a seed"},
 };
 
 QString GeneralDescription() {
@@ -150,9 +153,11 @@ class CommandLine {
             ApplyCommand(out);
         else if (name == "chances")
             Chances(out);
+        else if (name == "randomize")
+            RandomizeCommand(out);
         if (!name.isEmpty())
             return 0;
-        Parser.addPositionalArgument("command", "dump, apply, chances, diff or patch.");
+        Parser.addPositionalArgument("command", "dump, apply, chances, diff, patch or randomize.");
         if (!Parse({}, -1, out))
             return 0;
         const QString given = Arguments.value(1);
@@ -219,6 +224,13 @@ class CommandLine {
         const ImageDiff diff = DiffImages(a, LoadImage(File(1)));
         out << diff.Text;
         return diff.TablesDiffer ? 1 : 0;
+    }
+
+    void RandomizeCommand(QTextStream& out) {
+        const RandomizeOptions options(Parser);
+        if (!Parse({{"ROM", "The ROM image."}}, 1, out))
+            return;
+        RunRandomize(Parser, options, File(0), out);
     }
 
     // Parses for the command's own arguments; false when --help or --version was printed.

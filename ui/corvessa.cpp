@@ -117,6 +117,7 @@ TCorvessa::TCorvessa(QWidget* parent)
     SizeCaptions(*Form);
     BindEvents();
     KeepExitKey();
+    AddRandomizeCommand();
 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |

@@ -49,6 +49,7 @@ class TCorvessa : public QMainWindow {
     void FishingPkmnBox1Click();
     void FishingLvlBox1Click();
     void FishingReplaceBtn1Click();
+    void Randomize1Click();
 
   protected:
     // Every way of closing the window passes the unsaved-changes check.
@@ -63,6 +64,7 @@ class TCorvessa : public QMainWindow {
     void BindRowPick(QListWidget* list, void (TCorvessa::*handler)());
     void KeepExitKey();
     void CentreFrame();
+    void AddRandomizeCommand();
     // Runs a handler's body; an error shows in the error box and the event loop goes on.
     void RunHandler(const std::function<void()>& body);
     void ShowError(const QString& message);
@@ -83,6 +85,7 @@ class TCorvessa : public QMainWindow {
     BlockTable WaterTable{Map.WaterData};
     RodListTable FishingTable{Map.FishingData};
     std::unique_ptr<Ui::TCorvessa> Form;
+    QAction* Randomize1 = nullptr;
     EncounterSheet Land;
     EncounterSheet Water;
     EncounterSheet Fishing;

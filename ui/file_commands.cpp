@@ -74,6 +74,7 @@ void TCorvessa::LoadRom(const QString& fileName) {
     Modified = false;
     UnwrittenCommits = false;
     Form->Save1->setEnabled(true);
+    Randomize1->setEnabled(true);
     Form->MapCombo1->setEnabled(true);
     Form->Gload->setText(GameLabel(Image));
     Form->Gload->adjustSize();

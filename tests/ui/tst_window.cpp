@@ -370,8 +370,11 @@ void TestWindow::menu() {
     TCorvessa window;
     QCOMPARE(window.menuBar()->objectName(), "MainMenu1");
     const QList<QAction*> top = window.menuBar()->actions();
-    QCOMPARE(top.size(), 1);
+    // File, then Edit with Randomize...
+    QCOMPARE(top.size(), 2);
     QCOMPARE(top.first()->menu()->objectName(), "File1");
+    QCOMPARE(top[1]->menu()->objectName(), "Edit1");
+    QCOMPARE(top[1]->text(), "&Edit");
     const QList<QAction*> entries = top.first()->menu()->actions();
     const QStringList names{"Open1", "Save1", "N1", "Exit1"};
     const QStringList texts{"Open...", "Save", "", "Exit"};

@@ -1,0 +1,151 @@
+#include "randomize_settings.h"
+
+#include "core_error.h"
+#include "species_table.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace corvessa {
+
+namespace {
+
+constexpr auto Version = "v1";
+
+int ParseNumber(const QString& text, int low, int high, const QString& what) {
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    if (!ok || value < low || value > high)
+        throw CoreError(
+            QStringLiteral("%1 \"%2\" is not from %3 to %4").arg(what, text).arg(low).arg(high));
+    return value;
+}
+
+} // namespace
+
+QString ModeName(RandomizeMode mode) {
+    switch (mode) {
+    case RandomizeMode::Slots:
+        return QStringLiteral("slots");
+    case RandomizeMode::Global:
+        return QStringLiteral("global");
+    case RandomizeMode::Area:
+        break;
+    }
+    return QStringLiteral("area");
+}
+
+RandomizeMode ParseMode(const QString& name) {
+    for (RandomizeMode mode : {RandomizeMode::Slots, RandomizeMode::Area, RandomizeMode::Global}) {
+        if (name == ModeName(mode))
+            return mode;
+    }
+    throw CoreError(QStringLiteral("Unknown mode \"%1\": slots, area or global").arg(name));
+}
+
+int ParseSpecies(const QString& text) {
+    bool isNumber = false;
+    const int number = text.toInt(&isNumber, 10);
+    const std::optional<int> index = isNumber ? std::optional(number) : FindSpeciesByName(text);
+    if (!index || *index < 1 || *index >= SpeciesCount)
+        throw CoreError(QStringLiteral("Unknown species \"%1\"").arg(text));
+    return *index;
+}
+
+void RandomizeSettings::Ban(int dex) {
+    Banned.push_back(dex);
+    std::sort(Banned.begin(), Banned.end());
+    Banned.erase(std::unique(Banned.begin(), Banned.end()), Banned.end());
+}
+
+void RandomizeSettings::SetLevels(const QString& percent) {
+    LevelPercent = ParseNumber(percent, 0, 100, QStringLiteral("Level change"));
+}
+
+void RandomizeSettings::SetTables(const QStringList& kinds) {
+    Land = Water = false;
+    for (const QString& kind : kinds) {
+        if (kind == QLatin1String("land"))
+            Land = true;
+        else if (kind == QLatin1String("water"))
+            Water = true;
+        else
+            throw CoreError(
+                QStringLiteral("Unknown kind of table \"%1\": land or water").arg(kind));
+    }
+}
+
+void RandomizeSettings::Check() const {
+    if (Mode == RandomizeMode::Global && CatchEmAll)
+        throw CoreError(QStringLiteral("--catch-em-all cannot go with --mode global: fewer "
+                                       "species appear in the wild than exist, and global "
+                                       "maps them one to one"));
+    if (Mode == RandomizeMode::Global && TypeThemes)
+        throw CoreError(QStringLiteral("--type-themes cannot go with --mode global: one "
+                                       "mapping for the whole game cannot give each table "
+                                       "a type of its own"));
+    if (!Land && !Water)
+        throw CoreError(QStringLiteral("No kind of table to randomize"));
+}
+
+QString RandomizeSettings::Text() const {
+    QStringList parts{QLatin1String(Version), ModeName(Mode)};
+    if (SimilarStrength)
+        parts << QStringLiteral("similar-strength");
+    if (NoLegendaries)
+        parts << QStringLiteral("no-legendaries");
+    if (TypeThemes)
+        parts << QStringLiteral("type-themes");
+    if (CatchEmAll)
+        parts << QStringLiteral("catch-em-all");
+    if (LevelPercent != 0)
+        parts << QStringLiteral("levels=%1").arg(LevelPercent);
+    QStringList kinds;
+    if (Land)
+        kinds << QStringLiteral("land");
+    if (Water)
+        kinds << QStringLiteral("water");
+    parts << QStringLiteral("tables=") + kinds.join(QLatin1Char('+'));
+    if (!Banned.empty()) {
+        QStringList numbers;
+        for (int dex : Banned)
+            numbers << QString::number(dex);
+        parts << QStringLiteral("ban=") + numbers.join(QLatin1Char('+'));
+    }
+    return parts.join(QLatin1Char(','));
+}
+
+RandomizeSettings RandomizeSettings::FromText(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.value(0) != QLatin1String(Version))
+        throw CoreError(QStringLiteral("Settings \"%1\" are not of this version's kind, which "
+                                       "start with \"%2,\"")
+                            .arg(text, QLatin1String(Version)));
+    RandomizeSettings settings;
+    settings.Mode = ParseMode(parts.value(1));
+    for (const QString& part : parts.mid(2)) {
+        const QString name = part.section(QLatin1Char('='), 0, 0);
+        const QString value = part.section(QLatin1Char('='), 1);
+        if (part == QLatin1String("similar-strength"))
+            settings.SimilarStrength = true;
+        else if (part == QLatin1String("no-legendaries"))
+            settings.NoLegendaries = true;
+        else if (part == QLatin1String("type-themes"))
+            settings.TypeThemes = true;
+        else if (part == QLatin1String("catch-em-all"))
+            settings.CatchEmAll = true;
+        else if (name == QLatin1String("levels"))
+            settings.SetLevels(value);
+        else if (name == QLatin1String("tables"))
+            settings.SetTables(value.split(QLatin1Char('+')));
+        else if (name == QLatin1String("ban")) {
+            for (const QString& species : value.split(QLatin1Char('+')))
+                settings.Ban(ParseSpecies(species));
+        } else
+            throw CoreError(QStringLiteral("Unknown setting \"%1\"").arg(part));
+    }
+    settings.Check();
+    return settings;
+}
+
+} // namespace corvessa

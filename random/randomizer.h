@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core_error.h"
+#include "randomize_settings.h"
+#include "rom_image.h"
+#include "wild_tables.h"
+
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace corvessa {
+
+// Settings that cannot be met on this image, found before anything is written.
+class RandomizeError : public CoreError {
+  public:
+    using CoreError::CoreError;
+};
+
+struct RandomizedTable {
+    WildTable Table; // as the image held it
+    EncounterBlock After;
+    std::optional<quint8> Type; // the theme it drew
+};
+
+struct RandomizeResult {
+    RomImage Image; // the image with only slot bytes changed
+    std::vector<RandomizedTable> Tables;
+    QStringList LeftAlone;
+    int ChangedBytes = 0;
+};
+
+// Draws new species (and levels) for the tables the settings name, from the seed alone:
+// the same seed, settings and image give the same bytes anywhere. Changes no file.
+// Throws RandomizeError when the settings cannot be met, and CoreError when they need base
+// stats the image does not hold.
+RandomizeResult Randomize(const RomImage& image, quint64 seed, const RandomizeSettings& settings);
+
+} // namespace corvessa

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "randomize_settings.h"
+#include "species_stats.h"
+
+#include <optional>
+#include <vector>
+
+namespace corvessa {
+
+// The species a run may draw, and which of them may stand in for a given one.
+class SpeciesPool {
+  public:
+    // Stats may be empty when the settings ask for neither strength nor types.
+    SpeciesPool(const RandomizeSettings& settings, std::vector<SpeciesStats> stats);
+
+    // Pokédex numbers, ascending.
+    const std::vector<int>& Allowed() const { return AllowedDex; }
+    bool IsAllowed(int dex) const;
+
+    // The allowed species of type (when given) not marked in used (indexed by Pokédex
+    // number), and with --similar-strength those whose total is within 10% of oldDex's,
+    // widened by 5 points at a time until one is. Ascending.
+    std::vector<int> Candidates(int oldDex, std::optional<quint8> type,
+                                const std::vector<bool>& used) const;
+    // The allowed species of a type.
+    int CountOfType(quint8 type) const;
+
+    const SpeciesStats& Stats(int dex) const { return AllStats[size_t(dex - 1)]; }
+    bool HasStats() const { return !AllStats.empty(); }
+    bool SimilarStrength() const { return Similar; }
+
+  private:
+    bool Similar;
+    std::vector<SpeciesStats> AllStats;
+    std::vector<int> AllowedDex;
+};
+
+// The five whose encounters the cartridges keep out of the wild tables.
+bool IsLegendary(int dex);
+
+} // namespace corvessa

@@ -1,0 +1,54 @@
+#include "spoiler_log.h"
+
+#include "map_table.h"
+#include "species_stats.h"
+#include "species_table.h"
+
+#include <QStringList>
+
+namespace corvessa {
+
+namespace {
+
+QString SlotText(EncounterSlot slot) {
+    const std::optional<int> index = FindSpeciesIndex(slot.Species);
+    return QStringLiteral("level %1 %2")
+        .arg(slot.Level)
+        .arg(index ? SpeciesName(*index) : QStringLiteral("code %1").arg(slot.Species));
+}
+
+QString TableHeading(const RandomizedTable& table) {
+    QStringList maps;
+    for (int map : table.Table.Maps)
+        maps << QStringLiteral("Map %1 \"%2\"").arg(map).arg(MapName(map));
+    QString heading = QStringLiteral("%1, %2 at $%3")
+                          .arg(maps.join(QStringLiteral(", ")), KindName(table.Table.Kind),
+                               QString::number(table.Table.Offset, 16).toUpper());
+    if (table.Type)
+        heading += QStringLiteral(", type %1").arg(TypeName(*table.Type).value_or(QString()));
+    return heading + QLatin1Char('\n');
+}
+
+} // namespace
+
+QString SpoilerLog(const RandomizeResult& result, const QString& version, quint64 seed,
+                   const RandomizeSettings& settings, const QString& gameName) {
+    QString log =
+        QStringLiteral("Corvessa %1 randomizer log\nSeed: %2\nSettings: %3\nGame: %4\n")
+            .arg(version)
+            .arg(seed)
+            .arg(settings.Text(), gameName.isEmpty() ? QStringLiteral("not recognised") : gameName);
+    for (const RandomizedTable& table : result.Tables) {
+        log += QLatin1Char('\n') + TableHeading(table);
+        for (int i = 0; i < SlotCount; ++i)
+            log += QStringLiteral("  slot %1: %2 -> %3\n")
+                       .arg(i)
+                       .arg(SlotText(table.Table.Block.Slot(i)), SlotText(table.After.Slot(i)));
+    }
+    if (!result.LeftAlone.isEmpty())
+        log += QStringLiteral("\nLeft as they are:\n  ") +
+               result.LeftAlone.join(QStringLiteral("\n  ")) + QLatin1Char('\n');
+    return log;
+}
+
+} // namespace corvessa

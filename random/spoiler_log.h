@@ -1,0 +1,14 @@
+#pragma once
+
+#include "randomizer.h"
+
+#include <QString>
+
+namespace corvessa {
+
+// The header (program version, seed, settings, game), then every table changed or not,
+// old -> new, slot by slot; enough to check a run and to repeat it.
+QString SpoilerLog(const RandomizeResult& result, const QString& version, quint64 seed,
+                   const RandomizeSettings& settings, const QString& gameName);
+
+} // namespace corvessa

@@ -1,0 +1,233 @@
+#include "cartridge_fixture.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace cartridge_fixture;
+
+namespace {
+
+struct Result {
+    int Status = -1;
+    QString Out;
+    QString Err;
+};
+
+Result RunCli(const QStringList& arguments, const QString& folder) {
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral(CORVESSA_CLI), arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+// The README's console block after the heading: each "$ " command with the lines it prints.
+struct Example {
+    QString Command;
+    QStringList Expected;
+};
+
+std::vector<Example> ReadmeExamples(const QString& heading) {
+    QFile file(QStringLiteral(CORVESSA_README));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromUtf8(file.readAll());
+    const qsizetype start = text.indexOf(QStringLiteral("```console\n"), text.indexOf(heading));
+    const qsizetype end = text.indexOf(QStringLiteral("\n```"), start);
+    std::vector<Example> examples;
+    for (const QString& line : text.mid(start, end - start).split('\n').mid(1)) {
+        if (line.startsWith(QStringLiteral("$ ")))
+            examples.push_back({line.mid(2), {}});
+        else if (!examples.empty())
+            examples.back().Expected << line;
+    }
+    return examples;
+}
+
+// A line of "..." stands for any lines, and "..." inside a line for any text.
+bool Matches(const QStringList& expected, const QStringList& actual) {
+    if (expected.isEmpty())
+        return actual.isEmpty();
+    if (expected.front().trimmed() == QStringLiteral("...")) {
+        for (qsizetype skip = 0; skip <= actual.size(); ++skip) {
+            if (Matches(expected.mid(1), actual.mid(skip)))
+                return true;
+        }
+        return false;
+    }
+    if (actual.isEmpty())
+        return false;
+    const QString pattern = QRegularExpression::escape(expected.front())
+                                .replace(QStringLiteral("\\.\\.\\."), QStringLiteral(".*"));
+    return QRegularExpression(QStringLiteral("^") + pattern + QStringLiteral("$"))
+               .match(actual.front())
+               .hasMatch() &&
+           Matches(expected.mid(1), actual.mid(1));
+}
+
+} // namespace
+
+class TestRandomizeCli : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void readmeExamplesPrintWhatTheReadmeSays();
+    void usageErrorsWriteNothing_data();
+    void usageErrorsWriteNothing();
+    void impossibleSettingsWriteNothing_data();
+    void impossibleSettingsWriteNothing();
+    void writesOnlyWhereAsked();
+    void unwritableOutputKeepsTheRom();
+
+  private:
+    QString Path(const QString& name) const { return Dir->filePath(name); }
+    std::unique_ptr<QTemporaryDir> Dir;
+    QByteArray Rom;
+};
+
+void TestRandomizeCli::init() {
+    Dir = std::make_unique<QTemporaryDir>();
+    Rom = MakeCartridge('R').Rom.Data();
+    QVERIFY(WriteFileBytes(Path("red.gb"), Rom));
+}
+
+void TestRandomizeCli::readmeExamplesPrintWhatTheReadmeSays() {
+    const std::vector<Example> examples = ReadmeExamples(QStringLiteral("### Randomizing"));
+    QVERIFY(examples.size() >= 3);
+    for (const Example& example : examples) {
+        QString command = example.Command;
+        command.replace(QStringLiteral("build/cli/corvessa-cli"), QStringLiteral(CORVESSA_CLI));
+        QProcess shell;
+        shell.setWorkingDirectory(Dir->path());
+        shell.setProcessChannelMode(QProcess::MergedChannels);
+        shell.start(QStringLiteral("bash"), {QStringLiteral("-c"), command});
+        QVERIFY(shell.waitForFinished(60000));
+        QStringList actual = QString::fromUtf8(shell.readAll()).split('\n');
+        if (actual.last().isEmpty())
+            actual.removeLast();
+        QVERIFY2(Matches(example.Expected, actual),
+                 qPrintable(example.Command + "\nprinted:\n" + actual.join('\n')));
+    }
+}
+
+void TestRandomizeCli::usageErrorsWriteNothing_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    const QStringList base{"randomize", "red.gb"};
+    QTest::newRow("no output") << base + QStringList{"--seed", "1"}
+                               << "Give -o OUT for the result, or --in-place to write it over ROM";
+    QTest::newRow("both outputs") << base + QStringList{"-o", "out.gb", "--in-place", "--seed", "1"}
+                                  << "Give either -o OUT or --in-place, not both";
+    QTest::newRow("no seed") << base + QStringList{"-o", "out.gb"}
+                             << "Give --seed N: the same seed and settings give the same result";
+    QTest::newRow("negative seed") << base + QStringList{"-o", "out.gb", "--seed", "-1"}
+                                   << "Seed \"-1\" is not a number from 0 to 18446744073709551615";
+    QTest::newRow("seed past 64 bits")
+        << base + QStringList{"-o", "out.gb", "--seed", "18446744073709551616"}
+        << "Seed \"18446744073709551616\" is not a number from 0 to 18446744073709551615";
+    QTest::newRow("settings and an option")
+        << base +
+               QStringList{"-o", "out.gb", "--seed", "1", "--settings", "v1,area", "--levels", "5"}
+        << "--settings holds the mode and the options already; --levels cannot go with it";
+    QTest::newRow("global with catch-em-all")
+        << base + QStringList{"-o", "out.gb", "--seed", "1", "--mode", "global", "--catch-em-all"}
+        << "--catch-em-all cannot go with --mode global: fewer species appear in the wild than "
+           "exist, and global maps them one to one";
+    QTest::newRow("unknown species")
+        << base + QStringList{"-o", "out.gb", "--seed", "1", "--ban", "Pikachu,Agumon"}
+        << "Unknown species \"Agumon\"";
+    QTest::newRow("levels past 100")
+        << base + QStringList{"-o", "out.gb", "--seed", "1", "--levels", "101"}
+        << "Level change \"101\" is not from 0 to 100";
+}
+
+void TestRandomizeCli::usageErrorsWriteNothing() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const Result result = RunCli(arguments, Dir->path());
+    QCOMPARE(result.Status, 1);
+    QCOMPARE(result.Err.split('\n').first(), message);
+    QCOMPARE(result.Out, QString());
+    QVERIFY(!QFile::exists(Path("out.gb")));
+    QCOMPARE(ReadFileBytes(Path("red.gb")), Rom);
+}
+
+void TestRandomizeCli::impossibleSettingsWriteNothing_data() {
+    QTest::addColumn<QStringList>("output");
+    QTest::newRow("-o") << QStringList{"-o", "out.gb"};
+    QTest::newRow("--in-place") << QStringList{"--in-place"};
+}
+
+void TestRandomizeCli::impossibleSettingsWriteNothing() {
+    QFETCH(QStringList, output);
+    const Result result = RunCli(QStringList{"randomize", "red.gb", "--seed", "5", "--catch-em-all",
+                                             "--log", "spoiler.log"} +
+                                     output,
+                                 Dir->path());
+    QCOMPARE(result.Status, 1);
+    QCOMPARE(result.Err, "--catch-em-all needs a place for each of the 151 allowed species, but "
+                         "the reachable tables have only 27 (in area mode, one for each different "
+                         "species of a table)\nNothing was written.\n");
+    QVERIFY(!QFile::exists(Path("out.gb")));
+    QVERIFY(!QFile::exists(Path("spoiler.log")));
+    QCOMPARE(ReadFileBytes(Path("red.gb")), Rom);
+    QCOMPARE(QDir(Dir->path()).entryList(QDir::Files), QStringList{"red.gb"});
+}
+
+void TestRandomizeCli::writesOnlyWhereAsked() {
+    const QStringList options{"--seed", "99", "--mode", "slots", "--levels", "25", "--ban", "Mew"};
+    const Result dry = RunCli(
+        QStringList{"randomize", "red.gb", "--dry-run", "--log", "-"} + options, Dir->path());
+    QCOMPARE(dry.Status, 0);
+    QVERIFY2(dry.Out.contains("Randomized 9 tables: "), qPrintable(dry.Out));
+    QVERIFY(dry.Out.contains("would change; nothing was written\n"));
+    QVERIFY(dry.Out.contains("\nCorvessa "));
+    QCOMPARE(QDir(Dir->path()).entryList(QDir::Files), QStringList{"red.gb"});
+
+    const Result out =
+        RunCli(QStringList{"randomize", "red.gb", "-o", "out.gb", "--log", "out.log"} + options,
+               Dir->path());
+    QCOMPARE(out.Status, 0);
+    QCOMPARE(ReadFileBytes(Path("red.gb")), Rom);
+    const QByteArray randomized = ReadFileBytes(Path("out.gb"));
+    QVERIFY(randomized != Rom);
+    QCOMPARE(randomized.size(), Rom.size());
+    const QString settings = out.Out.split('\n')[1];
+    QCOMPARE(settings, "Settings: v1,slots,levels=25,tables=land+water,ban=151");
+    QVERIFY(ReadFileBytes(Path("out.log")).startsWith("Corvessa "));
+    QVERIFY(dry.Out.contains(QString::fromUtf8(ReadFileBytes(Path("out.log")))));
+
+    const Result inPlace = RunCli(
+        {"randomize", "red.gb", "--in-place", "--seed", "99", "--settings", settings.mid(10)},
+        Dir->path());
+    QCOMPARE(inPlace.Status, 0);
+    QCOMPARE(ReadFileBytes(Path("red.gb")), randomized);
+    QCOMPARE(QDir(Dir->path()).entryList(QDir::Files),
+             QStringList({"out.gb", "out.log", "red.gb"}));
+}
+
+void TestRandomizeCli::unwritableOutputKeepsTheRom() {
+    const Result result =
+        RunCli({"randomize", "red.gb", "--seed", "1", "-o", "missing/out.gb"}, Dir->path());
+    QCOMPARE(result.Status, 2);
+    QVERIFY2(result.Err.contains("missing/out.gb"), qPrintable(result.Err));
+    QCOMPARE(ReadFileBytes(Path("red.gb")), Rom);
+    QCOMPARE(QDir(Dir->path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList{"red.gb"});
+
+    QVERIFY(WriteFileBytes(Path("tetris.gb"), QByteArray(0x40000, 'T')));
+    const Result unknown =
+        RunCli({"randomize", "tetris.gb", "--seed", "1", "--in-place"}, Dir->path());
+    QCOMPARE(unknown.Status, 1);
+    QCOMPARE(unknown.Err, "\"tetris.gb\" is not recognised as Red, Blue or Yellow; nothing was "
+                          "written\n");
+    QCOMPARE(ReadFileBytes(Path("tetris.gb")), QByteArray(0x40000, 'T'));
+}
+
+QTEST_GUILESS_MAIN(TestRandomizeCli)
+#include "tst_randomize_cli.moc"

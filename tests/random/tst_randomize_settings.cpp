@@ -1,0 +1,81 @@
+#include "core_error.h"
+#include "randomize_settings.h"
+
+#include <QTest>
+
+using namespace corvessa;
+
+class TestRandomizeSettings : public QObject {
+    Q_OBJECT
+  private slots:
+    void textRoundTrips_data();
+    void textRoundTrips();
+    void textsThisVersionRefuses_data();
+    void textsThisVersionRefuses();
+};
+
+void TestRandomizeSettings::textRoundTrips_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("canonical");
+    QTest::newRow("defaults") << "v1,area,tables=land+water"
+                              << "v1,area,tables=land+water";
+    QTest::newRow("every option, any order")
+        << "v1,slots,ban=Mew+pikachu+25,tables=water+land,levels=20,catch-em-all,type-themes,"
+           "no-legendaries,similar-strength"
+        << "v1,slots,similar-strength,no-legendaries,type-themes,catch-em-all,levels=20,"
+           "tables=land+water,ban=25+151";
+    QTest::newRow("global, water only") << "v1,global,tables=water"
+                                        << "v1,global,tables=water";
+    QTest::newRow("no tables named: both") << "v1,area"
+                                           << "v1,area,tables=land+water";
+}
+
+void TestRandomizeSettings::textRoundTrips() {
+    QFETCH(QString, text);
+    QFETCH(QString, canonical);
+    const RandomizeSettings settings = RandomizeSettings::FromText(text);
+    QCOMPARE(settings.Text(), canonical);
+    QCOMPARE(RandomizeSettings::FromText(canonical), settings);
+}
+
+void TestRandomizeSettings::textsThisVersionRefuses_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("another version")
+        << "v2,area"
+        << "Settings \"v2,area\" are not of this version's kind, which start with \"v1,\"";
+    QTest::newRow("unknown mode") << "v1,table"
+                                  << "Unknown mode \"table\": slots, area or global";
+    QTest::newRow("unknown setting") << "v1,area,shiny"
+                                     << "Unknown setting \"shiny\"";
+    QTest::newRow("levels past 100") << "v1,area,levels=101"
+                                     << "Level change \"101\" is not from 0 to 100";
+    QTest::newRow("unknown species") << "v1,area,ban=Agumon"
+                                     << "Unknown species \"Agumon\"";
+    QTest::newRow("Missingno") << "v1,area,ban=0"
+                               << "Unknown species \"0\"";
+    QTest::newRow("rods") << "v1,area,tables=land+rods"
+                          << "Unknown kind of table \"rods\": land or water";
+    QTest::newRow("global, catch-em-all")
+        << "v1,global,catch-em-all"
+        << "--catch-em-all cannot go with --mode global: fewer species appear in the wild than "
+           "exist, and global maps them one to one";
+    QTest::newRow("global, type themes")
+        << "v1,global,type-themes"
+        << "--type-themes cannot go with --mode global: one mapping for the whole game cannot "
+           "give each table a type of its own";
+}
+
+void TestRandomizeSettings::textsThisVersionRefuses() {
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    try {
+        RandomizeSettings::FromText(text);
+        QFAIL("no error");
+    } catch (const CoreError& e) {
+        QCOMPARE(e.message(), message);
+    }
+}
+
+QTEST_APPLESS_MAIN(TestRandomizeSettings)
+#include "tst_randomize_settings.moc"
