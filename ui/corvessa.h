@@ -72,7 +72,11 @@ class TCorvessa : public QMainWindow {
     // False when the user cancels; throws when saving fails.
     bool SettleUnsavedChanges();
     void LoadRom(const QString& fileName);
-    void SaveRom();
+    // False when the user keeps a file another program changed; throws when saving fails.
+    bool SaveRom();
+    // Writes the image over its file, asking first if the file no longer holds OnDisk.
+    bool WriteImage();
+    bool AskOverwrite();
     void ShowNoData();
     void ShowSheets();
     void ShowFishingShared();
@@ -96,4 +100,6 @@ class TCorvessa : public QMainWindow {
     // A map change answered with Yes commits into the image, not the file.
     bool UnwrittenCommits = false;
     QString RomFileName;
+    // What the file held when it was loaded or last written, to tell another program's change.
+    QByteArray OnDisk;
 };

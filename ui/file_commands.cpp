@@ -59,8 +59,7 @@ bool TCorvessa::SettleUnsavedChanges() {
         return true;
     switch (AskSaveChanges()) {
     case QMessageBox::Yes:
-        SaveRom();
-        return true;
+        return SaveRom();
     case QMessageBox::No:
         return true;
     default:
@@ -70,6 +69,7 @@ bool TCorvessa::SettleUnsavedChanges() {
 
 void TCorvessa::LoadRom(const QString& fileName) {
     Image.LoadRomFile(fileName);
+    OnDisk = Image.Data();
     RomFileName = fileName;
     Modified = false;
     UnwrittenCommits = false;
@@ -83,10 +83,12 @@ void TCorvessa::LoadRom(const QString& fileName) {
         LoadPkmn(quint8(Form->MapCombo1->currentIndex()));
 }
 
-void TCorvessa::SaveRom() {
+bool TCorvessa::SaveRom() {
     // The fishing list lies apart from the blocks: a map without them still commits it.
     Map.SavePkmn(Image);
-    Image.WriteRomFile(RomFileName);
+    if (!WriteImage())
+        return false;
     Modified = false;
     UnwrittenCommits = false;
+    return true;
 }

@@ -3,7 +3,9 @@
 #include "window_driver.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QTabWidget>
 #include <QTest>
 
@@ -166,8 +168,14 @@ void TestFileCommands::failedLoadKeepsTheFileOpen() {
 
 void TestFileCommands::saveRightAfterOpenRewritesTheSameBytes() {
     Editor editor(Fixture());
-    QVERIFY(WriteFileBytes(editor.Rom, "changed on disk since"));
+    const QDateTime longAgo(QDate(2000, 1, 1), QTime(0, 0));
+    {
+        QFile file(editor.Rom);
+        QVERIFY(file.open(QIODevice::ReadWrite) &&
+                file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    }
     Control<QAction>(editor.Window, "Save1")->trigger();
+    QVERIFY(QFileInfo(editor.Rom).lastModified() > longAgo);
     QCOMPARE(ReadFileBytes(editor.Rom), editor.Original);
     QVERIFY(!editor.Window.IsModified());
 }
