@@ -1,8 +1,7 @@
+#include "app_start.h"
 #include "corvessa.h"
-#include "start_file.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <csignal>
 
 int main(int argc, char* argv[]) {
@@ -12,13 +11,7 @@ int main(int argc, char* argv[]) {
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Corvessa"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Corvessa"));
-    QApplication::setApplicationVersion(QStringLiteral(CORVESSA_VERSION));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/corvessa.ico")));
-    TCorvessa window;
-    window.setWindowIcon(QApplication::windowIcon());
-    window.show();
-    OpenStartFile(window, QApplication::arguments());
+    PrepareApplication();
+    const std::unique_ptr<TCorvessa> window = ShowMainWindow(QApplication::arguments());
     return QApplication::exec();
 }
