@@ -13,6 +13,14 @@ double Median(QList<double>& samples) {
 
 namespace {
 
+double Ratio(const Figure& figure) {
+    return figure.BaselineValue > 0 ? figure.Value / figure.BaselineValue : 0;
+}
+
+bool Missed(const Figure& figure) {
+    return figure.Goal && Ratio(figure) > *figure.Goal;
+}
+
 QString Number(double value, const QString& unit) {
     const int decimals = value >= 100 ? 0 : value >= 10 ? 1 : 2;
     return QString::number(value, 'f', decimals) + QLatin1Char(' ') + unit;
@@ -28,17 +36,32 @@ QString FigureTable(const QList<Figure>& figures) {
     QString text = Row({"figure", "corvessa", "baseline", "ratio", "goal"}) +
                    Row({"---", "---:", "---", "---:", "---"});
     for (const Figure& figure : figures) {
-        const double ratio = figure.BaselineValue > 0 ? figure.Value / figure.BaselineValue : 0;
+        const double ratio = Ratio(figure);
         QString goal;
         if (figure.Goal)
             goal = QStringLiteral("≤ %1×, %2")
                        .arg(*figure.Goal)
-                       .arg(ratio <= *figure.Goal ? QStringLiteral("met")
-                                                  : QStringLiteral("**missed**"));
+                       .arg(Missed(figure) ? QStringLiteral("**missed**") : QStringLiteral("met"));
         text +=
             Row({figure.Name, Number(figure.Value, figure.Unit),
                  Number(figure.BaselineValue, figure.Unit) + QStringLiteral(", ") + figure.Baseline,
                  QString::number(ratio, 'f', 2) + QStringLiteral("×"), goal});
     }
     return text;
+}
+
+QString GoalSummary(const QList<Figure>& figures) {
+    int goals = 0;
+    QStringList missed;
+    for (const Figure& figure : figures) {
+        goals += figure.Goal.has_value();
+        if (Missed(figure))
+            missed << figure.Name;
+    }
+    if (missed.isEmpty())
+        return QStringLiteral("Every goal met (%1 of %1).\n").arg(goals);
+    return QStringLiteral("Goals missed (%1 of %2): %3.\n")
+        .arg(missed.size())
+        .arg(goals)
+        .arg(missed.join(QStringLiteral("; ")));
 }

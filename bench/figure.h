@@ -19,3 +19,5 @@ struct Figure {
 double Median(QList<double>& samples);
 // The table, one row per figure, with the ratio and whether it meets its goal.
 QString FigureTable(const QList<Figure>& figures);
+// One line: every goal met, or the figures that missed theirs.
+QString GoalSummary(const QList<Figure>& figures);

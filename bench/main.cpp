@@ -44,6 +44,6 @@ int main(int argc, char* argv[]) {
     if (only.isEmpty() || only == QLatin1String("core-scan"))
         figures << CoreScan(image, QStringLiteral("Red/Blue"))
                 << CoreScan(BenchImage('Y'), QStringLiteral("Yellow"));
-    out << FigureTable(figures);
+    out << FigureTable(figures) << '\n' << GoalSummary(figures);
     return 0;
 }

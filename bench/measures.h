@@ -11,14 +11,16 @@
 Figure MapSwitch(const QByteArray& image, const QString& romFile);
 // LoadRomFile + WriteRomFile against a plain QFile read and write with fsync.
 Figure OpenSave(const QString& romFile);
-// Constructing and showing TCorvessa until its first paint, against a bare QMainWindow, both
-// after a first window of each has been shown.
+// Constructing and showing TCorvessa until its first paint, against BaselineWindow, both after
+// a first window of each has been shown.
 Figure StartUp();
-// The same for the first window of a fresh process, and the resident memory after its paint.
+// The same for the first window of a fresh process, as the program starts it; the whole
+// process from its start to that paint; and the resident memory after it.
 QList<Figure> FirstWindow(const QString& program);
 // ReadMapBlocks over all 255 maps through one game's table, against copying the same bytes.
 Figure CoreScan(const QByteArray& image, const QString& game);
 
-// The child process of FirstWindow: times one window to its first paint, prints that in ns
-// and its resident KiB, and ends.
+// The child process of FirstWindow: shows the program's window ("corvessa") or the baseline,
+// and prints the ns from its call to the first paint, the monotonic clock then, and its
+// resident KiB.
 int ShowFirstWindow(const QString& which);

@@ -1,17 +1,27 @@
+#include "app_start.h"
+#include "baseline_window.h"
 #include "corvessa.h"
 #include "measures.h"
 #include "window_shown.h"
 
 #include <QFile>
-#include <QMainWindow>
 #include <QProcess>
 #include <QTextStream>
+#include <chrono>
 #include <memory>
 
 namespace {
 
 constexpr int Rounds = 15;
-constexpr int ChildRounds = 7;
+constexpr int ChildRounds = 15;
+const QString Baseline = QStringLiteral("a window with one control of each text-bearing kind");
+
+// The machine's monotonic clock, which a parent and its child read alike.
+qint64 MonotonicNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 template <typename Window> double TimeToFirstPaint() {
     QElapsedTimer timer;
@@ -36,68 +46,83 @@ qint64 ResidentKiB() {
     return 0;
 }
 
-// What the child of FirstWindow measured: its first window's start-up and resident memory.
+// What one child process of FirstWindow took: its first window, from QApplication to the
+// first paint; the whole process, from its start to that paint; and its resident memory.
 struct ChildFigures {
-    double StartUpNs = 0;
+    double WindowNs = 0;
+    double ProcessNs = 0;
     double ResidentMiB = 0;
 };
 
 ChildFigures RunChild(const QString& program, const QString& which) {
     QProcess child;
+    const qint64 started = MonotonicNs();
     child.start(program, {QStringLiteral("--first-window"), which});
     if (!child.waitForFinished(30000) || child.exitCode() != 0)
         qFatal("the child showing a %s failed", qPrintable(which));
     const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-    return {figures.value(0).toDouble(), figures.value(1).toDouble() / 1024};
+    return {figures.value(0).toDouble(), double(figures.value(1).toLongLong() - started),
+            figures.value(2).toDouble() / 1024};
 }
 
 } // namespace
 
 Figure StartUp() {
     // The first window of a process also loads fonts and the style: that is in FirstWindow.
-    TimeToFirstPaint<QMainWindow>();
+    TimeToFirstPaint<BaselineWindow>();
     TimeToFirstPaint<TCorvessa>();
     QList<double> ours;
     QList<double> baseline;
     for (int round = 0; round < Rounds; ++round) {
         ours << TimeToFirstPaint<TCorvessa>();
-        baseline << TimeToFirstPaint<QMainWindow>();
+        baseline << TimeToFirstPaint<BaselineWindow>();
     }
     return {"window start-up, another window of the process (median of 15)",
             Median(ours) / 1e6,
-            "a bare QMainWindow",
+            Baseline,
             Median(baseline) / 1e6,
             "ms",
             2.0};
 }
 
 QList<Figure> FirstWindow(const QString& program) {
-    QList<double> ourTimes, bareTimes, ourMemory, bareMemory;
+    QList<double> ourTimes, bareTimes, ourStarts, bareStarts, ourMemory, bareMemory;
     for (int round = 0; round < ChildRounds; ++round) {
-        const ChildFigures ours = RunChild(program, QStringLiteral("window"));
-        const ChildFigures bare = RunChild(program, QStringLiteral("bare"));
-        ourTimes << ours.StartUpNs;
+        const ChildFigures ours = RunChild(program, QStringLiteral("corvessa"));
+        const ChildFigures bare = RunChild(program, QStringLiteral("baseline"));
+        ourTimes << ours.WindowNs;
+        ourStarts << ours.ProcessNs;
         ourMemory << ours.ResidentMiB;
-        bareTimes << bare.StartUpNs;
+        bareTimes << bare.WindowNs;
+        bareStarts << bare.ProcessNs;
         bareMemory << bare.ResidentMiB;
     }
-    return {{"window start-up, first window of a process (median of 7 processes)",
-             Median(ourTimes) / 1e6, "a bare QMainWindow", Median(bareTimes) / 1e6, "ms", 2.0},
-            {"resident memory after that first paint", Median(ourMemory), "a bare QMainWindow",
+    return {{"window start-up, first window of a process (median of 15 processes)",
+             Median(ourTimes) / 1e6, Baseline, Median(bareTimes) / 1e6, "ms", 1.5},
+            {"process start, from exec to the first paint (median of 15 processes)",
+             Median(ourStarts) / 1e6, "that window, in a process of the same binary",
+             Median(bareStarts) / 1e6, "ms", 1.3},
+            {"resident memory after that first paint", Median(ourMemory), Baseline,
              Median(bareMemory), "MiB", std::nullopt}};
 }
 
 int ShowFirstWindow(const QString& which) {
     QElapsedTimer timer;
     timer.start();
+    const FirstPaint paint;
     std::unique_ptr<QWidget> window;
-    if (which == QLatin1String("window"))
-        window = std::make_unique<TCorvessa>();
-    else
-        window = std::make_unique<QMainWindow>();
-    if (!ShowAndPaint(*window))
+    if (which == QLatin1String("corvessa")) {
+        // The program's own start, as main() runs it with no file named.
+        PrepareApplication();
+        window = ShowMainWindow({QCoreApplication::applicationFilePath()});
+    } else {
+        window = std::make_unique<BaselineWindow>();
+        window->show();
+    }
+    if (!WaitForPaint(paint))
         return 1;
     const qint64 elapsed = timer.nsecsElapsed();
-    QTextStream(stdout) << elapsed << ' ' << ResidentKiB() << '\n';
+    const qint64 paintedAt = MonotonicNs();
+    QTextStream(stdout) << elapsed << ' ' << paintedAt << ' ' << ResidentKiB() << '\n';
     return 0;
 }

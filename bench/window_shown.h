@@ -6,15 +6,17 @@
 #include <QObject>
 #include <QWidget>
 
-// Sees the first paint event of one widget.
+// Sees the first paint of any window of the application, from the moment it is made, so
+// that it can watch a window that does not exist yet.
 class FirstPaint : public QObject {
   public:
-    explicit FirstPaint(QWidget& widget) { widget.installEventFilter(this); }
+    FirstPaint() { QCoreApplication::instance()->installEventFilter(this); }
     bool Painted() const { return Seen; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow())
             Seen = true;
         return QObject::eventFilter(watched, event);
     }
@@ -23,13 +25,19 @@ class FirstPaint : public QObject {
     bool Seen = false;
 };
 
-// Shows widget and runs the event loop until it has painted (or five seconds went by).
-inline bool ShowAndPaint(QWidget& widget) {
-    const FirstPaint paint(widget);
-    widget.show();
+// Runs the event loop until paint has seen a window painted, children and all (or five
+// seconds went by).
+inline bool WaitForPaint(const FirstPaint& paint) {
     QElapsedTimer limit;
     limit.start();
     while (!paint.Painted() && limit.elapsed() < 5000)
         QCoreApplication::processEvents();
     return paint.Painted();
+}
+
+// Shows widget and runs the event loop until it has painted.
+inline bool ShowAndPaint(QWidget& widget) {
+    const FirstPaint paint;
+    widget.show();
+    return WaitForPaint(paint);
 }
