@@ -9,7 +9,8 @@
 
 // MapCombo1Change over all 255 maps in the real window, against refilling four bare lists.
 Figure MapSwitch(const QByteArray& image, const QString& romFile);
-// LoadRomFile + WriteRomFile against a plain QFile read and write with fsync.
+// LoadRomFile + WriteRomFile, checking the file still holds what was loaded, against a plain
+// QFile read and write with fsync.
 Figure OpenSave(const QString& romFile);
 // Constructing and showing TCorvessa until its first paint, against BaselineWindow, both after
 // a first window of each has been shown.

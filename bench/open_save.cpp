@@ -33,7 +33,8 @@ Figure OpenSave(const QString& romFile) {
     for (int round = 0; round < Rounds; ++round) {
         timer.start();
         image.LoadRomFile(romFile);
-        image.WriteRomFile(romFile);
+        // As the window saves: only while the file still holds what was loaded.
+        image.WriteRomFile(romFile, image.Data());
         ours << double(timer.nsecsElapsed());
         timer.start();
         PlainReadWrite(romFile);
