@@ -27,7 +27,7 @@ struct RandomizeOptions {
     QCommandLineOption CatchEmAll{
         "catch-em-all", "Every allowed species at least once, in a table a player can reach."};
     QCommandLineOption Levels{"levels", "Change each level by up to <P> percent, 0 to 100.", "P"};
-    QCommandLineOption Tables{"tables", "Only these kinds of table: land, water.", "KINDS"};
+    QCommandLineOption Tables{"tables", "Only these kinds of table: land, water, rods.", "KINDS"};
     QCommandLineOption Log{"log", "Write the spoiler log to <FILE> (\"-\": standard output).",
                            "FILE"};
     QCommandLineOption DryRun{"dry-run", "Write no file."};

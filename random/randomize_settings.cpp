@@ -63,15 +63,17 @@ void RandomizeSettings::SetLevels(const QString& percent) {
 }
 
 void RandomizeSettings::SetTables(const QStringList& kinds) {
-    Land = Water = false;
+    Land = Water = Rods = false;
     for (const QString& kind : kinds) {
         if (kind == QLatin1String("land"))
             Land = true;
         else if (kind == QLatin1String("water"))
             Water = true;
+        else if (kind == QLatin1String("rods"))
+            Rods = true;
         else
             throw CoreError(
-                QStringLiteral("Unknown kind of table \"%1\": land or water").arg(kind));
+                QStringLiteral("Unknown kind of table \"%1\": land, water or rods").arg(kind));
     }
 }
 
@@ -84,7 +86,7 @@ void RandomizeSettings::Check() const {
         throw CoreError(QStringLiteral("--type-themes cannot go with --mode global: one "
                                        "mapping for the whole game cannot give each table "
                                        "a type of its own"));
-    if (!Land && !Water)
+    if (!Land && !Water && !Rods)
         throw CoreError(QStringLiteral("No kind of table to randomize"));
 }
 
@@ -105,6 +107,8 @@ QString RandomizeSettings::Text() const {
         kinds << QStringLiteral("land");
     if (Water)
         kinds << QStringLiteral("water");
+    if (Rods)
+        kinds << QStringLiteral("rods");
     parts << QStringLiteral("tables=") + kinds.join(QLatin1Char('+'));
     if (!Banned.empty()) {
         QStringList numbers;

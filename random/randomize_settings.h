@@ -19,9 +19,10 @@ struct RandomizeSettings {
     int LevelPercent = 0; // 0: levels stay
     bool Land = true;
     bool Water = true;
+    bool Rods = true;
     std::vector<int> Banned; // Pokédex numbers, ascending, no repeats
 
-    // "v1,area,similar-strength,levels=20,tables=land+water,ban=25+151": the version of the
+    // "v1,area,similar-strength,levels=20,tables=land+water+rods,ban=25+151": the version of the
     // drawing rules first, then the mode and the options in a fixed order.
     QString Text() const;
     // Throws CoreError for a string this version does not know, or for settings that
@@ -34,7 +35,7 @@ struct RandomizeSettings {
     void Ban(int dex);
     // "20": 0 to 100; throws CoreError for anything else.
     void SetLevels(const QString& percent);
-    // "land", "water"; throws CoreError for any other kind.
+    // "land", "water", "rods"; throws CoreError for any other kind.
     void SetTables(const QStringList& kinds);
 
     friend bool operator==(const RandomizeSettings&, const RandomizeSettings&) = default;

@@ -18,6 +18,8 @@ constexpr quint64 TypeStream = 3;
 constexpr quint64 PlacementStream = 4;
 
 bool Included(const WildTable& table, const RandomizeSettings& settings) {
+    if (IsRod(table.Kind))
+        return settings.Rods;
     if (table.MixedKinds)
         return settings.Land && settings.Water;
     return table.Kind == TableKind::Land ? settings.Land : settings.Water;
@@ -33,7 +35,7 @@ std::vector<Position> PositionsOf(const std::vector<WildTable>& tables, bool are
     std::vector<Position> positions;
     for (size_t t = 0; t < tables.size(); ++t) {
         const size_t first = positions.size();
-        for (int i = 0; i < SlotCount; ++i) {
+        for (int i = 0; i < tables[t].Slots; ++i) {
             const std::optional<int> dex = DexOf(tables[t].Block.Slot(i).Species);
             if (!dex)
                 continue;
@@ -46,13 +48,6 @@ std::vector<Position> PositionsOf(const std::vector<WildTable>& tables, bool are
         }
     }
     return positions;
-}
-
-QString TableLabel(const WildTable& table) {
-    return QStringLiteral("the %1 table of map %2 \"%3\"")
-        .arg(KindName(table.Kind))
-        .arg(table.Maps.front())
-        .arg(MapName(table.Maps.front()));
 }
 
 int PositionsIn(const DrawPlan& plan, size_t table) {
@@ -148,7 +143,7 @@ void DrawGlobal(DrawPlan& plan, const SpeciesPool& pool, SplitMix64& random) {
 // (level × f + 50) / 100 for a drawn f from 100 - percent to 100 + percent, within 1 to 100.
 void DrawLevels(std::vector<RandomizedTable>& tables, int percent, SplitMix64& random) {
     for (RandomizedTable& table : tables) {
-        for (int i = 0; i < SlotCount; ++i) {
+        for (int i = 0; i < table.Table.Slots; ++i) {
             const int f = int(random.Between(100 - percent, 100 + percent));
             EncounterSlot slot = table.After.Slot(i);
             if (slot.Level > 100)
@@ -161,15 +156,15 @@ void DrawLevels(std::vector<RandomizedTable>& tables, int percent, SplitMix64& r
 
 int WriteSlots(RomImage& image, const RandomizedTable& table) {
     int changed = 0;
-    for (int i = 0; i < SlotCount; ++i) {
+    for (int i = 0; i < table.Table.Slots; ++i) {
         const EncounterSlot before = table.Table.Block.Slot(i);
         const EncounterSlot after = table.After.Slot(i);
         if (before.Level != after.Level) {
-            image.WriteAt(table.Table.SlotOffset(i), 1, &after.Level);
+            image.WriteAt(table.Table.LevelAt[size_t(i)], 1, &after.Level);
             ++changed;
         }
         if (before.Species != after.Species) {
-            image.WriteAt(table.Table.SlotOffset(i) + 1, 1, &after.Species);
+            image.WriteAt(table.Table.SpeciesAt[size_t(i)], 1, &after.Species);
             ++changed;
         }
     }

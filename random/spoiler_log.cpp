@@ -21,9 +21,12 @@ QString TableHeading(const RandomizedTable& table) {
     QStringList maps;
     for (int map : table.Table.Maps)
         maps << QStringLiteral("Map %1 \"%2\"").arg(map).arg(MapName(map));
-    QString heading = QStringLiteral("%1, %2 at $%3")
-                          .arg(maps.join(QStringLiteral(", ")), KindName(table.Table.Kind),
-                               QString::number(table.Table.Offset, 16).toUpper());
+    const QString where = QString::number(table.Table.Offset, 16).toUpper();
+    QString heading =
+        maps.isEmpty()
+            ? QStringLiteral("%1 at $%2").arg(KindName(table.Table.Kind), where)
+            : QStringLiteral("%1, %2 at $%3")
+                  .arg(maps.join(QStringLiteral(", ")), KindName(table.Table.Kind), where);
     if (table.Type)
         heading += QStringLiteral(", type %1").arg(TypeName(*table.Type).value_or(QString()));
     return heading + QLatin1Char('\n');
@@ -40,7 +43,7 @@ QString SpoilerLog(const RandomizeResult& result, const QString& version, quint6
             .arg(settings.Text(), gameName.isEmpty() ? QStringLiteral("not recognised") : gameName);
     for (const RandomizedTable& table : result.Tables) {
         log += QLatin1Char('\n') + TableHeading(table);
-        for (int i = 0; i < SlotCount; ++i)
+        for (int i = 0; i < table.Table.Slots; ++i)
             log += QStringLiteral("  slot %1: %2 -> %3\n")
                        .arg(i)
                        .arg(SlotText(table.Table.Block.Slot(i)), SlotText(table.After.Slot(i)));

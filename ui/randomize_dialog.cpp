@@ -34,6 +34,7 @@ RandomizeDialog::RandomizeDialog(QWidget* parent)
       Levels1(Named(new QSpinBox(this), "Levels1")),
       Land1(Named(new QCheckBox(tr("L&and"), this), "Land1")),
       Water1(Named(new QCheckBox(tr("&Water"), this), "Water1")),
+      Rods1(Named(new QCheckBox(tr("&Rods"), this), "Rods1")),
       Ban1(Named(new QLineEdit(this), "Ban1")), Seed1(Named(new QLineEdit(this), "Seed1")) {
     setWindowTitle(tr("Randomize"));
     Mode1->addItem(tr("Area: each table keeps its shape"), int(corvessa::RandomizeMode::Area));
@@ -44,6 +45,7 @@ RandomizeDialog::RandomizeDialog(QWidget* parent)
     Levels1->setSuffix(QStringLiteral(" %"));
     Land1->setChecked(true);
     Water1->setChecked(true);
+    Rods1->setChecked(true);
     Ban1->setPlaceholderText(tr("Species names, separated by commas"));
     Seed1->setText(QString::number(QRandomGenerator::system()->generate64()));
 
@@ -53,9 +55,10 @@ RandomizeDialog::RandomizeDialog(QWidget* parent)
     form->addRow(NoLegendaries1);
     form->addRow(TypeThemes1);
     form->addRow(CatchEmAll1);
-    form->addRow(tr("Change &levels by up to:"), Levels1);
+    form->addRow(tr("Change le&vels by up to:"), Levels1);
     form->addRow(tr("Tables:"), Land1);
     form->addRow(QString(), Water1);
+    form->addRow(QString(), Rods1);
     form->addRow(tr("&Ban:"), Ban1);
     form->addRow(tr("S&eed:"), Seed1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -84,6 +87,7 @@ corvessa::RandomizeSettings RandomizeDialog::Settings() const {
     settings.LevelPercent = Levels1->value();
     settings.Land = Land1->isChecked();
     settings.Water = Water1->isChecked();
+    settings.Rods = Rods1->isChecked();
     for (const QString& name : Ban1->text().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         if (!name.trimmed().isEmpty())
             settings.Ban(corvessa::ParseSpecies(name.trimmed()));

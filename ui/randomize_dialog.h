@@ -29,6 +29,7 @@ class RandomizeDialog : public QDialog {
     QSpinBox* Levels1;
     QCheckBox* Land1;
     QCheckBox* Water1;
+    QCheckBox* Rods1;
     QLineEdit* Ban1;
     QLineEdit* Seed1;
 };

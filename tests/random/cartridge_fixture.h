@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rod_fixture.h"
 #include "stats_fixture.h"
 
 // A Red, Blue or Yellow image laid out like a cartridge: the pointer table ends with 0xFFFF
@@ -177,8 +178,11 @@ inline void PutHeader(RomBuilder& rom, char letter) {
     rom.Put(0x147, letter == 'Y' ? 0x1B : 0x13).Put(0x14A, 0x01).Put(0x14C, 0x00);
 }
 
-inline Cartridge MakeCartridge(char letter = 'R') {
-    Cartridge cart{RomBuilder(letter, stats_fixture::ImageSize), {}, 0};
+// With rods, the rod tables of the rod fixture: Red and Blue's three groups behind seven
+// maps, or Yellow's two records.
+inline Cartridge MakeCartridge(char letter = 'R', bool withRods = false) {
+    const qsizetype size = withRods && letter == 'Y' ? rods::YellowSize : stats_fixture::ImageSize;
+    Cartridge cart{RomBuilder(letter, size), {}, 0};
     RomBuilder& rom = cart.Rom;
     PutHeader(rom, letter);
     stats_fixture::PutStats(rom, letter,
@@ -205,6 +209,10 @@ inline Cartridge MakeCartridge(char letter = 'R') {
     }
     rom.Block(at, 0).Block(at + 1, 3, SharedWater()).Block(at + 22, 0);
     rom.Block(PastEndBlock, 10, FullSlots());
+    if (withRods && letter == 'Y')
+        rods::PutYellowRods(rom);
+    else if (withRods)
+        rods::PutRedBlueRods(rom);
     return cart;
 }
 

@@ -198,7 +198,7 @@ void TestRandomizeCli::writesOnlyWhereAsked() {
     QVERIFY(randomized != Rom);
     QCOMPARE(randomized.size(), Rom.size());
     const QString settings = out.Out.split('\n')[1];
-    QCOMPARE(settings, "Settings: v1,slots,levels=25,tables=land+water,ban=151");
+    QCOMPARE(settings, "Settings: v1,slots,levels=25,tables=land+water+rods,ban=151");
     QVERIFY(ReadFileBytes(Path("out.log")).startsWith("Corvessa "));
     QVERIFY(dry.Out.contains(QString::fromUtf8(ReadFileBytes(Path("out.log")))));
 

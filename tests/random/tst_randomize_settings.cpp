@@ -17,8 +17,10 @@ class TestRandomizeSettings : public QObject {
 void TestRandomizeSettings::textRoundTrips_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("canonical");
-    QTest::newRow("defaults") << "v1,area,tables=land+water"
-                              << "v1,area,tables=land+water";
+    QTest::newRow("defaults") << "v1,area,tables=land+water+rods"
+                              << "v1,area,tables=land+water+rods";
+    QTest::newRow("land and water, as before rods were drawn") << "v1,area,tables=land+water"
+                                                               << "v1,area,tables=land+water";
     QTest::newRow("every option, any order")
         << "v1,slots,ban=Mew+pikachu+25,tables=water+land,levels=20,catch-em-all,type-themes,"
            "no-legendaries,similar-strength"
@@ -26,8 +28,10 @@ void TestRandomizeSettings::textRoundTrips_data() {
            "tables=land+water,ban=25+151";
     QTest::newRow("global, water only") << "v1,global,tables=water"
                                         << "v1,global,tables=water";
-    QTest::newRow("no tables named: both") << "v1,area"
-                                           << "v1,area,tables=land+water";
+    QTest::newRow("rods only") << "v1,slots,tables=rods"
+                               << "v1,slots,tables=rods";
+    QTest::newRow("no tables named: all") << "v1,area"
+                                          << "v1,area,tables=land+water+rods";
 }
 
 void TestRandomizeSettings::textRoundTrips() {
@@ -54,8 +58,8 @@ void TestRandomizeSettings::textsThisVersionRefuses_data() {
                                      << "Unknown species \"Agumon\"";
     QTest::newRow("Missingno") << "v1,area,ban=0"
                                << "Unknown species \"0\"";
-    QTest::newRow("rods") << "v1,area,tables=land+rods"
-                          << "Unknown kind of table \"rods\": land or water";
+    QTest::newRow("fishing") << "v1,area,tables=land+fishing"
+                             << "Unknown kind of table \"fishing\": land, water or rods";
     QTest::newRow("global, catch-em-all")
         << "v1,global,catch-em-all"
         << "--catch-em-all cannot go with --mode global: fewer species appear in the wild than "

@@ -61,8 +61,11 @@ struct Compared {
 std::vector<Compared> Compare(const RomImage& before, const RomImage& after) {
     std::vector<Compared> tables;
     for (const WildTable& table : CollectWildTables(before).Tables) {
-        EncounterBlock now;
-        after.ReadAt(table.Offset, BlockSize, now.Bytes.data());
+        EncounterBlock now = table.Block;
+        for (int i = 0; i < table.Slots; ++i) {
+            const auto at = [&](qint32 offset) { return quint8(after.Data().at(offset)); };
+            now.SetSlot(i, {at(table.LevelAt[size_t(i)]), at(table.SpeciesAt[size_t(i)])});
+        }
         tables.push_back({table, now});
     }
     return tables;
@@ -85,8 +88,8 @@ Run RunOnCartridge(const QString& settings, quint64 seed = 42) {
 }
 
 bool KeepsStructure(const Compared& table) {
-    for (int i = 0; i < SlotCount; ++i) {
-        for (int j = 0; j < SlotCount; ++j) {
+    for (int i = 0; i < table.Before.Slots; ++i) {
+        for (int j = 0; j < table.Before.Slots; ++j) {
             const bool wasSame =
                 table.Before.Block.Slot(i).Species == table.Before.Block.Slot(j).Species;
             if (wasSame != (table.After.Slot(i).Species == table.After.Slot(j).Species))
@@ -142,6 +145,8 @@ class TestRandomizer : public QObject {
     void settingsTheImageCannotMeet_data();
     void settingsTheImageCannotMeet();
     void sameSeedSameBytes();
+    void rodTablesAreDrawnLikeTheOthers_data();
+    void rodTablesAreDrawnLikeTheOthers();
     void tablesLeftAlone();
     void logListsEveryTable();
 };
@@ -188,23 +193,35 @@ void TestRandomizer::modesKeepTheirRule() {
 
 void TestRandomizer::onlySlotBytesChange_data() {
     QTest::addColumn<char>("letter");
+    QTest::addColumn<bool>("withRods");
     QTest::addColumn<QString>("settings");
-    QTest::newRow("Red, slots, levels") << 'R' << "v1,slots,levels=50,tables=land+water";
+    QTest::newRow("Red, slots, levels") << 'R' << false << "v1,slots,levels=50,tables=land+water";
     QTest::newRow("Blue, area, catch-em-all")
-        << 'B' << "v1,area,catch-em-all,tables=land+water" + AllowOnly(Range(1, 20));
-    QTest::newRow("Yellow, global, levels") << 'Y' << "v1,global,levels=100,tables=land+water";
+        << 'B' << false << "v1,area,catch-em-all,tables=land+water" + AllowOnly(Range(1, 20));
+    QTest::newRow("Yellow, global, levels")
+        << 'Y' << false << "v1,global,levels=100,tables=land+water";
+    QTest::newRow("Red with rods, slots, levels, all tables")
+        << 'R' << true << "v1,slots,levels=50,tables=land+water+rods";
+    QTest::newRow("Blue with rods, area, rods only") << 'B' << true << "v1,area,tables=rods";
+    QTest::newRow("Yellow with rods, global, levels, all tables")
+        << 'Y' << true << "v1,global,levels=100,tables=land+water+rods";
 }
 
 void TestRandomizer::onlySlotBytesChange() {
     QFETCH(char, letter);
+    QFETCH(bool, withRods);
     QFETCH(QString, settings);
-    const RomImage image = MakeCartridge(letter).Rom.Image();
+    const RandomizeSettings parsed = RandomizeSettings::FromText(settings);
+    const RomImage image = MakeCartridge(letter, withRods).Rom.Image();
     const Run run = RunOn(image, settings);
     std::set<qint32> slotBytes;
     for (const Compared& table : run.Tables) {
-        QVERIFY(table.Before.Maps.front() < EndMapOf(letter));
-        for (int i = 0; i < SlotCount; ++i)
-            slotBytes.insert({table.Before.SlotOffset(i), table.Before.SlotOffset(i) + 1});
+        QVERIFY(table.Before.Maps.empty() || table.Before.Maps.front() < EndMapOf(letter));
+        const bool drawn = IsRod(table.Before.Kind) ? parsed.Rods : parsed.Land || parsed.Water;
+        if (!drawn)
+            continue;
+        for (int i = 0; i < table.Before.Slots; ++i)
+            slotBytes.insert({table.Before.LevelAt[size_t(i)], table.Before.SpeciesAt[size_t(i)]});
     }
     const QByteArray& before = image.Data();
     const QByteArray& after = run.Result.Image.Data();
@@ -216,7 +233,7 @@ void TestRandomizer::onlySlotBytesChange() {
             ++changed;
         }
     }
-    QVERIFY(changed > 20);
+    QVERIFY(changed > (parsed.Land ? 20 : 5));
     QCOMPARE(run.Result.ChangedBytes, changed);
     // The block behind the first entry past the end marker reads as a table, and stays.
     QCOMPARE(after.mid(PastEndBlock, BlockSize), before.mid(PastEndBlock, BlockSize));
@@ -318,18 +335,22 @@ void TestRandomizer::catchEmAllPlacesEverySpeciesWhereItCanBeCaught_data() {
     QTest::newRow("area, similar strength")
         << "v1,area,similar-strength,catch-em-all,tables=land+water" + AllowOnly(Range(10, 30))
         << 21;
+    // The rods add ten places: the Old Rod's one, the Good Rod's two, and the groups' 2, 1, 4.
+    QTest::newRow("area with rods, 37 species in 37 places")
+        << "v1,area,catch-em-all,tables=land+water+rods" + AllowOnly(Range(101, 137)) << 37;
 }
 
 void TestRandomizer::catchEmAllPlacesEverySpeciesWhereItCanBeCaught() {
     QFETCH(QString, settings);
     QFETCH(int, species);
+    const bool withRods = RandomizeSettings::FromText(settings).Rods;
     for (quint64 seed : {1, 42, 1000}) {
-        const Run run = RunOnCartridge(settings, seed);
+        const Run run = RunOn(MakeCartridge('R', withRods).Rom.Image(), settings, seed);
         std::set<int> caught;
         for (const Compared& table : run.Tables) {
             if (!table.Before.Reachable)
                 continue;
-            for (int i = 0; i < SlotCount; ++i)
+            for (int i = 0; i < table.Before.Slots; ++i)
                 caught.insert(Dex(table.After.Slot(i).Species));
         }
         QCOMPARE(caught, Allowed(RandomizeSettings::FromText(settings)));
@@ -394,6 +415,60 @@ void TestRandomizer::sameSeedSameBytes() {
     }
 }
 
+void TestRandomizer::rodTablesAreDrawnLikeTheOthers_data() {
+    QTest::addColumn<char>("letter");
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<int>("rodTables");
+    QTest::newRow("Red, area") << 'R' << "v1,area,tables=land+water+rods" << 5;
+    QTest::newRow("Red, global") << 'R' << "v1,global,tables=land+water+rods" << 5;
+    QTest::newRow("Red, slots, rods only") << 'R' << "v1,slots,tables=rods" << 5;
+    QTest::newRow("Yellow, area") << 'Y' << "v1,area,tables=land+water+rods" << 4;
+    QTest::newRow("Red, land and water only") << 'R' << "v1,area,tables=land+water" << 0;
+}
+
+void TestRandomizer::rodTablesAreDrawnLikeTheOthers() {
+    QFETCH(char, letter);
+    QFETCH(QString, settings);
+    QFETCH(int, rodTables);
+    const RandomizeSettings parsed = RandomizeSettings::FromText(settings);
+    const Run run = RunOn(MakeCartridge(letter, true).Rom.Image(), settings);
+    const auto drawn = std::count_if(run.Result.Tables.begin(), run.Result.Tables.end(),
+                                     [](const RandomizedTable& t) { return IsRod(t.Table.Kind); });
+    QCOMPARE(int(drawn), rodTables);
+    std::map<int, int> mapping;
+    for (const Compared& table : run.Tables) {
+        const bool rod = IsRod(table.Before.Kind);
+        const bool included = rod ? parsed.Rods : parsed.Land || parsed.Water;
+        if (!included) {
+            QCOMPARE(table.After, table.Before.Block);
+            continue;
+        }
+        QVERIFY(!rod || table.Before.Reachable);
+        if (parsed.Mode != RandomizeMode::Slots)
+            QVERIFY(KeepsStructure(table));
+        for (int i = 0; i < table.Before.Slots; ++i) {
+            const EncounterSlot was = table.Before.Block.Slot(i);
+            const EncounterSlot now = table.After.Slot(i);
+            QCOMPARE(now.Level, was.Level);
+            QVERIFY(Dex(now.Species) >= 1);
+            if (parsed.Mode == RandomizeMode::Global) {
+                QVERIFY(!mapping.count(Dex(was.Species)) ||
+                        mapping[Dex(was.Species)] == Dex(now.Species));
+                mapping[Dex(was.Species)] = Dex(now.Species);
+            }
+        }
+    }
+    if (letter == 'R' && parsed.Rods) {
+        // The sea group that four maps fish from is one table, drawn once for all of them.
+        const auto sea = std::find_if(run.Tables.begin(), run.Tables.end(), [](const Compared& t) {
+            return t.Before.Kind == TableKind::SuperRod && t.Before.Offset == rods::SeaGroup;
+        });
+        QVERIFY(sea != run.Tables.end());
+        QCOMPARE(sea->Before.Maps, (std::vector<int>{8, 31, 32, 160}));
+        QCOMPARE(sea->Before.Slots, 2);
+    }
+}
+
 // Map 0's land table and map 1's overlap at different starts; map 2's runs past the end;
 // map 4's entry is the end marker, so map 5 is never read.
 void TestRandomizer::tablesLeftAlone() {
@@ -410,10 +485,12 @@ void TestRandomizer::tablesLeftAlone() {
     QCOMPARE(wild.Tables.front().Maps, std::vector<int>{3});
     QCOMPARE(
         wild.LeftAlone,
-        QStringList({"the land table of map 0 at $D200 overlaps the land table of map 1 at $D20A",
-                     "the water table of map 0 at $D215 overlaps the land table of map 1 at "
-                     "$D20A",
-                     "the land table of map 2 at $FFF0 runs past the end of the image"}));
+        QStringList({"the land table of map 0 \"Pallet Town\" at $D200 overlaps the land table of "
+                     "map 1 \"Viridian City\" at $D20A",
+                     "the water table of map 0 \"Pallet Town\" at $D215 overlaps the land table "
+                     "of map 1 \"Viridian City\" at $D20A",
+                     "the land table of map 2 \"Pewter City\" at $FFF0 runs past the end of the "
+                     "image"}));
     const Run run = RunOn(rom.Image(), "v1,slots,levels=50,tables=land+water");
     const QByteArray& after = run.Result.Image.Data();
     for (qint32 at : {0xD200, 0xD20A, 0xFFF0, 0xD400})
@@ -436,6 +513,18 @@ void TestRandomizer::logListsEveryTable() {
                          .arg(QString::number(MakeCartridge().SharedWaterOffset, 16).toUpper())));
     QCOMPARE(log.count(QStringLiteral("  slot ")), 10 * 9);
     QCOMPARE(log.count(QStringLiteral(" -> ")), 10 * 9);
+
+    // The rods follow, each with its own slots only.
+    const Run rodRun = RunOn(MakeCartridge('R', true).Rom.Image(), "v1,area,tables=rods");
+    const QStringList rodLog = SpoilerLog(rodRun.Result, "1.2.3", 42,
+                                          RandomizeSettings::FromText("v1,area,tables=rods"), "Red")
+                                   .split('\n');
+    QCOMPARE(rodLog[5], QStringLiteral("Old Rod at $E253"));
+    QVERIFY2(rodLog[6].startsWith("  slot 0: level 5 Magikarp -> level 5 "), qPrintable(rodLog[6]));
+    QCOMPARE(rodLog[8], QStringLiteral("Good Rod at $E27F"));
+    QVERIFY(rodLog.contains("Map 8 \"Cinnabar Island\", Map 31 \"Route 20\", Map 32 \"Route "
+                            "21\", Map 160 \"Seafoam Islands (3)\", Super Rod at $E980"));
+    QCOMPARE(rodLog.filter(QStringLiteral("  slot ")).size(), 1 + 2 + 1 + 2 + 4);
 }
 
 QTEST_APPLESS_MAIN(TestRandomizer)

@@ -49,7 +49,7 @@ class TestRandomizeWindow : public QObject {
 };
 
 void TestRandomizeWindow::randomizeChangesTheImageAndMarksItUnsaved() {
-    Editor editor(cartridge_fixture::MakeCartridge().Rom);
+    Editor editor(cartridge_fixture::MakeCartridge('R', true).Rom);
     PickMap(editor.Window, 12);
     const SheetUi land(editor.Window, "Land");
     const QStringList before = land.Rows(land.PkmnBox);
@@ -58,7 +58,8 @@ void TestRandomizeWindow::randomizeChangesTheImageAndMarksItUnsaved() {
     Control<QAction>(editor.Window, "Randomize1")->trigger();
     QCOMPARE(answers.Pending(), 0);
 
-    const QByteArray expected = Expected(editor.Rom, 42, "v1,area,no-legendaries,tables=land");
+    const QByteArray expected = Expected(editor.Rom, 42, "v1,area,no-legendaries,tables=land+rods");
+    QVERIFY(expected.mid(0xE253, 2) != editor.Original.mid(0xE253, 2)); // the Old Rod
     QCOMPARE(editor.Window.Rom().Data(), expected);
     QVERIFY(expected != editor.Original);
     QCOMPARE(ReadFileBytes(editor.Rom), editor.Original);
