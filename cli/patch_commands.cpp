@@ -6,12 +6,14 @@
 #include "patch_info.h"
 #include "patch_limits.h"
 #include "rom_image.h"
+#include "rom_lock.h"
 #include "save_file.h"
 
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <optional>
 
 namespace corvessa {
 
@@ -197,6 +199,12 @@ class PatchCommandLine {
         const QString romFile = File(0);
         const QString target = Parser.isSet(output) ? Parser.value(output) : romFile;
         CheckNotAnInput(target, {File(1)});
+        // Over the ROM, as apply does: held from the read to the end of the write, and no write
+        // over a file that changed since the read.
+        const bool overRom = QFileInfo(target) == QFileInfo(romFile);
+        std::optional<RomLock> lock;
+        if (overRom)
+            lock.emplace(romFile);
         const QByteArray original = LoadBytes(romFile);
         const QByteArray patch = ReadPatchFile(File(1));
         const QByteArray result =
@@ -207,7 +215,7 @@ class PatchCommandLine {
             out << QStringLiteral("No byte changes; \"%1\" was not written\n").arg(romFile);
             return;
         }
-        SaveFileAtomically(target, result);
+        SaveFileAtomically(target, result, overRom ? std::optional(original) : std::nullopt);
         if (Parser.isSet(inPlace))
             out << QStringLiteral("Patched \"%1\": %2\n")
                        .arg(romFile, DifferenceText(original, result));

@@ -2,10 +2,13 @@
 
 #include "cli_error.h"
 #include "randomizer.h"
+#include "rom_lock.h"
 #include "save_file.h"
 #include "spoiler_log.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <optional>
 
 namespace corvessa {
 
@@ -108,6 +111,11 @@ void RunRandomize(const QCommandLineParser& parser, const RandomizeOptions& opti
     // Before any error, so that the messages follow the run they belong to.
     out << QStringLiteral("Seed: %1\nSettings: %2\n").arg(seed).arg(settings.Text());
     out.flush();
+    // Over the ROM, as apply does: held from the read to the end of the write.
+    const bool overRom = QFileInfo(target) == QFileInfo(romFile);
+    std::optional<RomLock> lock;
+    if (overRom && !dryRun)
+        lock.emplace(romFile);
     RomImage image;
     image.LoadRomFile(romFile);
     const RandomizeResult result = RandomizedImage(image, romFile, seed, settings);
@@ -128,7 +136,10 @@ void RunRandomize(const QCommandLineParser& parser, const RandomizeOptions& opti
             << QStringLiteral("%1 would change; nothing was written\n")
                    .arg(Bytes(result.ChangedBytes));
     else {
-        result.Image.WriteRomFile(target);
+        if (overRom)
+            result.Image.WriteRomFile(target, image.Data());
+        else
+            result.Image.WriteRomFile(target);
         out << summary
             << QStringLiteral("changed %1, written to \"%2\"\n")
                    .arg(Bytes(result.ChangedBytes))

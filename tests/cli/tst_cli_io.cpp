@@ -54,7 +54,8 @@ class TestCliIo : public QObject {
   private slots:
     void init();
     void concurrentAppliesLoseNoEdit();
-    void applyWaitsForTheLockAndReadsAnew();
+    void writesOverTheRomWaitForTheLockAndReadAnew_data();
+    void writesOverTheRomWaitForTheLockAndReadAnew();
     void staleLockIsTakenOver();
     void folderThatCannotBeWritten();
     void romFromAStream_data();
@@ -93,6 +94,18 @@ void TestCliIo::init() {
     QVERIFY(WriteFileBytes(Path("map13.json"), RateChange(13, 11)));
 }
 
+namespace {
+
+// An IPS patch that sets Route 1's rate to 30.
+QByteArray Route1Patch() {
+    QByteArray patch = "PATCH";
+    patch += char(Route1Offset >> 16) + QByteArray(1, char(Route1Offset >> 8)) +
+             QByteArray(1, char(Route1Offset)) + QByteArray::fromHex("0001") + char(30);
+    return patch + "EOF";
+}
+
+} // namespace
+
 // Two applies at once: both edits land, or the second says the file changed and exits 2.
 // Never do both succeed with one edit lost.
 void TestCliIo::concurrentAppliesLoseNoEdit() {
@@ -118,25 +131,47 @@ void TestCliIo::concurrentAppliesLoseNoEdit() {
     }
 }
 
-// The lock is taken before the read: an edit made while apply waits for it is read and kept.
-void TestCliIo::applyWaitsForTheLockAndReadsAnew() {
+// The lock is taken before the read, by every command that writes over the ROM: an edit made
+// while one waits for it is read and kept.
+void TestCliIo::writesOverTheRomWaitForTheLockAndReadAnew_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("setsRoute1Rate");
+    QTest::newRow("apply") << QStringList{"apply", "red.gb", "route1.json"} << true;
+    QTest::newRow("patch apply --in-place")
+        << QStringList{"patch", "apply", "red.gb", "route1.ips", "--in-place"} << true;
+    QTest::newRow("randomize --in-place")
+        << QStringList{"randomize", "red.gb", "--in-place", "--seed", "3", "--tables", "land"}
+        << false;
+}
+
+void TestCliIo::writesOverTheRomWaitForTheLockAndReadAnew() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, setsRoute1Rate);
+    QVERIFY(WriteFileBytes(Path("route1.ips"), Route1Patch()));
     QLockFile held(QFileInfo(RomFile).canonicalFilePath() + ".lock");
     QVERIFY(held.tryLock(0));
-    QProcess apply;
-    StartApply(apply, "route1.json");
-    QVERIFY(apply.waitForStarted());
-    QVERIFY(!apply.waitForFinished(1500));
+    QProcess command;
+    command.setWorkingDirectory(Dir->path());
+    command.start(QStringLiteral(CORVESSA_CLI), arguments);
+    QVERIFY(command.waitForStarted());
+    QVERIFY(!command.waitForFinished(1500));
     QByteArray meanwhile = Original;
     meanwhile[LandOnlyOffset] = char(11);
     QVERIFY(WriteFileBytes(RomFile, meanwhile));
     held.unlock();
-    const Result run = Finish(apply);
+    const Result run = Finish(command);
     QCOMPARE(run.Err, QString());
     QCOMPARE(run.Status, 0);
-    QByteArray expected = meanwhile;
-    expected[Route1Offset] = char(30);
-    QCOMPARE(ReadFileBytes(RomFile), expected);
-    QCOMPARE(Entries(), (QStringList{"map13.json", "red.gb", "route1.json"}));
+    const QByteArray after = ReadFileBytes(RomFile);
+    QCOMPARE(after[LandOnlyOffset], char(11));
+    if (setsRoute1Rate) {
+        QByteArray expected = meanwhile;
+        expected[Route1Offset] = char(30);
+        QCOMPARE(after, expected);
+    } else {
+        QVERIFY(after != meanwhile);
+    }
+    QCOMPARE(Entries(), (QStringList{"map13.json", "red.gb", "route1.ips", "route1.json"}));
 }
 
 // A lock left by a program that died does not stop the next apply.
