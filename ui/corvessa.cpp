@@ -2,9 +2,11 @@
 
 #include "core_error.h"
 #include "drop_downs.h"
+#include "text_field_keys.h"
 #include "ui_Main.h"
 
 #include <QKeyEvent>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShowEvent>
@@ -117,6 +119,7 @@ TCorvessa::TCorvessa(QWidget* parent)
     SizeCaptions(*Form);
     BindEvents();
     KeepExitKey();
+    AddUndoCommands();
     AddRandomizeCommand();
 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -150,10 +153,12 @@ void TCorvessa::BindEvents() {
     BindRowPick(Form->LandPkmnBox1, &TCorvessa::LandPkmnBox1Click);
     BindRowPick(Form->LandLvlBox1, &TCorvessa::LandLvlBox1Click);
     connect(Form->LandRateTrack1, &QSlider::valueChanged, this, &TCorvessa::LandRateTrack1Change);
+    connect(Form->LandRateTrack1, &QSlider::sliderPressed, this, &TCorvessa::RateTrack1Press);
     connect(Form->LandReplaceBtn1, &QPushButton::clicked, this, &TCorvessa::LandReplaceBtn1Click);
     BindRowPick(Form->WaterPkmnBox1, &TCorvessa::WaterPkmnBox1Click);
     BindRowPick(Form->WaterLvlBox1, &TCorvessa::WaterLvlBox1Click);
     connect(Form->WaterRateTrack1, &QSlider::valueChanged, this, &TCorvessa::WaterRateTrack1Change);
+    connect(Form->WaterRateTrack1, &QSlider::sliderPressed, this, &TCorvessa::RateTrack1Press);
     connect(Form->WaterReplaceBtn1, &QPushButton::clicked, this, &TCorvessa::WaterReplaceBtn1Click);
     BindRowPick(Form->FishingPkmnBox1, &TCorvessa::FishingPkmnBox1Click);
     BindRowPick(Form->FishingLvlBox1, &TCorvessa::FishingLvlBox1Click);
@@ -169,6 +174,16 @@ void TCorvessa::BindRowPick(QListWidget* list, void (TCorvessa::*handler)()) {
     // asks for the slot's values again. A click on another row runs the handler twice, alike.
     connect(list, &QListWidget::itemSelectionChanged, this, handler);
     connect(list, &QListWidget::clicked, this, handler);
+}
+
+QMenu* TCorvessa::EditMenu() {
+    QMenu* edit = Form->MainMenu1->findChild<QMenu*>(QStringLiteral("Edit1"));
+    if (!edit) {
+        edit = new QMenu(tr("&Edit"), Form->MainMenu1);
+        edit->setObjectName(QStringLiteral("Edit1"));
+        Form->MainMenu1->addMenu(edit);
+    }
+    return edit;
 }
 
 void TCorvessa::KeepExitKey() {
@@ -193,6 +208,8 @@ bool TCorvessa::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
+    if (TextFieldTakesKey(watched, event, Undo1->shortcuts(), Redo1->shortcuts()))
+        return true;
     return QMainWindow::eventFilter(watched, event);
 }
 

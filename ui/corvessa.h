@@ -6,10 +6,12 @@
 
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QUndoStack>
 #include <functional>
 #include <memory>
 
 class QListWidget;
+class QMenu;
 
 namespace Ui {
 class TCorvessa;
@@ -27,7 +29,8 @@ class TCorvessa : public QMainWindow {
     void LoadPkmn(quint8 map);
     void UpdatePkmn();
 
-    bool IsModified() const { return Modified; }
+    // The shown map's tables hold steps made since it was shown, saved or committed.
+    bool IsModified() const { return History.index() > ShownAt; }
     bool IsDataLoaded() const { return DataLoaded; }
     QString LoadedFileName() const { return RomFileName; }
     const corvessa::RomImage& Rom() const { return Image; }
@@ -50,6 +53,8 @@ class TCorvessa : public QMainWindow {
     void FishingLvlBox1Click();
     void FishingReplaceBtn1Click();
     void Randomize1Click();
+    void Undo1Click();
+    void Redo1Click();
 
   protected:
     // Every way of closing the window passes the unsaved-changes check.
@@ -64,6 +69,8 @@ class TCorvessa : public QMainWindow {
     void BindRowPick(QListWidget* list, void (TCorvessa::*handler)());
     void KeepExitKey();
     void CentreFrame();
+    QMenu* EditMenu();
+    void AddUndoCommands();
     void AddRandomizeCommand();
     // Runs a handler's body; an error shows in the error box and the event loop goes on.
     void RunHandler(const std::function<void()>& body);
@@ -80,8 +87,20 @@ class TCorvessa : public QMainWindow {
     void ShowNoData();
     void ShowSheets();
     void ShowFishingShared();
-    // A Replace on sheet: the slot written, the lists rebuilt, the map Modified.
+    // A Replace on sheet, or its slider moved: one step of the history.
     void ReplaceOn(EncounterSheet& sheet);
+    void RateMovedOn(EncounterSheet& sheet);
+    void RateTrack1Press();
+    // Shows map as the user's pick in the drop-down does, asking first about the shown map's
+    // edits; false when the user cancels.
+    bool ChangeMap(quint8 map);
+    // Shows the map of the step at index, by the same path; false when the user cancels.
+    bool ShowMapOf(int index);
+    // No at a map change: the shown map's steps since it was shown leave it and the history.
+    void DropShownMapSteps();
+    bool ImageHoldsShownMap() const;
+    void ShowImage(const corvessa::RomImage& image);
+    QString ShownMapName() const;
 
     corvessa::RomImage Image;
     corvessa::MapState Map;
@@ -90,16 +109,22 @@ class TCorvessa : public QMainWindow {
     RodListTable FishingTable{Map.FishingData};
     std::unique_ptr<Ui::TCorvessa> Form;
     QAction* Randomize1 = nullptr;
+    QAction* Undo1 = nullptr;
+    QAction* Redo1 = nullptr;
     EncounterSheet Land;
     EncounterSheet Water;
     EncounterSheet Fishing;
 
     bool FrameCentred = false;
-    bool Modified = false;
     bool DataLoaded = false;
-    // A map change answered with Yes commits into the image, not the file.
-    bool UnwrittenCommits = false;
     QString RomFileName;
     // What the file held when it was loaded or last written, to tell another program's change.
     QByteArray OnDisk;
+    // Every edit since the Open, across map changes; its clean state is the file's content.
+    // The sheets edit the shown map's tables, which steps from ShownAt on change without
+    // committing them into the image.
+    QUndoStack History;
+    int ShownMap = -1;
+    int ShownAt = 0;
+    int RateDrags = 0; // one more at each press on a slider
 };

@@ -117,20 +117,34 @@ void EncounterSheet::LvlRowPicked() {
     PkmnRowPicked();
 }
 
-bool EncounterSheet::ReplaceSlot() {
-    const int slot = SelectedRow(Controls.PkmnBox);
+std::optional<TableContents> EncounterSheet::Replaced() const {
+    const int slot = SelectedSlot();
     const std::optional<int> species =
         corvessa::FindSpeciesByName(Controls.PkmnCombo->currentText());
     if (slot < 0 || !species)
-        return false;
-    const auto level = quint8(Controls.LvlEdit->value());
-    Table.SetSlot(slot, {level, corvessa::SpeciesIds[*species]});
-    return true;
+        return std::nullopt;
+    TableContents contents = Table.Contents();
+    contents.Slots[slot] = {quint8(Controls.LvlEdit->value()), corvessa::SpeciesIds[*species]};
+    return contents;
 }
 
-void EncounterSheet::RateMoved() {
-    Table.SetRate(quint8(Controls.RateTrack->value()));
-    Controls.Percent->setText(RateText(Table.Rate()));
+TableContents EncounterSheet::Moved() const {
+    TableContents contents = Table.Contents();
+    contents.Rate = quint8(Controls.RateTrack->value());
+    return contents;
+}
+
+void EncounterSheet::SetContents(const TableContents& contents) {
+    Table.SetContents(contents);
+    if (!Controls.RateTrack)
+        return;
+    // A position set by code is no move of the user's.
+    const QSignalBlocker quiet(Controls.RateTrack);
+    ShowRate();
+}
+
+QString EncounterSheet::Name() const {
+    return Controls.Pages->tabText(Controls.Pages->indexOf(Controls.Sheet)).toLower();
 }
 
 int EncounterSheet::SelectedRow(const QListWidget* list) {

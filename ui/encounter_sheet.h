@@ -3,6 +3,7 @@
 #include "sheet_table.h"
 
 #include <QList>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -51,11 +52,18 @@ class EncounterSheet {
     // the slot's values.
     void PkmnRowPicked();
     void LvlRowPicked();
-    // Writes the shown species and level into the selected row's slot; false when there is
-    // no row or no such species, and then nothing changed.
-    bool ReplaceSlot();
-    // The user moved the slider: the block takes its position as the rate.
-    void RateMoved();
+    // The table with the shown species and level in the selected row's slot; none when there
+    // is no row or no such species.
+    std::optional<TableContents> Replaced() const;
+    // The table with the slider's position as its rate.
+    TableContents Moved() const;
+    TableContents Contents() const { return Table.Contents(); }
+    // Puts contents into the table, for an edit or its undo, and shows its rate.
+    void SetContents(const TableContents& contents);
+    // The selected row, which is its slot, or -1.
+    int SelectedSlot() const { return SelectedRow(Controls.PkmnBox); }
+    // "land", "water" or "fishing": the sheet's tab, as an edit's name gives it.
+    QString Name() const;
 
     const SheetControls Controls;
 

@@ -31,21 +31,25 @@ void TCorvessa::Exit1Click() {
 
 void TCorvessa::MapCombo1Change() {
     RunHandler([this] {
+        // On Cancel the drop-down shows the new map, and the sheets still edit the old one.
         const int map = Form->MapCombo1->currentIndex();
-        if (map < 0)
-            return;
-        if (Modified) {
-            const QMessageBox::StandardButton answer = AskSaveChanges();
-            if (answer == QMessageBox::Cancel)
-                return; // the drop-down shows the new map, the sheets still edit the old one
-            if (answer == QMessageBox::Yes) {
-                Map.SavePkmn(Image);
-                UnwrittenCommits = true;
-            }
-        }
-        LoadPkmn(quint8(map));
-        Modified = false;
+        if (map >= 0)
+            ChangeMap(quint8(map));
     });
+}
+
+bool TCorvessa::ChangeMap(quint8 map) {
+    if (IsModified()) {
+        const QMessageBox::StandardButton answer = AskSaveChanges();
+        if (answer == QMessageBox::Cancel)
+            return false;
+        if (answer == QMessageBox::Yes)
+            Map.SavePkmn(Image);
+        else
+            DropShownMapSteps();
+    }
+    LoadPkmn(map);
+    return true;
 }
 
 void TCorvessa::closeEvent(QCloseEvent* event) {
@@ -55,7 +59,7 @@ void TCorvessa::closeEvent(QCloseEvent* event) {
 }
 
 bool TCorvessa::SettleUnsavedChanges() {
-    if (!Modified && !UnwrittenCommits)
+    if (History.isClean())
         return true;
     switch (AskSaveChanges()) {
     case QMessageBox::Yes:
@@ -71,8 +75,8 @@ void TCorvessa::LoadRom(const QString& fileName) {
     Image.LoadRomFile(fileName);
     OnDisk = Image.Data();
     RomFileName = fileName;
-    Modified = false;
-    UnwrittenCommits = false;
+    History.clear();
+    ShownAt = 0;
     Form->Save1->setEnabled(true);
     Randomize1->setEnabled(true);
     Form->MapCombo1->setEnabled(true);
@@ -88,7 +92,7 @@ bool TCorvessa::SaveRom() {
     Map.SavePkmn(Image);
     if (!WriteImage())
         return false;
-    Modified = false;
-    UnwrittenCommits = false;
+    History.setClean();
+    ShownAt = History.index();
     return true;
 }

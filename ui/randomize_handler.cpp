@@ -1,5 +1,6 @@
 #include "corvessa.h"
 
+#include "edit_steps.h"
 #include "randomize_dialog.h"
 #include "randomizer.h"
 #include "ui_Main.h"
@@ -7,12 +8,7 @@
 #include <QMenu>
 
 void TCorvessa::AddRandomizeCommand() {
-    QMenu* edit = Form->MainMenu1->findChild<QMenu*>(QStringLiteral("Edit1"));
-    if (!edit) {
-        edit = new QMenu(tr("&Edit"), Form->MainMenu1);
-        edit->setObjectName(QStringLiteral("Edit1"));
-        Form->MainMenu1->addMenu(edit);
-    }
+    QMenu* edit = EditMenu();
     Randomize1 = edit->addAction(tr("&Randomize..."));
     Randomize1->setObjectName(QStringLiteral("Randomize1"));
     Randomize1->setEnabled(false);
@@ -28,13 +24,12 @@ void TCorvessa::Randomize1Click() {
         const corvessa::RandomizeSettings settings = dialog.Settings();
         // The shown map's edits count, as Yes at a map change keeps them; a draw that fails
         // changes nothing.
-        corvessa::RomImage edited = Image;
-        if (Modified)
-            Map.SavePkmn(edited);
-        Image = corvessa::Randomize(edited, seed, settings).Image;
-        UnwrittenCommits = true;
-        Modified = false;
-        if (Form->MapCombo1->currentIndex() >= 0)
-            LoadPkmn(quint8(Form->MapCombo1->currentIndex()));
+        corvessa::RomImage before = Image;
+        if (IsModified())
+            Map.SavePkmn(before);
+        corvessa::RomImage drawn = corvessa::Randomize(before, seed, settings).Image;
+        History.push(new ImageEdit(tr("Randomize"), std::move(before), std::move(drawn),
+                                   [this](const corvessa::RomImage& image) { ShowImage(image); }));
+        ShownAt = History.index();
     });
 }

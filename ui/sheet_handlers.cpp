@@ -1,11 +1,15 @@
 #include "corvessa.h"
 
+#include "edit_steps.h"
 #include "map_table.h"
 #include "ui_Main.h"
 
 #include <QStringList>
 
 void TCorvessa::LoadPkmn(quint8 map) {
+    // The sheets hold what the image holds: no step of the history is theirs alone.
+    ShownMap = map;
+    ShownAt = History.index();
     Land.Reset();
     Water.Reset();
     Fishing.Reset();
@@ -93,10 +97,19 @@ void TCorvessa::FishingLvlBox1Click() {
 
 void TCorvessa::ReplaceOn(EncounterSheet& sheet) {
     RunHandler([this, &sheet] {
-        if (!sheet.ReplaceSlot())
+        const std::optional<TableContents> replaced = sheet.Replaced();
+        if (!replaced)
             return;
-        UpdatePkmn();
-        Modified = true;
+        const QString text = QStringLiteral("Replace %1 %2 slot %3")
+                                 .arg(ShownMapName(), sheet.Name())
+                                 .arg(sheet.SelectedSlot());
+        History.push(new TableEdit(text, ShownMap, sheet.Contents(), *replaced, 0,
+                                   [this, &sheet](const TableContents& contents) {
+                                       RunHandler([&] {
+                                           sheet.SetContents(contents);
+                                           UpdatePkmn();
+                                       });
+                                   }));
     });
 }
 
@@ -112,20 +125,32 @@ void TCorvessa::FishingReplaceBtn1Click() {
     ReplaceOn(Fishing);
 }
 
-void TCorvessa::LandRateTrack1Change() {
-    RunHandler([this] {
+void TCorvessa::RateMovedOn(EncounterSheet& sheet) {
+    RunHandler([this, &sheet] {
         if (!DataLoaded)
             return;
-        Land.RateMoved();
-        Modified = true;
+        // A drag, from press to release, is one step; each key press is one.
+        const int drag = sheet.Controls.RateTrack->isSliderDown() ? RateDrags : 0;
+        const QString text = QStringLiteral("Rate %1 %2").arg(ShownMapName(), sheet.Name());
+        History.push(new TableEdit(text, ShownMap, sheet.Contents(), sheet.Moved(), drag,
+                                   [this, &sheet](const TableContents& contents) {
+                                       RunHandler([&] { sheet.SetContents(contents); });
+                                   }));
     });
 }
 
+void TCorvessa::RateTrack1Press() {
+    RunHandler([this] { ++RateDrags; });
+}
+
+void TCorvessa::LandRateTrack1Change() {
+    RateMovedOn(Land);
+}
+
 void TCorvessa::WaterRateTrack1Change() {
-    RunHandler([this] {
-        if (!DataLoaded)
-            return;
-        Water.RateMoved();
-        Modified = true;
-    });
+    RateMovedOn(Water);
+}
+
+QString TCorvessa::ShownMapName() const {
+    return corvessa::MapName(ShownMap).trimmed();
 }

@@ -3,7 +3,16 @@
 #include "encounter_block.h"
 #include "rod_tables.h"
 
+#include <QList>
 #include <QString>
+
+// What a sheet edits of its table, as one value: the rate (0 for a table without one) and
+// the slots. An edit's step keeps it from before and after.
+struct TableContents {
+    quint8 Rate = 0;
+    QList<corvessa::EncounterSlot> Slots;
+    friend bool operator==(const TableContents&, const TableContents&) = default;
+};
 
 // What one sheet shows and edits: a table's slots, and its rate where it has one.
 class SheetTable {
@@ -17,6 +26,18 @@ class SheetTable {
     virtual void SetRate(quint8) {}
     // The caption beside row i; empty where the form's own fixed caption stands.
     virtual QString ChanceText(int) const { return {}; }
+
+    TableContents Contents() const {
+        TableContents contents{Rate(), {}};
+        for (int i = 0; i < Count(); ++i)
+            contents.Slots.append(Slot(i));
+        return contents;
+    }
+    void SetContents(const TableContents& contents) {
+        SetRate(contents.Rate);
+        for (int i = 0; i < contents.Slots.size(); ++i)
+            SetSlot(i, contents.Slots[i]);
+    }
 };
 
 // A land or water block: ten slots and a rate, the slots' chances fixed in the form.

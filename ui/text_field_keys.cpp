@@ -1,0 +1,43 @@
+#include "text_field_keys.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+// The editable text of a control: a field, an editable drop-down's or a spin editor's.
+QLineEdit* TextField(QObject* control) {
+    if (auto* field = qobject_cast<QLineEdit*>(control))
+        return field;
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        return combo->lineEdit();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(control))
+        return spin->findChild<QLineEdit*>();
+    return nullptr;
+}
+
+} // namespace
+
+bool TextFieldTakesKey(QObject* watched, QEvent* event, const QList<QKeySequence>& undoKeys,
+                       const QList<QKeySequence>& redoKeys) {
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return false;
+    QLineEdit* field = TextField(watched);
+    if (!field || field->isReadOnly())
+        return false;
+    const QKeySequence key(static_cast<QKeyEvent*>(event)->keyCombination());
+    const bool undo = undoKeys.contains(key);
+    if (!undo && !redoKeys.contains(key))
+        return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept(); // the field's key, not the menu's
+        return true;
+    }
+    if (undo)
+        field->undo();
+    else
+        field->redo();
+    return true;
+}
