@@ -77,10 +77,11 @@ bool TCorvessa::ShowMapOf(int index) {
 
 void TCorvessa::DropShownMapSteps() {
     while (IsModified()) {
+        // An obsolete step leaves the history when it is undone, without running again.
+        auto* step = const_cast<QUndoCommand*>(History.command(History.index() - 1));
+        step->undo();
+        step->setObsolete(true);
         History.undo();
-        // An obsolete step leaves the history when it is redone, and does not run.
-        const_cast<QUndoCommand*>(History.command(History.index()))->setObsolete(true);
-        History.redo();
     }
     // A failed Save put the edits into the image before it failed to write them.
     if (!ImageHoldsShownMap())

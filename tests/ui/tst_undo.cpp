@@ -1,0 +1,539 @@
+// Undo and Redo: each kind of step, across map changes, back to the saved state, after Open,
+// and the keys inside text fields.
+#include "cartridge_fixture.h"
+#include "rod_fixture.h"
+#include "window_driver.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QMenu>
+#include <QStyleOptionSlider>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace corvessa;
+
+namespace {
+
+enum Map : int { Route1 = 12, Route2 = 13, Route12 = 23 };
+
+// Route 1 with both tables, Route 2 with land, Route 12 with land and a Super Rod list of four.
+RomBuilder Fixture() {
+    RomBuilder rom('R');
+    rom.Pointer(Route1, 0xD000).Block(0xD000, 10, FullSlots()).Block(0xD015, 5, FullSlots());
+    rom.Pointer(Route2, 0xD100).Block(0xD100, 20, FullSlots());
+    rom.Pointer(Route12, 0xD200).Block(0xD200, 15, FullSlots());
+    rods::PutRedBlueRods(rom);
+    return rom;
+}
+
+enum class Step { Replace, RateKeys, RateDrag, TwoDrags };
+
+QAction* Undo(const TCorvessa& window) {
+    return Control<QAction>(window, "Undo1");
+}
+
+QAction* Redo(const TCorvessa& window) {
+    return Control<QAction>(window, "Redo1");
+}
+
+template <typename T> T* Part(const TCorvessa& window, const QString& sheet, const char* role) {
+    return Control<T>(window, qPrintable(sheet + QLatin1String(role)));
+}
+
+// The user replaces slot of sheet ("Land", "Water" or "Fishing") with a level-77 Mew.
+void ReplaceSlot(TCorvessa& window, const QString& sheet, int slot) {
+    Control<QTabWidget>(window, "PkmnControl1")
+        ->setCurrentWidget(Part<QWidget>(window, sheet, "Sheet1"));
+    ClickRow(Part<QListWidget>(window, sheet, "PkmnBox1"), slot);
+    TypeSpecies(Part<QComboBox>(window, sheet, "PkmnCombo1"), "Mew");
+    TypeLevel(Part<QSpinBox>(window, sheet, "LvlEdit1"), 77);
+    QTest::mouseClick(Part<QPushButton>(window, sheet, "ReplaceBtn1"), Qt::LeftButton);
+}
+
+// The user presses the slider's handle, drags it right by dx pixels in a few moves, and
+// lets go.
+void DragSlider(QSlider* slider, int dx) {
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.state |= QStyle::State_Horizontal;
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.tickPosition = slider->tickPosition();
+    option.tickInterval = slider->tickInterval();
+    option.sliderPosition = slider->sliderPosition();
+    option.sliderValue = slider->value();
+    const QPoint handle =
+        slider->style()
+            ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
+            .center();
+    QTest::mousePress(slider, Qt::LeftButton, {}, handle);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(slider, handle + QPoint(dx * step / 4, 0));
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, handle + QPoint(dx, 0));
+}
+
+void DoStep(TCorvessa& window, const QString& sheet, Step step) {
+    Control<QTabWidget>(window, "PkmnControl1")
+        ->setCurrentWidget(Part<QWidget>(window, sheet, "Sheet1"));
+    auto* slider = step == Step::Replace ? nullptr : Part<QSlider>(window, sheet, "RateTrack1");
+    switch (step) {
+    case Step::Replace:
+        ReplaceSlot(window, sheet, 2);
+        break;
+    case Step::RateKeys:
+        QTest::keyClick(slider, Qt::Key_Right);
+        QTest::keyClick(slider, Qt::Key_PageUp);
+        break;
+    case Step::RateDrag:
+        DragSlider(slider, 40);
+        break;
+    case Step::TwoDrags:
+        DragSlider(slider, 20);
+        DragSlider(slider, -40);
+        break;
+    }
+}
+
+// What the user sees of a sheet: its species and level rows, and its rate caption.
+QStringList Shown(const TCorvessa& window, const QString& sheet) {
+    QStringList shown;
+    for (const char* role : {"PkmnBox1", "LvlBox1"}) {
+        const auto* list = Part<QListWidget>(window, sheet, role);
+        for (int row = 0; row < list->count(); ++row)
+            shown << list->item(row)->text();
+    }
+    if (sheet != QLatin1String("Fishing"))
+        shown << Part<QLabel>(window, sheet, "Percent1")->text();
+    return shown;
+}
+
+// The image as a Save would write it now.
+QByteArray ToBeSaved(const TCorvessa& window) {
+    RomImage image = window.Rom();
+    window.CurrentMap().SavePkmn(image);
+    return image.Data();
+}
+
+int ShownMap(const TCorvessa& window) {
+    return Control<QComboBox>(window, "MapCombo1")->currentIndex();
+}
+
+// Fills the Randomize dialog with a seed, and presses OK.
+ModalAnswers::Answer Randomize(const QString& seed) {
+    return [seed](QWidget* modal) {
+        auto* seedEdit = Control<QLineEdit>(*modal, "Seed1");
+        seedEdit->selectAll();
+        QTest::keyClicks(seedEdit, seed);
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    };
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Step)
+Q_DECLARE_METATYPE(QMessageBox::StandardButton)
+
+class TestUndo : public QObject {
+    Q_OBJECT
+  private slots:
+    void editMenu();
+    void eachStep_data();
+    void eachStep();
+    void randomizeIsOneStep();
+    void undoAcrossAMapChange_data();
+    void undoAcrossAMapChange();
+    void redoAcrossAMapChange_data();
+    void redoAcrossAMapChange();
+    void savedState_data();
+    void savedState();
+    void openClearsTheHistory_data();
+    void openClearsTheHistory();
+    void keys_data();
+    void keys();
+};
+
+void TestUndo::editMenu() {
+    TCorvessa window;
+    const QList<QAction*> entries = Control<QMenu>(window, "Edit1")->actions();
+    QVERIFY(entries.size() >= 4);
+    QCOMPARE(entries[0], Undo(window));
+    QCOMPARE(entries[1], Redo(window));
+    QVERIFY(entries[2]->isSeparator());
+    QCOMPARE(entries[3]->objectName(), "Randomize1");
+    QCOMPARE(Undo(window)->text(), "Undo");
+    QCOMPARE(Redo(window)->text(), "Redo");
+    QCOMPARE(Undo(window)->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+Z")});
+    QCOMPARE(Redo(window)->shortcuts(),
+             (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
+    QVERIFY(!Undo(window)->isEnabled());
+    QVERIFY(!Redo(window)->isEnabled());
+}
+
+void TestUndo::eachStep_data() {
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<int>("map");
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("land, Replace")
+        << "Land" << int(Route1) << Step::Replace << 1 << "Replace Route 1 land slot 2";
+    QTest::newRow("water, Replace")
+        << "Water" << int(Route1) << Step::Replace << 1 << "Replace Route 1 water slot 2";
+    QTest::newRow("fishing, Replace")
+        << "Fishing" << int(Route12) << Step::Replace << 1 << "Replace Route 12 fishing slot 2";
+    QTest::newRow("land rate, two keys")
+        << "Land" << int(Route1) << Step::RateKeys << 2 << "Rate Route 1 land";
+    QTest::newRow("water rate, two keys")
+        << "Water" << int(Route1) << Step::RateKeys << 2 << "Rate Route 1 water";
+    QTest::newRow("land rate, a drag")
+        << "Land" << int(Route2) << Step::RateDrag << 1 << "Rate Route 2 land";
+    QTest::newRow("water rate, a drag")
+        << "Water" << int(Route1) << Step::RateDrag << 1 << "Rate Route 1 water";
+    QTest::newRow("land rate, two drags")
+        << "Land" << int(Route1) << Step::TwoDrags << 2 << "Rate Route 1 land";
+}
+
+void TestUndo::eachStep() {
+    QFETCH(QString, sheet);
+    QFETCH(int, map);
+    QFETCH(Step, step);
+    QFETCH(int, steps);
+    QFETCH(QString, text);
+    Editor editor(Fixture());
+    TCorvessa& window = editor.Window;
+    PickMap(window, map);
+    const QStringList before = Shown(window, sheet);
+    DoStep(window, sheet, step);
+    const QStringList after = Shown(window, sheet);
+    const QByteArray edited = ToBeSaved(window);
+    QVERIFY(after != before);
+    QVERIFY(edited != editor.Original);
+    QCOMPARE(Undo(window)->text(), "Undo " + text);
+    QVERIFY(!Redo(window)->isEnabled());
+
+    // Each step is undone by one Undo; the image waits for a commit all the while.
+    for (int i = 0; i < steps; ++i) {
+        QVERIFY(Undo(window)->isEnabled());
+        Undo(window)->trigger();
+    }
+    QVERIFY(!Undo(window)->isEnabled());
+    QCOMPARE(Shown(window, sheet), before);
+    QCOMPARE(ToBeSaved(window), editor.Original);
+    QVERIFY(!window.IsModified());
+    QCOMPARE(Redo(window)->text(), "Redo " + text);
+    QCOMPARE(window.Rom().Data(), editor.Original);
+
+    for (int i = 0; i < steps; ++i) {
+        QVERIFY(Redo(window)->isEnabled());
+        Redo(window)->trigger();
+    }
+    QVERIFY(!Redo(window)->isEnabled());
+    QCOMPARE(Shown(window, sheet), after);
+    QVERIFY(window.IsModified());
+    window.Save1Click();
+    QCOMPARE(ReadFileBytes(editor.Rom), edited);
+}
+
+// Randomize... after a Replace: one step, whose undo keeps the Replace, which is undone next.
+void TestUndo::randomizeIsOneStep() {
+    Editor editor(cartridge_fixture::MakeCartridge().Rom);
+    TCorvessa& window = editor.Window;
+    PickMap(window, Route1);
+    const QStringList before = Shown(window, "Land");
+    ReplaceSlot(window, "Land", 0);
+    const QStringList replaced = Shown(window, "Land");
+    const QByteArray edited = ToBeSaved(window);
+    ModalAnswers answers;
+    answers.Then(Randomize("42"));
+    Control<QAction>(window, "Randomize1")->trigger();
+    QCOMPARE(answers.Pending(), 0);
+    const QByteArray drawn = window.Rom().Data();
+    const QStringList randomized = Shown(window, "Land");
+    QVERIFY(randomized != replaced && drawn != edited);
+    QCOMPARE(Undo(window)->text(), "Undo Randomize");
+
+    Undo(window)->trigger();
+    QCOMPARE(window.Rom().Data(), edited);
+    QCOMPARE(Shown(window, "Land"), replaced);
+    QVERIFY(!window.IsModified());
+    QCOMPARE(Undo(window)->text(), "Undo Replace Route 1 land slot 0");
+    Undo(window)->trigger();
+    QCOMPARE(window.Rom().Data(), editor.Original);
+    QCOMPARE(Shown(window, "Land"), before);
+    QVERIFY(!Undo(window)->isEnabled());
+
+    Redo(window)->trigger();
+    QCOMPARE(Shown(window, "Land"), replaced);
+    QVERIFY(window.IsModified());
+    Redo(window)->trigger();
+    QCOMPARE(window.Rom().Data(), drawn);
+    QCOMPARE(Shown(window, "Land"), randomized);
+    QVERIFY(!window.IsModified());
+    // Back at the file's content, nothing is asked at the close.
+    Undo(window)->trigger();
+    Undo(window)->trigger();
+    answers.Box(QMessageBox::Cancel);
+    window.close();
+    QVERIFY(!window.isVisible());
+    QCOMPARE(answers.Pending(), 1);
+}
+
+void TestUndo::undoAcrossAMapChange_data() {
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::newRow("Yes keeps the step") << QMessageBox::Yes;
+    QTest::newRow("No drops it") << QMessageBox::No;
+}
+
+void TestUndo::undoAcrossAMapChange() {
+    QFETCH(QMessageBox::StandardButton, answer);
+    Editor editor(Fixture());
+    TCorvessa& window = editor.Window;
+    PickMap(window, Route1);
+    const QStringList before = Shown(window, "Land");
+    ReplaceSlot(window, "Land", 2);
+    const QStringList after = Shown(window, "Land");
+    const QByteArray edited = ToBeSaved(window);
+    ModalAnswers answers;
+    answers.Box(answer);
+    PickMap(window, Route2);
+    QCOMPARE(answers.Pending(), 0);
+    QCOMPARE(ShownMap(window), int(Route2));
+    if (answer == QMessageBox::No) {
+        QVERIFY(!Undo(window)->isEnabled());
+        QVERIFY(!Redo(window)->isEnabled());
+        QCOMPARE(window.Rom().Data(), editor.Original);
+        answers.Box(QMessageBox::Cancel);
+        window.close();
+        QVERIFY(!window.isVisible());
+        return;
+    }
+    QCOMPARE(window.Rom().Data(), edited);
+    QCOMPARE(Undo(window)->text(), "Undo Replace Route 1 land slot 2");
+
+    // Route 1 is shown first, with no question, then its step is undone, in the image too.
+    Undo(window)->trigger();
+    QCOMPARE(ShownMap(window), int(Route1));
+    QCOMPARE(window.CurrentMap().DataOffset, 0xD000);
+    QCOMPARE(Shown(window, "Land"), before);
+    QCOMPARE(window.Rom().Data(), editor.Original);
+    QVERIFY(!window.IsModified());
+    QCOMPARE(answers.Pending(), 0);
+
+    // Redone, it is the shown map's edit again: No at the next map change drops it.
+    Redo(window)->trigger();
+    QCOMPARE(Shown(window, "Land"), after);
+    QVERIFY(window.IsModified());
+    answers.Box(QMessageBox::No);
+    PickMap(window, Route2);
+    QCOMPARE(answers.Pending(), 0);
+    QVERIFY(!Undo(window)->isEnabled());
+    QVERIFY(!Redo(window)->isEnabled());
+    QCOMPARE(window.Rom().Data(), editor.Original);
+}
+
+void TestUndo::redoAcrossAMapChange_data() {
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::newRow("Yes") << QMessageBox::Yes;
+    QTest::newRow("No") << QMessageBox::No;
+    QTest::newRow("Cancel") << QMessageBox::Cancel;
+}
+
+// Route 1's step is redone, so Route 1 holds an edit when the redo of Route 2's step asks
+// to show Route 2.
+void TestUndo::redoAcrossAMapChange() {
+    QFETCH(QMessageBox::StandardButton, answer);
+    Editor editor(Fixture());
+    TCorvessa& window = editor.Window;
+    PickMap(window, Route1);
+    ReplaceSlot(window, "Land", 2);
+    const QByteArray route1Edited = ToBeSaved(window);
+    ModalAnswers answers;
+    answers.Box(QMessageBox::Yes);
+    PickMap(window, Route2);
+    const QStringList route2Before = Shown(window, "Land");
+    ReplaceSlot(window, "Land", 3);
+    const QStringList route2After = Shown(window, "Land");
+    Undo(window)->trigger();
+    Undo(window)->trigger();
+    QCOMPARE(ShownMap(window), int(Route1));
+    Redo(window)->trigger();
+    QVERIFY(window.IsModified());
+
+    BoxSeen prompt;
+    answers.Box(answer, &prompt);
+    Redo(window)->trigger();
+    QCOMPARE(answers.Pending(), 0);
+    QCOMPARE(prompt.Text, "Save changes?");
+    if (answer == QMessageBox::Cancel) {
+        QCOMPARE(ShownMap(window), int(Route1));
+        QCOMPARE(window.CurrentMap().DataOffset, 0xD000);
+        QVERIFY(window.IsModified());
+        QCOMPARE(Redo(window)->text(), "Redo Replace Route 2 land slot 3");
+        return;
+    }
+    QCOMPARE(ShownMap(window), int(Route2));
+    QCOMPARE(Shown(window, "Land"), route2After);
+    QVERIFY(window.IsModified());
+    QCOMPARE(window.Rom().Data(), answer == QMessageBox::Yes ? route1Edited : editor.Original);
+    Undo(window)->trigger();
+    QCOMPARE(Shown(window, "Land"), route2Before);
+    // No took Route 1's step out of the history.
+    QCOMPARE(Undo(window)->isEnabled(), answer == QMessageBox::Yes);
+}
+
+void TestUndo::savedState_data() {
+    // e: a Replace on the shown map, s: Save, u: Undo, r: Redo, m: the other map, Yes kept.
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("undone back to the save") << "e s e u" << false;
+    QTest::newRow("undone past the save") << "e s u" << true;
+    QTest::newRow("redone back to the save") << "e s u r" << false;
+    QTest::newRow("undone back to the Open") << "e e u u" << false;
+    QTest::newRow("undone back to it across a map change") << "e m e u u" << false;
+    QTest::newRow("another map's step undone past the save") << "e m s u" << true;
+    QTest::newRow("and redone back to it") << "e m s u r" << false;
+    QTest::newRow("a redone step dropped by No") << "e s u r m" << true;
+}
+
+void TestUndo::savedState() {
+    // The close asks exactly when what a Save would write differs from the file.
+    QFETCH(QString, script);
+    QFETCH(bool, asked);
+    Editor editor(Fixture());
+    TCorvessa& window = editor.Window;
+    PickMap(window, Route1);
+    ModalAnswers answers;
+    int slot = 0;
+    for (const QString& action : script.split(' ')) {
+        if (action == "e") {
+            ReplaceSlot(window, "Land", slot++);
+        } else if (action == "s") {
+            window.Save1Click();
+        } else if (action == "u") {
+            Undo(window)->trigger();
+        } else if (action == "r") {
+            Redo(window)->trigger();
+        } else {
+            // Yes after an edit; No after a redone step, which drops it.
+            answers.Box(script.endsWith("r m") ? QMessageBox::No : QMessageBox::Yes);
+            PickMap(window, ShownMap(window) == Route1 ? Route2 : Route1);
+        }
+    }
+    QCOMPARE(answers.Pending(), 0);
+    QCOMPARE(ToBeSaved(window) != ReadFileBytes(editor.Rom), asked);
+    BoxSeen prompt;
+    answers.Box(QMessageBox::No, &prompt);
+    window.close();
+    QCOMPARE(prompt.Shown, asked);
+    QVERIFY(!window.isVisible());
+}
+
+void TestUndo::openClearsTheHistory_data() {
+    QTest::addColumn<bool>("undone");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("a step to undo") << false << false;
+    QTest::newRow("a step to redo") << true << false;
+    QTest::newRow("an Open that fails keeps it") << false << true;
+}
+
+void TestUndo::openClearsTheHistory() {
+    QFETCH(bool, undone);
+    QFETCH(bool, fails);
+    Editor editor(Fixture());
+    TCorvessa& window = editor.Window;
+    PickMap(window, Route1);
+    ReplaceSlot(window, "Land", 2);
+    if (undone)
+        Undo(window)->trigger();
+    const QString other = fails ? editor.Folder.filePath("missing.gb")
+                                : WriteRom(editor.Folder, Fixture(), "other.gb");
+    ModalAnswers answers;
+    if (!undone)
+        answers.Box(QMessageBox::No);
+    answers.Dialog(other);
+    if (fails)
+        answers.Box(QMessageBox::Ok);
+    Control<QAction>(window, "Open1")->trigger();
+    QCOMPARE(answers.Pending(), 0);
+    QCOMPARE(window.LoadedFileName(), fails ? editor.Rom : other);
+    QCOMPARE(Undo(window)->isEnabled(), fails);
+    QVERIFY(!Redo(window)->isEnabled());
+    QCOMPARE(Undo(window)->text(), fails ? "Undo Replace Route 1 land slot 2" : "Undo");
+    QCOMPARE(window.IsModified(), fails);
+    answers.Box(QMessageBox::No);
+    window.close();
+    QCOMPARE(answers.Pending(), fails ? 0 : 1);
+}
+
+void TestUndo::keys_data() {
+    // Outside a text field the keys are the window's; inside one, the field's.
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QKeySequence>("redoKey");
+    QTest::addColumn<QString>("typed");
+    const QKeySequence keys[] = {QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")};
+    for (const QKeySequence& key : keys) {
+        const QByteArray name = key.toString().toLatin1();
+        for (const char* control :
+             {"LandPkmnBox1", "LandRateTrack1", "LandReplaceBtn1", "MapCombo1"})
+            QTest::addRow("%s, %s", control, name.data()) << control << key << "";
+        // A species not yet whole is the drop-down's own text, with its history.
+        QTest::addRow("species field, %s", name.data()) << "LandPkmnCombo1" << key << "xy";
+        QTest::addRow("level field, %s", name.data()) << "LandLvlEdit1" << key << "\b";
+    }
+}
+
+void TestUndo::keys() {
+    QFETCH(QString, control);
+    QFETCH(QKeySequence, redoKey);
+    QFETCH(QString, typed);
+    Editor editor(Fixture());
+    TCorvessa& window = editor.Window;
+    PickMap(window, Route1);
+    const QStringList before = Shown(window, "Land");
+    ReplaceSlot(window, "Land", 2);
+    const QStringList after = Shown(window, "Land");
+    auto* target = Control<QWidget>(window, qPrintable(control));
+    QApplication::setActiveWindow(&window);
+    target->setFocus(Qt::TabFocusReason);
+    const auto press = [](const QKeySequence& key) {
+        QTest::keySequence(QApplication::focusWidget(), key);
+    };
+    if (typed.isEmpty()) {
+        press(QKeySequence("Ctrl+Z"));
+        QCOMPARE(Shown(window, "Land"), before);
+        press(redoKey);
+        QCOMPARE(Shown(window, "Land"), after);
+        return;
+    }
+    // With a step to redo, so that a key the window took would show.
+    Undo(window)->trigger();
+    auto* field = qobject_cast<QComboBox*>(target) ? static_cast<QComboBox*>(target)->lineEdit()
+                                                   : target->findChild<QLineEdit*>();
+    field->end(false);
+    const auto type = [](const QString& keys) {
+        for (const QChar c : keys) {
+            if (c == '\b')
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+            else
+                QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        }
+    };
+    type(typed.left(typed.size() - 1));
+    const QString first = field->text();
+    type(typed.right(1));
+    const QString second = field->text();
+    QVERIFY(first != second);
+    press(QKeySequence("Ctrl+Z"));
+    QCOMPARE(field->text(), first);
+    press(redoKey);
+    QCOMPARE(field->text(), second);
+    QCOMPARE(Shown(window, "Land"), before);
+    QVERIFY(!Undo(window)->isEnabled());
+    QCOMPARE(Redo(window)->text(), "Redo Replace Route 1 land slot 2");
+}
+
+QTEST_MAIN(TestUndo)
+#include "tst_undo.moc"
