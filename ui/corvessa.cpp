@@ -118,8 +118,8 @@ TCorvessa::TCorvessa(QWidget* parent)
     FixSheetFonts(*Form);
     SizeCaptions(*Form);
     BindEvents();
-    KeepExitKey();
     AddUndoCommands();
+    KeepExitKey();
     AddRandomizeCommand();
 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -208,7 +208,7 @@ bool TCorvessa::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (TextFieldTakesKey(watched, event, Undo1->shortcuts(), Redo1->shortcuts()))
+    if (TextFieldTakesKey(watched, event, *Undo1, *Redo1))
         return true;
     return QMainWindow::eventFilter(watched, event);
 }

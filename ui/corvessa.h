@@ -59,8 +59,8 @@ class TCorvessa : public QMainWindow {
   protected:
     // Every way of closing the window passes the unsaved-changes check.
     void closeEvent(QCloseEvent* event) override;
-    // File > Exit's key wins over a text field's own use of it; the frame is centred once
-    // the window is first on screen.
+    // File > Exit's key wins over a text field's own use of it, while Undo's and Redo's act
+    // on the text inside one; the frame is centred once the window is first on screen.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

@@ -1,6 +1,7 @@
 #include "text_field_keys.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,22 +21,21 @@ QLineEdit* TextField(QObject* control) {
 
 } // namespace
 
-bool TextFieldTakesKey(QObject* watched, QEvent* event, const QList<QKeySequence>& undoKeys,
-                       const QList<QKeySequence>& redoKeys) {
+bool TextFieldTakesKey(QObject* watched, QEvent* event, const QAction& undo, const QAction& redo) {
     if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
         return false;
     QLineEdit* field = TextField(watched);
     if (!field || field->isReadOnly())
         return false;
     const QKeySequence key(static_cast<QKeyEvent*>(event)->keyCombination());
-    const bool undo = undoKeys.contains(key);
-    if (!undo && !redoKeys.contains(key))
+    const bool undoing = undo.shortcuts().contains(key);
+    if (!undoing && !redo.shortcuts().contains(key))
         return false;
     if (event->type() == QEvent::ShortcutOverride) {
         event->accept(); // the field's key, not the menu's
         return true;
     }
-    if (undo)
+    if (undoing)
         field->undo();
     else
         field->redo();

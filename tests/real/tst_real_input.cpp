@@ -107,6 +107,7 @@ class TestRealInput : public QObject {
     void rowsStayBesideTheirChances_data();
     void rowsStayBesideTheirChances();
     void frameIsCentred();
+    void undoKeys();
 };
 
 void TestRealInput::initTestCase() {
@@ -273,6 +274,52 @@ void TestRealInput::frameIsCentred() {
     const QPoint centre = window.screen()->availableGeometry().center();
     QTRY_VERIFY_WITH_TIMEOUT((window.frameGeometry().center() - centre).manhattanLength() <= 2,
                              Slow);
+}
+
+void TestRealInput::undoKeys() {
+    // A drag with the mouse is one step. Under X11 a text field takes Ctrl+Shift+Z alone for
+    // its own redo: Ctrl+Y must still act on its text there, and not redo the window's step.
+    Editor editor(Fixture());
+    ShowActive(editor.Window);
+    PickMap(editor.Window, 12);
+    const SheetUi land(editor.Window, "Land");
+    auto* undo = Control<QAction>(editor.Window, "Undo1");
+    auto* redo = Control<QAction>(editor.Window, "Redo1");
+    const int rate = land.Block.Rate();
+    const QPoint handle = land.RateTrack->mapToGlobal(SliderHandle(land.RateTrack));
+    const auto at = [&handle](int dx) {
+        return QStringList{"mousemove", "--sync", QString::number(handle.x() + dx),
+                           QString::number(handle.y())};
+    };
+    XdoAndWait(at(0) << "mousedown"
+                     << "1");
+    for (int dx : {10, 20, 30, 40})
+        XdoAndWait(at(dx));
+    XdoAndWait({"mouseup", "1"});
+    QTRY_VERIFY_WITH_TIMEOUT(!land.RateTrack->isSliderDown(), Slow);
+    const int dragged = land.Block.Rate();
+    QVERIFY(dragged > rate + 5);
+    Key("ctrl+z");
+    QTRY_COMPARE_WITH_TIMEOUT(int(land.Block.Rate()), rate, Slow);
+    QVERIFY(!undo->isEnabled());
+    Key("ctrl+y");
+    QTRY_COMPARE_WITH_TIMEOUT(int(land.Block.Rate()), dragged, Slow);
+    Key("ctrl+shift+z"); // nothing left to redo
+    Key("ctrl+z");
+    QTRY_COMPARE_WITH_TIMEOUT(int(land.Block.Rate()), rate, Slow);
+
+    ClickRow(land.PkmnBox, 0);
+    Click(land.LvlEdit);
+    Key("End");
+    XdoAndWait({"type", "5"});
+    const QString typed = QString::number(FullSlots()[0].Level) + "5";
+    QTRY_COMPARE_WITH_TIMEOUT(land.LvlEdit->text(), typed, Slow);
+    Key("ctrl+z");
+    QTRY_COMPARE_WITH_TIMEOUT(land.LvlEdit->text(), QString::number(FullSlots()[0].Level), Slow);
+    Key("ctrl+y");
+    QTRY_COMPARE_WITH_TIMEOUT(land.LvlEdit->text(), typed, Slow);
+    QCOMPARE(int(land.Block.Rate()), rate);
+    QVERIFY(redo->isEnabled());
 }
 
 QTEST_MAIN(TestRealInput)

@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QMenu>
-#include <QStyleOptionSlider>
 #include <QTabWidget>
 #include <QTest>
 
@@ -55,20 +54,7 @@ void ReplaceSlot(TCorvessa& window, const QString& sheet, int slot) {
 // The user presses the slider's handle, drags it right by dx pixels in a few moves, and
 // lets go.
 void DragSlider(QSlider* slider, int dx) {
-    QStyleOptionSlider option;
-    option.initFrom(slider);
-    option.orientation = slider->orientation();
-    option.state |= QStyle::State_Horizontal;
-    option.minimum = slider->minimum();
-    option.maximum = slider->maximum();
-    option.tickPosition = slider->tickPosition();
-    option.tickInterval = slider->tickInterval();
-    option.sliderPosition = slider->sliderPosition();
-    option.sliderValue = slider->value();
-    const QPoint handle =
-        slider->style()
-            ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
-            .center();
+    const QPoint handle = SliderHandle(slider);
     QTest::mousePress(slider, Qt::LeftButton, {}, handle);
     for (int step = 1; step <= 4; ++step)
         QTest::mouseMove(slider, handle + QPoint(dx * step / 4, 0));
