@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTest>
@@ -133,6 +134,7 @@ class TestUndo : public QObject {
     void undoAcrossAMapChange();
     void redoAcrossAMapChange_data();
     void redoAcrossAMapChange();
+    void noAfterAFailedSave();
     void savedState_data();
     void savedState();
     void openClearsTheHistory_data();
@@ -368,6 +370,35 @@ void TestUndo::redoAcrossAMapChange() {
     QCOMPARE(Shown(window, "Land"), route2Before);
     // No took Route 1's step out of the history.
     QCOMPARE(Undo(window)->isEnabled(), answer == QMessageBox::Yes);
+}
+
+// A Save that fails has put the edits into the image before it failed: No at the next map
+// change drops them from the image all the same.
+void TestUndo::noAfterAFailedSave() {
+    QTemporaryDir outer;
+    const QString folder = outer.filePath("roms");
+    const RomBuilder rom = Fixture();
+    QVERIFY(QDir().mkdir(folder) && rom.WriteTo(folder + "/fixture.gb"));
+    TCorvessa window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.OpenRomFile(folder + "/fixture.gb");
+    PickMap(window, Route1);
+    ReplaceSlot(window, "Land", 2);
+    QVERIFY(QDir(folder).removeRecursively());
+    ModalAnswers answers;
+    answers.Box(QMessageBox::Ok);
+    window.Save1Click();
+    QCOMPARE(answers.Pending(), 0);
+    QVERIFY(window.Rom().Data() != rom.Data());
+    answers.Box(QMessageBox::No);
+    PickMap(window, Route2);
+    QCOMPARE(answers.Pending(), 0);
+    QCOMPARE(window.Rom().Data(), rom.Data());
+    QVERIFY(!Undo(window)->isEnabled());
+    answers.Box(QMessageBox::Cancel);
+    window.close();
+    QVERIFY(!window.isVisible());
 }
 
 void TestUndo::savedState_data() {
