@@ -1,7 +1,9 @@
 #include "rod_changes.h"
 
 #include "cli_text.h"
+#include "json_reading.h"
 #include "pointer_table.h"
+#include "slot_reading.h"
 #include "species_table.h"
 
 #include <QJsonArray>
@@ -11,29 +13,6 @@
 namespace corvessa {
 
 namespace {
-
-constexpr int MaxLevel = 100; // as for the other tables
-
-std::optional<qint64> Whole(const QJsonValue& value) {
-    if (!value.isDouble())
-        return std::nullopt;
-    const double number = value.toDouble();
-    if (number != double(qint64(number)))
-        return std::nullopt;
-    return qint64(number);
-}
-
-QString Shown(const QJsonValue& value) {
-    if (value.isString())
-        return QLatin1Char('"') + value.toString() + QLatin1Char('"');
-    if (value.isDouble())
-        return QString::number(value.toDouble(), 'g', 17);
-    if (value.isNull())
-        return QStringLiteral("null");
-    if (value.isBool())
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return value.isArray() ? QStringLiteral("a list") : QStringLiteral("an object");
-}
 
 class RodReader {
   public:
@@ -49,7 +28,7 @@ class RodReader {
             ReadGoodRod(document.value("goodRod"));
         const QJsonArray maps = document.value("maps").toArray();
         for (const QJsonValue& entry : maps) {
-            const std::optional<qint64> map = Whole(entry.toObject().value("map"));
+            const std::optional<qint64> map = WholeNumber(entry.toObject().value("map"));
             if (map && *map >= 0 && *map < MapCount && entry.toObject().contains("superRod"))
                 ReadSuperRod(int(*map), entry.toObject().value("superRod"));
         }
@@ -132,44 +111,8 @@ class RodReader {
         }
     }
 
-    // Only a value that changes is checked, as for the land and water tables.
     void ReadSlot(const QString& where, const QJsonValue& value, EncounterSlot& slot) {
-        const QJsonObject object = value.toObject();
-        if (object.contains("level")) {
-            const std::optional<qint64> level = Whole(object.value("level"));
-            if (!level || *level != slot.Level) {
-                if (!level || *level < 0 || *level > MaxLevel)
-                    Fail(where + QStringLiteral(", level"),
-                         Shown(object.value("level")) +
-                             QStringLiteral(" is not a level from 0 to 100"));
-                else
-                    slot.Level = quint8(*level);
-            }
-        }
-        if (object.contains("species"))
-            ReadCode(where + QStringLiteral(", species"), object.value("species"), slot);
-        else if (object.contains("name"))
-            ReadName(where + QStringLiteral(", name"), object.value("name"), slot);
-    }
-
-    void ReadCode(const QString& where, const QJsonValue& value, EncounterSlot& slot) {
-        const std::optional<qint64> code = Whole(value);
-        if (code && *code == slot.Species)
-            return;
-        if (!code || *code < 0 || *code > 255 || !FindSpeciesIndex(quint8(*code)))
-            return Fail(where, Shown(value) +
-                                   QStringLiteral(" is not a species code of the species table"));
-        slot.Species = quint8(*code);
-    }
-
-    void ReadName(const QString& where, const QJsonValue& value, EncounterSlot& slot) {
-        if (value.isNull() && !FindSpeciesIndex(slot.Species))
-            return;
-        const std::optional<int> index =
-            value.isString() ? FindSpeciesByName(value.toString()) : std::nullopt;
-        if (!index)
-            return Fail(where, Shown(value) + QStringLiteral(" is not a species name"));
-        slot.Species = SpeciesIds[*index];
+        ReadSlotValues(where, value.toObject(), slot, Errors);
     }
 
     QStringList& Errors;

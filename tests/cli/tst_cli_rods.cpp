@@ -155,6 +155,13 @@ void TestCliRods::faults_data() {
     QTest::newRow("Old Rod of a Pokémon not in the table")
         << false << Changes(R"({"oldRod": {"name": "Agumon"}, "maps": []})")
         << "oldRod, name: \"Agumon\" is not a species name";
+    QTest::newRow("species and name disagree")
+        << false << Changes(R"({"goodRod": {"slots": [{"species": 36, "name": "Pikachu"}]},
+                               "maps": []})")
+        << "goodRod, slot 0: species 36 (Pidgey) and name \"Pikachu\" disagree";
+    QTest::newRow("a level too large for a whole number")
+        << false << Changes(R"({"oldRod": {"level": 1e300}, "maps": []})")
+        << "oldRod, level: 1e+300 is not a level from 0 to 100";
 }
 
 void TestCliRods::faults() {
