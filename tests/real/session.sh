@@ -1,0 +1,57 @@
+# What the scripts that drive the real program share; sourced after `name` is set.
+# A fresh HOME and runtime folder in a work folder removed at exit, with the program killed
+# if it still runs; and the steps to wait for, start and end the window.
+work=$(mktemp -d)
+pid=
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+export HOME=$work/home
+export XDG_RUNTIME_DIR=$work/runtime
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
+mkdir -m 700 "$HOME" "$XDG_RUNTIME_DIR"
+
+fail() {
+    echo "$name: $*" >&2
+    exit 1
+}
+
+# Waits up to 20 seconds for a shell condition.
+wait_for() {
+    for _ in $(seq 200); do
+        eval "$1" && return 0
+        sleep 0.1
+    done
+    fail "gave up waiting for: $2"
+}
+
+active() { xdotool getactivewindow 2>/dev/null || true; }
+
+# A 64 KiB image that reads as Red.
+make_rom() {
+    head -c 65536 /dev/zero >"$1"
+    printf 'R' | dd of="$1" bs=1 seek=316 conv=notrunc status=none
+}
+
+# Runs a command in the background as the program and waits for its window to be active;
+# sets pid and window.
+start_window() {
+    "$@" &
+    pid=$!
+    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name '^Corvessa$' |
+        head -n1) || fail "the window never showed"
+    wait_for '[ "$(active)" = "$window" ]' "the window to be active"
+}
+
+# Ctrl+X must end the program, with status 0.
+end_with_ctrl_x() {
+    xdotool key ctrl+x
+    wait_for '! kill -0 "$pid" 2>/dev/null' "Ctrl+X to end the program"
+    local status=0
+    wait "$pid" || status=$?
+    pid=
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
