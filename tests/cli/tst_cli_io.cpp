@@ -1,4 +1,5 @@
 #include "cli_fixture.h"
+#include "cli_run.h"
 #include "immutable_folder.h"
 
 #include <QDir>
@@ -12,21 +13,9 @@
 #include <QTest>
 
 using namespace cli_fixture;
+using namespace cli_run;
 
 namespace {
-
-struct Result {
-    int Status = -1;
-    QString Out;
-    QString Err;
-};
-
-Result Finish(QProcess& process) {
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 // The real program, run through bash as a user runs it; CLI stands for its path.
 Result Shell(QString command, const QString& folder) {

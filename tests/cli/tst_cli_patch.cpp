@@ -1,5 +1,6 @@
 #include "bps.h"
 #include "cli_fixture.h"
+#include "cli_run.h"
 #include "crc32.h"
 #include "patch_bytes.h"
 
@@ -11,42 +12,10 @@
 
 using namespace corvessa;
 using namespace cli_fixture;
+using namespace cli_run;
 using namespace patch_bytes;
 
-namespace {
-
-struct Result {
-    int Status = -1;
-    QString Out;
-    QString Err;
-};
-
-Result RunCli(const QStringList& arguments, const QString& folder = {}) {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(CORVESSA_CLI), arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
-// A 1 MiB Red image laid out like the cartridge around its pointer table: maps 0 to 247 point
-// at the empty block, but map 12 at Route 1; the table ends with 0xFFFF at map 248, the empty
-// block follows at 0xD0DD and Route 1's table right after it, at 0xD0DF.
-QByteArray Cartridge() {
-    constexpr qint32 EmptyBlock = 0xD0DD;
-    RomBuilder rom('R', 0x100000);
-    for (int map = 0; map < 248; ++map)
-        rom.Pointer(quint8(map), map == 12 ? Route1Offset : EmptyBlock);
-    const qint32 end = PointerTable::RedBlueOffset + 2 * 248;
-    rom.Put(end, 0xFF).Put(end + 1, 0xFF).Block(Route1Offset, 25, Route1Slots());
-    QByteArray bytes = rom.Data();
-    bytes.replace(0x134, 8, "POKEMON ");
-    return bytes;
-}
-
-} // namespace
+namespace {} // namespace
 
 // corvessa-cli's patch commands and apply --patch, through the real program.
 class TestCliPatch : public QObject {
@@ -83,7 +52,7 @@ class TestCliPatch : public QObject {
 
 void TestCliPatch::init() {
     Dir = std::make_unique<QTemporaryDir>();
-    Original = Cartridge();
+    Original = ReadmeCartridge();
     Edited = Original;
     Edited[Route1Offset] = 30;
     Edited[Route1Offset + 3] = 4;

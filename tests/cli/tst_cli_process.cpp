@@ -1,5 +1,6 @@
 #include "chances.h"
 #include "cli_fixture.h"
+#include "cli_run.h"
 #include "diff.h"
 #include "dump_json.h"
 #include "dump_text.h"
@@ -10,38 +11,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <sys/resource.h>
 
 using namespace corvessa;
 using namespace cli_fixture;
+using namespace cli_run;
 
 namespace {
-
-struct Result {
-    int Status = -1;
-    QString Out;
-    QString Err;
-};
-
-// Runs the real program; a file-size limit, when given, makes the disk full for it alone.
-Result RunCli(const QStringList& arguments, std::optional<rlim_t> fileSizeLimit = std::nullopt) {
-    QProcess process;
-    if (fileSizeLimit) {
-        const rlim_t limit = *fileSizeLimit;
-        // As `ulimit -f` does: SIGXFSZ keeps the disposition the program sets itself.
-        process.setChildProcessModifier([limit] {
-            rlimit lowered{};
-            getrlimit(RLIMIT_FSIZE, &lowered);
-            lowered.rlim_cur = limit;
-            setrlimit(RLIMIT_FSIZE, &lowered);
-        });
-    }
-    process.start(QStringLiteral(CORVESSA_CLI), arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 QByteArray Json(const QJsonObject& object) {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
@@ -332,7 +307,7 @@ void TestCliProcess::editedDumpChangesItsBytes() {
 // With no byte to change the file is not even opened for writing: a full disk does not matter.
 void TestCliProcess::ownDumpDoesNotWrite() {
     QVERIFY(WriteFileBytes(Path("dump.json"), RunCli({"dump", RomFile, "--json"}).Out.toUtf8()));
-    const Result run = RunCli({"apply", RomFile, Path("dump.json")}, 0);
+    const Result run = RunCli({"apply", RomFile, Path("dump.json")}, {}, 0);
     QCOMPARE(run.Err, QString());
     QCOMPARE(run.Status, 0);
     QCOMPARE(run.Out, QStringLiteral("No byte changes; \"%1\" was not written\n").arg(RomFile));
@@ -341,7 +316,7 @@ void TestCliProcess::ownDumpDoesNotWrite() {
 
 void TestCliProcess::failedWriteLeavesTheFile() {
     QVERIFY(WriteFileBytes(Path("changes.json"), EditedDump()));
-    const Result run = RunCli({"apply", RomFile, Path("changes.json")}, Original.size() / 2);
+    const Result run = RunCli({"apply", RomFile, Path("changes.json")}, {}, Original.size() / 2);
     QCOMPARE(run.Status, 2);
     QCOMPARE(run.Err, RomFile + ": Stream write error (File too large)\n");
     QCOMPARE(ReadFileBytes(RomFile), Original);

@@ -1,4 +1,5 @@
 #include "cartridge_fixture.h"
+#include "cli_run.h"
 
 #include <QDir>
 #include <QProcess>
@@ -7,24 +8,9 @@
 #include <QTest>
 
 using namespace cartridge_fixture;
+using namespace cli_run;
 
 namespace {
-
-struct Result {
-    int Status = -1;
-    QString Out;
-    QString Err;
-};
-
-Result RunCli(const QStringList& arguments, const QString& folder) {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(CORVESSA_CLI), arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 // The README's console block after the heading: each "$ " command with the lines it prints.
 struct Example {
