@@ -6,8 +6,6 @@ namespace corvessa {
 
 namespace {
 
-constexpr quint16 EndMarker = 0xFFFF;
-
 // Where each present table lies, [start, start + BlockSize); the rest of the list is empty.
 struct TableStarts {
     explicit TableStarts(const MapState& state) {
@@ -24,16 +22,6 @@ struct TableStarts {
 };
 
 } // namespace
-
-int TableEnd(const RomImage& image) {
-    for (int m = 0; m < MapCount; ++m) {
-        std::array<quint8, 2> entry{};
-        const qint32 at = PointerTable::EntryOffset(image.Layout(), quint8(m));
-        if (image.ReadAt(at, 2, entry.data()) == 2 && (entry[0] | entry[1] << 8) == EndMarker)
-            return m;
-    }
-    return MapCount;
-}
 
 AllMaps ReadAllMaps(const RomImage& image) {
     AllMaps maps;

@@ -12,9 +12,6 @@ class RomImage;
 
 using AllMaps = std::array<MapState, MapCount>;
 
-// The number of maps the pointer table holds: its first entry equal to 0xFFFF ends it, and
-// that map and every later one have no tables; with no such entry, all 255 maps.
-int TableEnd(const RomImage& image);
 // Every map before the table's end, read as the window reads one; later maps stay blank.
 AllMaps ReadAllMaps(const RomImage& image);
 // Whether map's present tables and other's share at least one byte.

@@ -6,6 +6,8 @@
 
 namespace corvessa {
 
+class RomImage;
+
 constexpr int MapCount = 255;
 
 // One 16-bit pointer per map, low byte first, at the offset its release gives.
@@ -17,5 +19,9 @@ struct PointerTable {
         return release.WildTable + 2 * map;
     }
 };
+
+// The number of maps the pointer table holds: its first entry equal to 0xFFFF ends it, and
+// that map and every later one have no tables; with no such entry, all 255 maps.
+int TableEnd(const RomImage& image);
 
 } // namespace corvessa

@@ -136,20 +136,9 @@ QString TableLabel(const WildTable& table) {
         .arg(MapName(map));
 }
 
-int PointerTableEnd(const RomImage& image) {
-    for (int map = 0; map < MapCount; ++map) {
-        std::array<quint8, 2> entry{};
-        if (image.ReadAt(PointerTable::EntryOffset(image.Layout(), quint8(map)), 2, entry.data()) ==
-                2 &&
-            entry[0] == 0xFF && entry[1] == 0xFF)
-            return map;
-    }
-    return MapCount;
-}
-
 WildTables CollectWildTables(const RomImage& image) {
     WildTables result;
-    result.EndMap = PointerTableEnd(image);
+    result.EndMap = TableEnd(image);
     std::vector<WildTable> all;
     for (int map = 0; map < result.EndMap; ++map) {
         MapState state;

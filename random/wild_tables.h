@@ -42,9 +42,6 @@ struct WildTables {
     QStringList LeftAlone;         // why tables that could not be changed safely were left out
 };
 
-// The map whose pointer entry is 0xFFFF, the end marker, or MapCount when none is.
-int PointerTableEnd(const RomImage& image);
-
 // The present tables of every map before the end marker, each distinct table once, then the
 // rod tables when the image holds them: the Old Rod, the Good Rod and each Super Rod list
 // that a map before the end marker fishes from. Tables that overlap another at a different

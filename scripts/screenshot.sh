@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Retakes docs/screenshot.png and docs/screenshot-fishing.png: the real window under Xvfb, a
-# fixture ROM opened, a map shown.
+# Retakes docs/screenshot.png, docs/screenshot-fishing.png and docs/screenshot-find.png: the
+# real window under Xvfb, a fixture ROM opened, a map shown.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -10,4 +10,6 @@ mkdir -p docs
 xvfb-run -a -s "-screen 0 1024x768x24" build/tests/ui/corvessa_screenshot docs/screenshot.png
 xvfb-run -a -s "-screen 0 1024x768x24" build/tests/ui/corvessa_screenshot \
     docs/screenshot-fishing.png fishing
-echo "wrote docs/screenshot.png and docs/screenshot-fishing.png"
+xvfb-run -a -s "-screen 0 1024x768x24" build/tests/ui/corvessa_screenshot \
+    docs/screenshot-find.png find
+echo "wrote docs/screenshot.png, docs/screenshot-fishing.png and docs/screenshot-find.png"

@@ -121,6 +121,8 @@ TCorvessa::TCorvessa(QWidget* parent)
     AddUndoCommands();
     KeepExitKey();
     AddRandomizeCommand();
+    AddFindCommand();
+    setAcceptDrops(true);
 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -200,6 +202,8 @@ bool TCorvessa::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
+    if (TakeRomDrop(event))
+        return true;
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (QKeySequence(key->keyCombination()) == Form->Exit1->shortcut()) {

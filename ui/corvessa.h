@@ -3,6 +3,7 @@
 #include "encounter_sheet.h"
 #include "map_state.h"
 #include "rom_image.h"
+#include "species_places.h"
 
 #include <QMainWindow>
 #include <QMessageBox>
@@ -55,6 +56,7 @@ class TCorvessa : public QMainWindow {
     void Randomize1Click();
     void Undo1Click();
     void Redo1Click();
+    void FindSpecies1Click();
 
   protected:
     // Every way of closing the window passes the unsaved-changes check.
@@ -63,6 +65,9 @@ class TCorvessa : public QMainWindow {
     // on the text inside one; the frame is centred once the window is first on screen.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void BindEvents();
@@ -72,6 +77,12 @@ class TCorvessa : public QMainWindow {
     QMenu* EditMenu();
     void AddUndoCommands();
     void AddRandomizeCommand();
+    void AddFindCommand();
+    // Shows place's map as a pick in the map drop-down does, then its sheet and first slot.
+    void ShowPlace(const corvessa::SpeciesPlace& place);
+    // A .gb or .gbc file dropped anywhere on the window opens as File > Open opens it.
+    bool TakeRomDrop(QEvent* event);
+    void OpenDroppedFile(const QString& fileName);
     // Runs a handler's body; an error shows in the error box and the event loop goes on.
     void RunHandler(const std::function<void()>& body);
     void ShowError(const QString& message);
@@ -111,6 +122,7 @@ class TCorvessa : public QMainWindow {
     QAction* Randomize1 = nullptr;
     QAction* Undo1 = nullptr;
     QAction* Redo1 = nullptr;
+    QAction* FindSpecies1 = nullptr;
     EncounterSheet Land;
     EncounterSheet Water;
     EncounterSheet Fishing;

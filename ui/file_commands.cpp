@@ -79,6 +79,7 @@ void TCorvessa::LoadRom(const QString& fileName) {
     ShownAt = 0;
     Form->Save1->setEnabled(true);
     Randomize1->setEnabled(true);
+    FindSpecies1->setEnabled(true);
     Form->MapCombo1->setEnabled(true);
     Form->Gload->setText(GameLabel(Image));
     Form->Gload->adjustSize();

@@ -2,6 +2,7 @@
 // (xdotool through the XTEST extension): what offscreen tests cannot see, such as pop-ups
 // that take the next click, fonts from the desktop and the window manager's frame.
 // Run by with-x-server.sh; ctest runs it with Qt's own theme and with the GTK theme.
+#include "find_species_dialog.h"
 #include "species_table.h"
 #include "window_driver.h"
 
@@ -74,6 +75,31 @@ class WhenDialogShown {
     std::function<void(QFileDialog*)> Then;
 };
 
+// Runs each step's action once its condition holds, one step after another, from a timer:
+// inside a modal dialog's event loop too.
+class InTurn {
+  public:
+    struct Step {
+        std::function<bool()> Ready;
+        std::function<void()> Action;
+    };
+
+    explicit InTurn(std::vector<Step> steps) : Steps(std::move(steps)) {
+        QObject::connect(&Poll, &QTimer::timeout, [this] {
+            if (Done() || !Steps[Next].Ready())
+                return;
+            Steps[Next++].Action();
+        });
+        Poll.start(20);
+    }
+    bool Done() const { return Next == Steps.size(); }
+
+  private:
+    QTimer Poll;
+    std::vector<Step> Steps;
+    size_t Next = 0;
+};
+
 // The user types name into the focused field, then presses Enter.
 void TypeThenEnter(const QString& name) {
     QProcess* typing = Xdo({"type", "--delay", "20", name});
@@ -108,6 +134,7 @@ class TestRealInput : public QObject {
     void rowsStayBesideTheirChances();
     void frameIsCentred();
     void undoKeys();
+    void findFromATextField();
 };
 
 void TestRealInput::initTestCase() {
@@ -320,6 +347,49 @@ void TestRealInput::undoKeys() {
     QTRY_COMPARE_WITH_TIMEOUT(land.LvlEdit->text(), typed, Slow);
     QCOMPARE(int(land.Block.Rate()), rate);
     QVERIFY(redo->isEnabled());
+}
+
+void TestRealInput::findFromATextField() {
+    // Ctrl+F in the species field opens Find; Enter on the first row shows its slot. The
+    // dialog is modal: each key goes once the one before has shown its effect.
+    Editor editor(Fixture());
+    ShowActive(editor.Window);
+    PickMap(editor.Window, 12);
+    const SheetUi ui(editor.Window, "Land");
+    Click(ui.PkmnCombo->lineEdit());
+    QTRY_VERIFY_WITH_TIMEOUT(ui.PkmnCombo->lineEdit()->hasFocus(), Slow);
+    const auto dialog = [] {
+        auto* found = qobject_cast<FindSpeciesDialog*>(QApplication::activeModalWidget());
+        return found && found->isActiveWindow() ? found : nullptr;
+    };
+    const auto species = [&] { return Control<QComboBox>(*dialog(), "Species1"); };
+    const auto places = [&] { return Control<QListWidget>(*dialog(), "Places1"); };
+    int rows = -1;
+    InTurn steps({{[&] { return dialog() && species()->lineEdit()->hasFocus(); },
+                   [] {
+                       Xdo({"type", "--delay", "20", "Pikachu"});
+                   }},
+                  {[&] {
+                       return dialog() && species()->currentText() == "Pikachu" &&
+                              species()->completer()->popup()->isVisible();
+                   },
+                   [] {
+                       Xdo({"key", "Escape"});
+                   }},
+                  {[&] { return dialog() && !species()->completer()->popup()->isVisible(); },
+                   [&] {
+                       rows = places()->count();
+                       Xdo({"key", "Tab"});
+                   }},
+                  {[&] { return dialog() && places()->hasFocus(); },
+                   [] {
+                       Xdo({"key", "Return"});
+                   }}});
+    Xdo({"key", "ctrl+f"});
+    QTRY_VERIFY_WITH_TIMEOUT(steps.Done() && !QApplication::activeModalWidget(), Slow);
+    QCOMPARE(rows, 2);                     // its land and water tables
+    QCOMPARE(ui.PkmnBox->currentRow(), 9); // Pikachu's slot
+    QCOMPARE(ui.PkmnCombo->currentText(), "Pikachu");
 }
 
 QTEST_MAIN(TestRealInput)

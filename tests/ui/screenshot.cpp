@@ -1,12 +1,16 @@
 // Retakes the README's screenshot: a fixture ROM opened in the real window, a map shown,
-// a slot picked. Run under a display (xvfb-run): screenshot <png file> [fishing]; with
-// "fishing", the Fishing sheet of the same map.
+// a slot picked. Run under a display (xvfb-run): screenshot <png file> [fishing|find]; with
+// "fishing", the Fishing sheet of the same map; with "find", the Find Species dialog.
 #include "corvessa.h"
 #include "rod_fixture.h"
 #include "rom_builder.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
+#include <QDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
 #include <QTabWidget>
@@ -16,10 +20,15 @@
 
 namespace {
 
-// Route 21 with a land and a water table, and a Super Rod list it shares with three maps.
+// Route 21 with a land and a water table, and a Super Rod list it shares with three maps;
+// Route 19 and Route 20 share a water table, and Route 4 has Tentacool too.
 QByteArray FixtureRom() {
     RomBuilder rom('R', 0x10000);
     rods::PutRedBlueRods(rom);
+    rom.Pointer(30, 0xD200)
+        .Pointer(31, 0xD200)
+        .Block(0xD201, 5, {{25, 0x18}, {30, 0x18}, {20, 0x1B}});
+    rom.Pointer(15, 0xD300).Block(0xD300, 5, {{8, 0x2F}, {10, 0x2F}, {12, 0x18}});
     return rom.Pointer(32, 0xD0DF)
         .Block(0xD0DF, 25,
                {{21, 0x24},
@@ -52,9 +61,11 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvessa"));
     QApplication::setApplicationDisplayName(QStringLiteral("Corvessa"));
-    const bool fishing = argc == 3 && QByteArray(argv[2]) == "fishing";
-    if (argc != 2 && !fishing) {
-        std::fprintf(stderr, "usage: screenshot <png file> [fishing]\n");
+    const QByteArray mode = argc == 3 ? QByteArray(argv[2]) : QByteArray();
+    const bool fishing = mode == "fishing";
+    const bool find = mode == "find";
+    if (argc != 2 && !fishing && !find) {
+        std::fprintf(stderr, "usage: screenshot <png file> [fishing|find]\n");
         return 2;
     }
     const QString output = QString::fromLocal8Bit(argv[1]);
@@ -78,6 +89,25 @@ int main(int argc, char* argv[]) {
     }
 
     int status = 1;
+    if (find) {
+        QTimer::singleShot(500, &window, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* species = dialog->findChild<QComboBox*>(QStringLiteral("Species1"));
+            species->lineEdit()->setText(QStringLiteral("Tentacool"));
+            species->completer()->popup()->hide();
+            QTimer::singleShot(500, dialog, [&status, dialog, output] {
+                const QPixmap shot = dialog->screen()->grabWindow(dialog->winId());
+                status = shot.save(output) ? 0 : 1;
+                dialog->reject();
+                QApplication::quit();
+            });
+        });
+        QTimer::singleShot(0, &window, [&window] {
+            window.findChild<QAction*>(QStringLiteral("FindSpecies1"))->trigger();
+        });
+        QApplication::exec();
+        return status;
+    }
     QTimer::singleShot(1000, &window, [&] {
         const QPixmap shot = window.screen()->grabWindow(window.winId());
         status = shot.save(output) ? 0 : 1;

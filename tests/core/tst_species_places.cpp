@@ -1,0 +1,86 @@
+// Find a species across the game: every table that holds it, each once, in map order.
+#include "find_fixture.h"
+#include "species_places.h"
+#include "species_table.h"
+
+#include <QTest>
+
+using namespace corvessa;
+
+using namespace findrom;
+
+class TestSpeciesPlaces : public QObject {
+    Q_OBJECT
+  private slots:
+    void places_data();
+    void places();
+};
+
+void TestSpeciesPlaces::places_data() {
+    QTest::addColumn<QByteArray>("image");
+    QTest::addColumn<QString>("species");
+    QTest::addColumn<QStringList>("lines");
+    const QByteArray red = RedFixture().Data();
+
+    QTest::newRow("nowhere") << red << "Mew" << QStringList{};
+    QTest::newRow("one table") << red << "Voltorb"
+                               << QStringList{"Power Plant (83), land: slots 0, 1, 4, 5, 6, 7, "
+                                              "8, 9, levels 21, 21, 23, 23, 32, 33, 33, 36, 75%"};
+    QTest::newRow("two maps, by map number")
+        << red << "Pikachu"
+        << QStringList{"Route 1 (12), land: slot 9, level 8, 1%",
+                       "Power Plant (83), land: slots 2, 3, levels 20, 24, 25%"};
+    QTest::newRow("a shared water table and a shared Super Rod group")
+        << red << "Tentacool"
+        << QStringList{"Cinnabar Island (8), Route 20 (31), Route 21 (32), Seafoam Islands (3) "
+                       "(160), Super Rod: slot 0, level 15, 50%",
+                       "Route 19 (30), Route 20 (31), water: slots 0, 1, 2, 3, 4, 5, 6, 7, 8, "
+                       "9, levels 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 100%"};
+    QTest::newRow("the Super Rod, then the Old Rod")
+        << red << "Magikarp"
+        << QStringList{"Pallet Town (0), Viridian City (1), Super Rod: slot 0, level 5, 100%",
+                       "Every map, Old Rod: slot 0, level 5, 100%"};
+    QTest::newRow("the Good Rod after every map")
+        << red << "Goldeen"
+        << QStringList{"Route 12 (23), Super Rod: slot 1, level 15, 25%",
+                       "Every map, Good Rod: slot 0, level 10, 50%"};
+
+    // Map 200's table lies past the pointer table's end marker, at 199.
+    RomBuilder ended = RedFixture();
+    ended.Pointer(200, 0xD300).Block(0xD300, 3, {{50, Code("Mew")}});
+    ended.Pointer(199, 0xFFFF + 0x8000);
+    QTest::newRow("a table after the end marker") << ended.Data() << "Mew" << QStringList{};
+    RomBuilder open = ended;
+    open.Pointer(RedEnd, 0xD400).Pointer(199, 0xD400);
+    QTest::newRow("no end marker: every map")
+        << open.Data() << "Mew"
+        << QStringList{"Rocket Hideout (2) (200), land: slot 0, level 50, 20%"};
+
+    RomBuilder noRods('R');
+    noRods.Pointer(Route1, 0xD000).Block(0xD000, 25, {{5, rods::Magikarp}});
+    QTest::newRow("no rod tables")
+        << noRods.Data() << "Magikarp" << QStringList{"Route 1 (12), land: slot 0, level 5, 20%"};
+
+    RomBuilder yellow('Y', rods::YellowSize);
+    rods::PutYellowRods(yellow);
+    QTest::newRow("Yellow's records") << yellow.Data() << "Horsea"
+                                      << QStringList{"Pallet Town (0), Super Rod: slot 3, level "
+                                                     "20, 11%",
+                                                     "Route 12 (23), Super Rod: slot 3, level "
+                                                     "25, 11%"};
+}
+
+void TestSpeciesPlaces::places() {
+    QFETCH(QByteArray, image);
+    QFETCH(QString, species);
+    QFETCH(QStringList, lines);
+    RomImage rom;
+    rom.SetData(image);
+    QStringList found;
+    for (const SpeciesPlace& place : FindSpeciesPlaces(rom, *FindSpeciesByName(species)))
+        found << PlaceText(place);
+    QCOMPARE(found, lines);
+}
+
+QTEST_MAIN(TestSpeciesPlaces)
+#include "tst_species_places.moc"

@@ -1,0 +1,46 @@
+#include "corvessa.h"
+
+#include "find_species_dialog.h"
+#include "ui_Main.h"
+
+#include <QListWidget>
+#include <QMenu>
+
+void TCorvessa::AddFindCommand() {
+    QMenu* edit = EditMenu();
+    FindSpecies1 = new QAction(tr("&Find Species..."), edit);
+    FindSpecies1->setObjectName(QStringLiteral("FindSpecies1"));
+    FindSpecies1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    FindSpecies1->setEnabled(false);
+    edit->insertAction(Randomize1, FindSpecies1);
+    connect(FindSpecies1, &QAction::triggered, this, &TCorvessa::FindSpecies1Click);
+}
+
+void TCorvessa::FindSpecies1Click() {
+    RunHandler([this] {
+        // The shown map's edits count, as Yes at a map change keeps them.
+        corvessa::RomImage shown = Image;
+        if (IsModified())
+            Map.SavePkmn(shown);
+        FindSpeciesDialog dialog(
+            shown, [this](const std::function<void()>& body) { RunHandler(body); }, this);
+        if (dialog.exec() == QDialog::Accepted)
+            ShowPlace(*dialog.Chosen());
+    });
+}
+
+void TCorvessa::ShowPlace(const corvessa::SpeciesPlace& place) {
+    // A table the shown map reads is shown there, without a map change.
+    const int map = place.Maps.contains(ShownMap) ? ShownMap : place.Maps.first();
+    // Else as a pick in the map drop-down, "Save changes?" first; Cancel leaves all as it was.
+    if (map != ShownMap && !ChangeMap(quint8(map)))
+        return;
+    Form->MapCombo1->setCurrentIndex(map);
+    EncounterSheet& sheet = place.Kind == corvessa::PlaceKind::Land    ? Land
+                            : place.Kind == corvessa::PlaceKind::Water ? Water
+                                                                       : Fishing;
+    sheet.Activate();
+    // As a click on the row: the slot shows in the editors.
+    sheet.Controls.PkmnBox->setCurrentRow(place.Slots.first());
+    sheet.Controls.PkmnBox->setFocus();
+}
