@@ -146,11 +146,12 @@ class TestUndo : public QObject {
 void TestUndo::editMenu() {
     TCorvessa window;
     const QList<QAction*> entries = Control<QMenu>(window, "Edit1")->actions();
-    QVERIFY(entries.size() >= 4);
+    QVERIFY(entries.size() >= 5);
     QCOMPARE(entries[0], Undo(window));
     QCOMPARE(entries[1], Redo(window));
     QVERIFY(entries[2]->isSeparator());
-    QCOMPARE(entries[3]->objectName(), "Randomize1");
+    QCOMPARE(entries[3]->objectName(), "FindSpecies1");
+    QCOMPARE(entries[4]->objectName(), "Randomize1");
     QCOMPARE(Undo(window)->text(), "Undo");
     QCOMPARE(Redo(window)->text(), "Redo");
     QCOMPARE(Undo(window)->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+Z")});
