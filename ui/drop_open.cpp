@@ -1,5 +1,6 @@
 #include "corvessa.h"
 
+#include <QApplication>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
@@ -31,8 +32,10 @@ bool TCorvessa::TakeRomDrop(QEvent* event) {
         return false;
     auto* drop = static_cast<QDropEvent*>(event);
     const QString fileName = DroppedRom(drop->mimeData());
-    // A move would let the file manager delete the file once it is dropped.
-    if (fileName.isEmpty() || !(drop->possibleActions() & Qt::CopyAction))
+    // A move would let the file manager delete the file once it is dropped; while a dialog or
+    // a box is open, its handler is not done with the image.
+    if (fileName.isEmpty() || !(drop->possibleActions() & Qt::CopyAction) ||
+        QApplication::activeModalWidget())
         return false;
     drop->setDropAction(Qt::CopyAction);
     drop->accept();

@@ -44,6 +44,7 @@ class TestDropOpen : public QObject {
   private slots:
     void dropOpens_data();
     void dropOpens();
+    void noDropWhileABoxIsOpen();
 };
 
 void TestDropOpen::dropOpens_data() {
@@ -135,6 +136,30 @@ void TestDropOpen::dropOpens() {
     const QByteArray saved = ReadFileBytes(editor.Folder.filePath("open.gb"));
     QCOMPARE(saved[0xD001] == char(77), answer == QMessageBox::Yes);
     QCOMPARE(window.IsModified(), answer == QMessageBox::Cancel);
+}
+
+void TestDropOpen::noDropWhileABoxIsOpen() {
+    // "Save changes?" of a map change is open: its handler still has the old image to settle.
+    Editor editor(Fixture(25), "open.gb");
+    WriteRom(editor.Folder, Fixture(7), "other.gb");
+    TCorvessa& window = editor.Window;
+    PickMap(window, 12);
+    const SheetUi land(window, "Land");
+    ClickRow(land.PkmnBox, 0);
+    TypeLevel(land.LvlEdit, 77);
+    QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
+    bool taken = true;
+    ModalAnswers answers;
+    answers.Then([&](QWidget* box) {
+        taken = Drop(&window, editor.Folder, {"other.gb"});
+        qobject_cast<QMessageBox*>(box)->button(QMessageBox::Cancel)->click();
+    });
+    PickMap(window, 13);
+    QCOMPARE(answers.Pending(), 0);
+    QVERIFY(!taken);
+    QTest::qWait(50);
+    QCOMPARE(window.LoadedFileName(), editor.Rom);
+    QVERIFY(window.IsModified());
 }
 
 QTEST_MAIN(TestDropOpen)
