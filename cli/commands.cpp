@@ -42,8 +42,9 @@ constexpr CommandInfo Commands[] = {
 };
 
 QString GeneralDescription() {
-    QString text = QString::fromUtf8("Shows, compares and changes the wild-encounter tables of "
-                                     "Pokémon Red, Blue and Yellow ROM images.\n\nCommands:\n");
+    QString text =
+        QString::fromUtf8("Shows, compares and changes the wild-encounter tables of "
+                          "Pokémon Red, Green, Blue and Yellow ROM images.\n\nCommands:\n");
     for (const CommandInfo& command : Commands)
         text += QStringLiteral("  %1  %2\n")
                     .arg(QLatin1String(command.Synopsis), -34)

@@ -75,7 +75,7 @@ RandomizeSettings ParsedSettings(const QCommandLineParser& parser, const Randomi
 RandomizeResult RandomizedImage(const RomImage& image, const QString& romFile, quint64 seed,
                                 const RandomizeSettings& settings) {
     if (image.GameName().isEmpty())
-        throw ChangeError(QStringLiteral("\"%1\" is not recognised as Red, Blue or Yellow; "
+        throw ChangeError(QStringLiteral("\"%1\" is not recognised as Red, Green, Blue or Yellow; "
                                          "nothing was written")
                               .arg(romFile));
     try {

@@ -210,8 +210,9 @@ void TestRandomizeCli::unwritableOutputKeepsTheRom() {
     const Result unknown =
         RunCli({"randomize", "tetris.gb", "--seed", "1", "--in-place"}, Dir->path());
     QCOMPARE(unknown.Status, 1);
-    QCOMPARE(unknown.Err, "\"tetris.gb\" is not recognised as Red, Blue or Yellow; nothing was "
-                          "written\n");
+    QCOMPARE(unknown.Err,
+             "\"tetris.gb\" is not recognised as Red, Green, Blue or Yellow; nothing was "
+             "written\n");
     QCOMPARE(ReadFileBytes(Path("tetris.gb")), QByteArray(0x40000, 'T'));
 }
 
