@@ -56,7 +56,6 @@ bool Touch(const QString& fileName, const QByteArray& bytes) {
                             QFileDevice::FileModificationTime);
 }
 
-enum class Way { Save, MapChange, Exit, CloseBox, Open };
 enum class Disk { Changed, Touched, Deleted };
 enum class Answer { None, Overwrite, Cancel, Esc, Enter };
 
@@ -111,7 +110,6 @@ void Unexpected(QWidget* modal) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(Way)
 Q_DECLARE_METATYPE(Disk)
 Q_DECLARE_METATYPE(Answer)
 
@@ -180,23 +178,7 @@ void TestChangedOnDisk::everyWayThatWrites() {
     if (way == Way::Open && written)
         answers.Dialog(other);
     answers.Then(Unexpected);
-    switch (way) {
-    case Way::Save:
-        Control<QAction>(window, "Save1")->trigger();
-        break;
-    case Way::MapChange:
-        PickMap(window, OtherMap);
-        break;
-    case Way::Exit:
-        Control<QAction>(window, "Exit1")->trigger();
-        break;
-    case Way::CloseBox:
-        window.close();
-        break;
-    case Way::Open:
-        Control<QAction>(window, "Open1")->trigger();
-        break;
-    }
+    TakeWay(window, way, OtherMap);
     QCOMPARE(answers.Pending(), 1);
 
     QCOMPARE(box.Shown, asks);

@@ -67,11 +67,8 @@ struct Stranded {
     TCorvessa Window;
 };
 
-enum class Way { MapChange, Exit, CloseBox, Open };
-
 } // namespace
 
-Q_DECLARE_METATYPE(Way)
 Q_DECLARE_METATYPE(QMessageBox::StandardButton)
 
 class TestFileCommands : public QObject {
@@ -240,20 +237,7 @@ void TestFileCommands::prompt() {
     const bool goesOn = answer == QMessageBox::Yes || answer == QMessageBox::No;
     if (way == Way::Open && goesOn)
         answers.Dialog(other);
-    switch (way) {
-    case Way::MapChange:
-        PickMap(window, OtherMap);
-        break;
-    case Way::Exit:
-        Control<QAction>(window, "Exit1")->trigger();
-        break;
-    case Way::CloseBox:
-        window.close();
-        break;
-    case Way::Open:
-        Control<QAction>(window, "Open1")->trigger();
-        break;
-    }
+    TakeWay(window, way, OtherMap);
     QCOMPARE(answers.Pending(), 0);
     QVERIFY(prompt.Shown);
     QCOMPARE(prompt.Text, "Save changes?");
@@ -280,6 +264,8 @@ void TestFileCommands::prompt() {
     case Way::Open:
         QCOMPARE(window.LoadedFileName(), goesOn ? other : editor.Rom);
         QCOMPARE(window.IsModified(), !goesOn);
+        break;
+    case Way::Save: // no row: Save asks nothing
         break;
     }
 }

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -123,6 +124,31 @@ inline void PickMap(TCorvessa& window, int index) {
     maps->showPopup();
     maps->view()->setCurrentIndex(maps->model()->index(index, 0));
     QTest::keyClick(maps->view(), Qt::Key_Return);
+}
+
+// The ways a user asks the window to write, or to leave the shown map.
+enum class Way { Save, MapChange, Exit, CloseBox, Open };
+Q_DECLARE_METATYPE(Way)
+
+// Takes way as the user would; a map change picks otherMap.
+inline void TakeWay(TCorvessa& window, Way way, int otherMap) {
+    switch (way) {
+    case Way::Save:
+        Control<QAction>(window, "Save1")->trigger();
+        break;
+    case Way::MapChange:
+        PickMap(window, otherMap);
+        break;
+    case Way::Exit:
+        Control<QAction>(window, "Exit1")->trigger();
+        break;
+    case Way::CloseBox:
+        window.close();
+        break;
+    case Way::Open:
+        Control<QAction>(window, "Open1")->trigger();
+        break;
+    }
 }
 
 // One sheet's controls, by the prefix "Land" or "Water".
