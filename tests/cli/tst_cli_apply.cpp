@@ -1,4 +1,5 @@
 #include "apply_changes.h"
+#include "apply_refusal.h"
 #include "cli_error.h"
 #include "cli_fixture.h"
 #include "dump_json.h"
@@ -190,19 +191,14 @@ void TestCliApply::editedFullDump() {
 
 void TestCliApply::faultThrowsAndLeavesTheImage() {
     const RomImage image = Rom().Image();
-    try {
-        ApplyChanges(
-            image,
-            QByteArray(
-                R"({"maps": [{"map": 1, "land": {"rate": 0, "slots": [{"level": 101}]}}]})"));
-        QFAIL("no error");
-    } catch (const ChangeError& e) {
-        // Every fault of the document is named, not only the first.
-        QCOMPARE(e.message(),
-                 "map 1, land, rate: 0 would remove the table; the presence of a table "
-                 "never changes\n"
-                 "map 1, land, slot 0, level: 101 is not a level from 0 to 100");
-    }
+    // Every fault of the document is named, not only the first.
+    QCOMPARE(ApplyRefusal(
+                 image,
+                 QByteArray(
+                     R"({"maps": [{"map": 1, "land": {"rate": 0, "slots": [{"level": 101}]}}]})")),
+             "map 1, land, rate: 0 would remove the table; the presence of a table "
+             "never changes\n"
+             "map 1, land, slot 0, level: 101 is not a level from 0 to 100");
     QCOMPARE(image.Data(), Rom().Data());
 }
 
@@ -256,12 +252,7 @@ void TestCliApply::faultsAllListed() {
     QFETCH(QString, message);
     RomImage image;
     image.SetData(rom);
-    try {
-        ApplyChanges(image, changes);
-        QFAIL("no error");
-    } catch (const ChangeError& e) {
-        QCOMPARE(e.message(), message);
-    }
+    QCOMPARE(ApplyRefusal(image, changes), message);
     QCOMPARE(image.Data(), rom);
 }
 
@@ -324,13 +315,8 @@ void TestCliApply::changesThatDoNotFit() {
     QFETCH(QString, message);
     RomImage image;
     image.SetData(rom);
-    try {
-        ApplyChanges(image, changes);
-        QFAIL("no error");
-    } catch (const ChangeError& e) {
-        QCOMPARE(e.message(), message + "\nThe changes do not fit the image; --force applies "
-                                        "them all the same");
-    }
+    QCOMPARE(ApplyRefusal(image, changes),
+             message + "\nThe changes do not fit the image; --force applies them all the same");
     const AppliedChanges forced = ApplyChanges(image, changes, ApplyOptions{true});
     QCOMPARE(forced.Bytes, (std::vector<ByteChange>{{Route1Offset, 25, 30}}));
 }

@@ -1,5 +1,6 @@
 // The command line on each kind of release: what it shows and where it reads.
 #include "apply_changes.h"
+#include "apply_refusal.h"
 #include "cli_error.h"
 #include "diff.h"
 #include "dump_json.h"
@@ -141,13 +142,8 @@ void TestCliReleases::applyRefusesAnotherRelease() {
         QCOMPARE(ApplyChanges(image, changes).Bytes, edit);
         return;
     }
-    try {
-        ApplyChanges(image, changes);
-        QFAIL("no error");
-    } catch (const ChangeError& e) {
-        QCOMPARE(e.message(), message + "\nThe changes do not fit the image; --force applies "
-                                        "them all the same");
-    }
+    QCOMPARE(ApplyRefusal(image, changes),
+             message + "\nThe changes do not fit the image; --force applies them all the same");
     QCOMPARE(ApplyChanges(image, changes, ApplyOptions{true}).Bytes, edit);
 }
 

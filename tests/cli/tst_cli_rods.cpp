@@ -1,5 +1,6 @@
 // The rod tables in the command line: the dump's keys, apply's rules, chances and diff.
 #include "apply_changes.h"
+#include "apply_refusal.h"
 #include "chances.h"
 #include "cli_error.h"
 #include "diff.h"
@@ -168,12 +169,7 @@ void TestCliRods::faults() {
     QFETCH(bool, yellow);
     QFETCH(QByteArray, changes);
     QFETCH(QString, message);
-    try {
-        ApplyChanges(yellow ? Yellow() : Red(), changes);
-        QFAIL("the changes were taken");
-    } catch (const ChangeError& error) {
-        QCOMPARE(error.message(), message);
-    }
+    QCOMPARE(ApplyRefusal(yellow ? Yellow() : Red(), changes), message);
 }
 
 void TestCliRods::chancesAndDiff() {
