@@ -167,6 +167,50 @@ class Effects {
     std::array<const MapState*, MapCount> Wanted{};
 };
 
+// A land or water table and the rod tables that share bytes (only a hack lays them out so) can
+// change neither side there: each commit would undo the other's edit, or rewrite a count.
+QStringList RodOverlaps(const RomImage& image, const std::vector<RequestedMap>& maps,
+                        const RodRequest& rods) {
+    QStringList errors;
+    if (!rods.Read.Present())
+        return errors;
+    for (const RequestedMap& request : maps) {
+        for (const bool land : {true, false}) {
+            const EncounterBlock& was = land ? request.Read.LandData : request.Read.WaterData;
+            const EncounterBlock& now = land ? request.Wanted.LandData : request.Wanted.WaterData;
+            const qint32 at =
+                land ? request.Read.LandCommitOffset() : request.Read.WaterCommitOffset();
+            if (now.Present() && !(was == now) && rods.Read.Overlaps(at, BlockSize))
+                errors.append(QStringLiteral("map %1, %2: its table at %3 shares bytes with the "
+                                             "rod tables, so it cannot change")
+                                  .arg(request.Map)
+                                  .arg(TableWord(land), OffsetText(at)));
+        }
+    }
+    RomImage rodsOnly = image;
+    rods.Wanted.CommitRodTables(rodsOnly);
+    const AllMaps all = ReadAllMaps(image);
+    const QByteArray& before = image.Data();
+    const QByteArray& after = rodsOnly.Data();
+    for (qint32 i = 0; i < qint32(after.size()) && i < qint32(before.size()); ++i) {
+        if (before[i] == after[i])
+            continue;
+        for (int m = 0; m < MapCount; ++m) {
+            for (const bool land : {true, false}) {
+                const MapState& map = all[m];
+                const qint32 at = land ? map.LandCommitOffset() : map.WaterCommitOffset();
+                if ((land ? map.LandPresent() : map.WaterPresent()) && i >= at &&
+                    i < at + BlockSize)
+                    errors.append(QStringLiteral("the rod entry at %1 lies in the %2 table of "
+                                                 "map %3, so it cannot change")
+                                      .arg(OffsetText(i), TableWord(land))
+                                      .arg(m));
+            }
+        }
+    }
+    return errors;
+}
+
 std::vector<ByteChange> ChangedBytes(const QByteArray& before, const QByteArray& after) {
     std::vector<ByteChange> bytes;
     for (qsizetype i = 0; i < after.size(); ++i) {
@@ -195,6 +239,7 @@ AppliedChanges ApplyChanges(const RomImage& image, const QJsonDocument& changes,
     }
     errors += SharedByteConflicts(maps);
     const RodRequest rods = ReadRodChanges(image, changes.object(), errors);
+    errors += RodOverlaps(image, maps, rods);
     AppliedChanges result{image, {}, {}};
     // Only maps that change are committed: a block that runs past the end would grow the image.
     for (const RequestedMap& request : maps) {

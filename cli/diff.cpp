@@ -37,20 +37,22 @@ QStringList TableDiff(const QString& title, const EncounterBlock& a, const Encou
     return lines;
 }
 
-// Marks the bytes of every present table of maps.
-void MarkTables(const AllMaps& maps, std::vector<bool>& mask) {
-    const auto mark = [&mask](qint32 from) {
-        const size_t to = size_t(from) + BlockSize;
+// Marks the bytes of every present table of maps, and every entry of the rod tables.
+void MarkTables(const AllMaps& maps, const RodTables& rods, std::vector<bool>& mask) {
+    const auto mark = [&mask](qint32 from, qint32 length) {
+        const size_t to = size_t(from) + size_t(length);
         if (mask.size() < to)
             mask.resize(to, false);
         std::fill(mask.begin() + from, mask.begin() + qsizetype(to), true);
     };
     for (const MapState& state : maps) {
         if (state.LandPresent())
-            mark(state.LandCommitOffset());
+            mark(state.LandCommitOffset(), BlockSize);
         if (state.WaterPresent())
-            mark(state.WaterCommitOffset());
+            mark(state.WaterCommitOffset(), BlockSize);
     }
+    for (const qint32 offset : rods.EntryOffsets())
+        mark(offset, 1);
 }
 
 QString Bytes(qint64 n) {
@@ -59,10 +61,10 @@ QString Bytes(qint64 n) {
 
 // One line for what differs outside every table of either image, or nothing.
 QString OutsideLine(const RomImage& before, const RomImage& after, const AllMaps& a,
-                    const AllMaps& b) {
+                    const AllMaps& b, const RodTables& rodsA, const RodTables& rodsB) {
     std::vector<bool> mask;
-    MarkTables(a, mask);
-    MarkTables(b, mask);
+    MarkTables(a, rodsA, mask);
+    MarkTables(b, rodsB, mask);
     qint64 count = 0;
     qint32 first = -1;
     const qint32 common = std::min(before.Length(), after.Length());
@@ -112,7 +114,7 @@ ImageDiff DiffImages(const RomImage& before, const RomImage& after) {
     }
     ImageDiff diff;
     diff.TablesDiffer = !lines.isEmpty();
-    const QString outside = OutsideLine(before, after, a, b);
+    const QString outside = OutsideLine(before, after, a, b, rodsA, rodsB);
     if (!outside.isEmpty())
         lines.append(outside);
     diff.Text = lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');

@@ -15,6 +15,22 @@ namespace corvessa {
 
 namespace {
 
+// Metadata is whatever the patch's author wrote: its control characters are shown as escapes,
+// so that a patch cannot send commands to the terminal that shows it.
+QString MetadataText(QByteArrayView metadata) {
+    QString text;
+    for (const QChar c : QString::fromUtf8(metadata)) {
+        if (c == u'\n')
+            text += QStringLiteral("\n  ");
+        else if (c.category() == QChar::Other_Control && c != u'\t')
+            text += QStringLiteral("\\x%1").arg(
+                QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0'));
+        else
+            text += c;
+    }
+    return text;
+}
+
 // Each listing reads the patch twice: once to check it whole, so that a damaged patch shows no
 // half listing, and once to print, so that no list of records is held.
 void PrintIps(QByteArrayView patch, QTextStream& out) {
@@ -59,7 +75,7 @@ void PrintBps(QByteArrayView patch, QTextStream& out) {
         out << "Metadata: none\n";
     else
         out << "Metadata: " << ByteCount(head.Metadata.size()) << '\n'
-            << "  " << QString::fromUtf8(head.Metadata).replace('\n', "\n  ") << '\n';
+            << "  " << MetadataText(head.Metadata) << '\n';
     out << "Actions: " << count << '\n';
     BpsReader reader(patch);
     while (const std::optional<BpsAction> action = reader.Next()) {

@@ -207,6 +207,8 @@ void RodTables::ReadRodTables(const RomImage& image, std::span<const RodOffsets>
     OldRod = only->OldRod;
     GoodRod = only->GoodRod;
     SuperRod = std::move(only->SuperRod);
+    for (const ByteRange& range : only->Ranges)
+        Held.emplace_back(range.From, range.To);
 }
 
 void RodTables::ReadRodTables(const RomImage& image) {
@@ -224,6 +226,27 @@ void RodTables::CommitRodTables(RomImage& image) const {
     }
     for (const RodList& list : SuperRod)
         list.CommitSlots(image);
+}
+
+bool RodTables::Overlaps(qint32 offset, qint32 length) const {
+    return std::any_of(Held.begin(), Held.end(), [&](const std::pair<qint32, qint32>& range) {
+        return offset < range.second && range.first < offset + length;
+    });
+}
+
+std::vector<qint32> RodTables::EntryOffsets() const {
+    if (!Found)
+        return {};
+    std::vector<qint32> offsets = {Offsets.OldRod, Offsets.OldRod + 1};
+    for (int i = 0; i < 2 * GoodRodSlots; ++i)
+        offsets.push_back(Offsets.GoodRod + i);
+    for (const RodList& list : SuperRod) {
+        for (int i = 0; i < list.Count; ++i) {
+            offsets.push_back(list.LevelOffset(i));
+            offsets.push_back(list.SpeciesOffset(i));
+        }
+    }
+    return offsets;
 }
 
 const RodList* RodTables::SuperRodFor(int map) const {

@@ -7,6 +7,7 @@
 #include <QList>
 #include <array>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace corvessa {
@@ -58,6 +59,11 @@ class RodTables {
     RodList* SuperRodFor(int map);
     // The other maps that fish from map's list.
     QList<int> SharedWith(int map) const;
+    // Whether any of the length bytes from offset is one the tables or their checks rest on:
+    // an entry, a count, the index, a map byte or the Old Rod's instruction.
+    bool Overlaps(qint32 offset, qint32 length) const;
+    // The offset of every entry's level and species byte.
+    std::vector<qint32> EntryOffsets() const;
 
     RodOffsets Offsets;
     EncounterSlot OldRod;
@@ -66,6 +72,7 @@ class RodTables {
 
   private:
     bool Found = false;
+    std::vector<std::pair<qint32, qint32>> Held; // [from, to) of every byte they rest on
 };
 
 // Whether the rod tables at offsets pass every check in image.

@@ -32,7 +32,6 @@ class TestCliPatch : public QObject {
     void applyWritesThePatchOnly();
     void infoShowsEveryRecord_data();
     void infoShowsEveryRecord();
-    void readmeWorkedExample();
 
   private:
     QString Path(const QString& name) const { return Dir->filePath(name); }
@@ -307,6 +306,17 @@ void TestCliPatch::infoShowsEveryRecord_data() {
            "  $0007  TargetCopy  4 bytes from target $0005\n"
            "  $000B  SourceCopy  2 bytes from source $0000\n"
            "  $000D  TargetCopy  2 bytes from target $0000\n";
+    // An escape sequence and a bell in the metadata reach the terminal as text only.
+    QTest::newRow("BPS with control characters in its metadata")
+        << Sealed(QByteArray("BPS1") + Bytes({0x80, 0x80, 0x89}) + "a\x1b[31m\a\nb", 0, 0)
+        << "Format: BPS\n"
+           "Patch: 28 bytes, CRC32 09DAAA73\n"
+           "Source: 0 bytes, CRC32 00000000\n"
+           "Target: 0 bytes, CRC32 00000000\n"
+           "Metadata: 9 bytes\n"
+           "  a\\x1B[31m\\x07\n"
+           "  b\n"
+           "Actions: 0\n";
 }
 
 void TestCliPatch::infoShowsEveryRecord() {
@@ -318,8 +328,6 @@ void TestCliPatch::infoShowsEveryRecord() {
     QCOMPARE(run.Status, 0);
     QCOMPARE(run.Out, info);
 }
-
-void TestCliPatch::readmeWorkedExample() {}
 
 QTEST_GUILESS_MAIN(TestCliPatch)
 #include "tst_cli_patch.moc"

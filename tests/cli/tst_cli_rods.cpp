@@ -33,6 +33,14 @@ RomImage Yellow() {
     return rom.Image();
 }
 
+// A hack's layout: map 13's land table starts at Route 12's Super Rod group, count byte and all.
+RomImage LandOverRods() {
+    RomBuilder rom = ReleaseRom(release_headers::UsRed, PointerTable::RedBlueOffset, 248);
+    rods::PutRedBlueRods(rom);
+    rom.Pointer(13, rods::LakeGroup);
+    return rom.Image();
+}
+
 QJsonObject SuperRod(const RomImage& image, int map) {
     return DumpJson(image).object()["maps"][map]["superRod"].toObject();
 }
@@ -60,6 +68,8 @@ class TestCliRods : public QObject {
     void faults_data();
     void faults();
     void chancesAndDiff();
+    void tableOverTheRods_data();
+    void tableOverTheRods();
 };
 
 void TestCliRods::dumpKeys() {
@@ -182,11 +192,39 @@ void TestCliRods::chancesAndDiff() {
     const AppliedChanges applied =
         ApplyChanges(Red(), Changes(R"({"oldRod": {"level": 7}, "maps": [{"map": 8, "superRod":
                            {"slots": [{"level": 16}]}}]})"));
-    const QString diff = DiffText(Red(), applied.Image);
-    QVERIFY2(diff.startsWith("Rods\n  old rod: level 5, Magikarp -> level 7, Magikarp\n"),
-             qPrintable(diff));
-    QVERIFY(diff.contains("Map 31 \"Route 20\"\n"
-                          "  super rod entry 0: level 15, Tentacool -> level 16, Tentacool\n"));
+    // Every map of the group shows the entry; the rod bytes are no bytes outside the tables.
+    const QString entry = "  super rod entry 0: level 15, Tentacool -> level 16, Tentacool\n";
+    QCOMPARE(DiffText(Red(), applied.Image),
+             "Rods\n  old rod: level 5, Magikarp -> level 7, Magikarp\n"
+             "Map 8 \"Cinnabar Island\"\n" +
+                 entry + "Map 31 \"Route 20\"\n" + entry + "Map 32 \"Route 21\"\n" + entry +
+                 "Map 160 \"Seafoam Islands (3)\"\n" + entry);
+}
+
+// Neither the land table nor the rod list may change where they share bytes: each commit would
+// undo the other's edit, and a rate would rewrite the group's count.
+void TestCliRods::tableOverTheRods_data() {
+    QTest::addColumn<QByteArray>("changes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("the rate over the count")
+        << Changes(R"({"maps": [{"map": 13, "land": {"rate": 5}}]})")
+        << "map 13, land: its table at $E9A0 shares bytes with the rod tables, so it cannot "
+           "change";
+    QTest::newRow("a slot over an entry")
+        << Changes(R"({"maps": [{"map": 13, "land": {"slots": [{"level": 40}]}}]})")
+        << "map 13, land: its table at $E9A0 shares bytes with the rod tables, so it cannot "
+           "change";
+    QTest::newRow("an entry inside the land table")
+        << Changes(R"({"maps": [{"map": 23, "superRod": {"slots": [{"level": 40}]}}]})")
+        << "the rod entry at $E9A1 lies in the land table of map 13, so it cannot change";
+}
+
+void TestCliRods::tableOverTheRods() {
+    QFETCH(QByteArray, changes);
+    QFETCH(QString, message);
+    QCOMPARE(ApplyRefusal(LandOverRods(), changes), message);
+    // Where nothing changes over the rods, the image's own dump still applies.
+    QVERIFY(ApplyChanges(LandOverRods(), DumpJson(LandOverRods()).toJson()).Bytes.empty());
 }
 
 QTEST_APPLESS_MAIN(TestCliRods)
