@@ -19,10 +19,10 @@ diff -u "$work/expected" "$work/files" >"$work/files.diff" ||
     fail "the package's files differ from packaging/installed-files.txt:
 $(cat "$work/files.diff")"
 
-# Its dependencies are those dpkg-shlibdeps found for the binaries.
+# Its dependencies are those dpkg-shlibdeps found for the binaries, and the platform plugins.
 depends=$(dpkg-deb -f "$deb" Depends)
-[[ $depends == *libqt6widgets6* && $depends == *libc6* ]] ||
-    fail "Depends lacks the binaries' libraries: $depends"
+[[ $depends == *libqt6widgets6* && $depends == *libc6* && $depends == *qt6-qpa-plugins* ]] ||
+    fail "Depends lacks the binaries' libraries or the platform plugins: $depends"
 
 # One version: the package's, the file name's, the program's, the metadata's, the changelog's.
 dpkg-deb -x "$deb" "$work/root"
