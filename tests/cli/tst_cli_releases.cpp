@@ -1,18 +1,19 @@
-// The command line on each kind of release: what it shows and where it reads.
-#include "apply_changes.h"
-#include "apply_refusal.h"
-#include "cli_error.h"
+// The command line on each kind of release, through the real program: what it shows and
+// where it reads and writes.
+#include "cli_run.h"
 #include "diff.h"
 #include "dump_json.h"
-#include "dump_text.h"
 #include "release_fixture.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace corvessa;
 using namespace release_headers;
+using cli_run::Result;
+using cli_run::RunCli;
 
 namespace {
 
@@ -23,6 +24,12 @@ RomBuilder Fixture(const FixtureHeader& header, qint32 table, int endMap) {
     RomBuilder rom = ReleaseRom(header, table, endMap);
     rom.Pointer(Route1, Route1Block, table).Block(Route1Block, 25, FullSlots());
     return rom;
+}
+
+// The image as a file in folder, for the real program.
+QString ImageFile(const QTemporaryDir& folder, const QByteArray& bytes, const char* name) {
+    const QString path = folder.filePath(QString::fromLatin1(name));
+    return WriteFileBytes(path, bytes) ? path : QString();
 }
 
 } // namespace
@@ -71,16 +78,21 @@ void TestCliReleases::dumpShowsTheRelease() {
     QFETCH(QString, game);
     QFETCH(QJsonValue, release);
     QFETCH(QString, gameLine);
-    RomImage image;
-    image.SetData(rom);
-    const QJsonObject json = DumpJson(image, Route1).object();
+    QTemporaryDir folder;
+    const QString file = ImageFile(folder, rom, "rom.gb");
+    const Result dump = RunCli({"dump", file, "--json", "--map", QString::number(Route1)});
+    QCOMPARE(dump.Err, QString());
+    QCOMPARE(dump.Status, 0);
+    const QJsonObject json = QJsonDocument::fromJson(dump.Out.toUtf8()).object();
     QCOMPARE(json.value("game").toString(), game);
     QCOMPARE(json.value("release"), release);
     QCOMPARE(json.value("maps")[0]["offset"].toInteger(), Route1Block);
     QCOMPARE(json.value("maps")[0]["land"]["rate"].toInt(), 25);
-    const QStringList text = DumpText(image, Route1).split('\n');
-    QCOMPARE(text.first(), gameLine);
-    QVERIFY(text.contains(QStringLiteral("  Land at $D300: rate 25")));
+    const Result text = RunCli({"dump", file, "--map", QString::number(Route1)});
+    QCOMPARE(text.Status, 0);
+    const QStringList lines = text.Out.split('\n');
+    QCOMPARE(lines.first(), gameLine);
+    QVERIFY(lines.contains(QStringLiteral("  Land at $D300: rate 25")));
 }
 
 // Two releases of one game with the same tables differ only in the release.
@@ -128,23 +140,33 @@ void TestCliReleases::applyRefusesAnotherRelease() {
     QFETCH(QByteArray, from);
     QFETCH(QByteArray, to);
     QFETCH(QString, message);
-    RomImage source;
-    source.SetData(from);
-    const QJsonObject dump = DumpJson(source, Route1).object();
+    QTemporaryDir folder;
+    const QString source = ImageFile(folder, from, "source.gb");
+    const QJsonObject dump =
+        QJsonDocument::fromJson(
+            RunCli({"dump", source, "--json", "--map", QString::number(Route1)}).Out.toUtf8())
+            .object();
     const QJsonDocument changes(QJsonObject{
         {"game", dump.value("game")},
         {"release", dump.value("release")},
         {"maps", QJsonArray{QJsonObject{{"map", Route1}, {"land", QJsonObject{{"rate", 30}}}}}}});
-    RomImage image;
-    image.SetData(to);
-    const std::vector<ByteChange> edit{{Route1Block, 25, 30}};
+    const QString json = folder.filePath("changes.json");
+    QVERIFY(WriteFileBytes(json, changes.toJson()));
+    const QString image = ImageFile(folder, to, "image.gb");
+    QByteArray edited = to;
+    edited[Route1Block] = 30;
     if (message.isEmpty()) {
-        QCOMPARE(ApplyChanges(image, changes).Bytes, edit);
+        QCOMPARE(RunCli({"apply", image, json}).Status, 0);
+        QVERIFY(ReadFileBytes(image) == edited);
         return;
     }
-    QCOMPARE(ApplyRefusal(image, changes),
-             message + "\nThe changes do not fit the image; --force applies them all the same");
-    QCOMPARE(ApplyChanges(image, changes, ApplyOptions{true}).Bytes, edit);
+    const Result refused = RunCli({"apply", image, json});
+    QCOMPARE(refused.Status, 1);
+    QCOMPARE(refused.Err,
+             message + "\nThe changes do not fit the image; --force applies them all the same\n");
+    QVERIFY(ReadFileBytes(image) == to);
+    QCOMPARE(RunCli({"apply", image, json, "--force"}).Status, 0);
+    QVERIFY(ReadFileBytes(image) == edited);
 }
 
 QTEST_GUILESS_MAIN(TestCliReleases)
