@@ -3,6 +3,7 @@
 // that take the next click, fonts from the desktop and the window manager's frame.
 // Run by with-x-server.sh; ctest runs it with Qt's own theme and with the GTK theme.
 #include "find_species_dialog.h"
+#include "rod_fixture.h"
 #include "species_table.h"
 #include "window_driver.h"
 
@@ -135,6 +136,7 @@ class TestRealInput : public QObject {
     void frameIsCentred();
     void undoKeys();
     void findFromATextField();
+    void fishingByHand();
 };
 
 void TestRealInput::initTestCase() {
@@ -390,6 +392,44 @@ void TestRealInput::findFromATextField() {
     QCOMPARE(rows, 2);                     // its land and water tables
     QCOMPARE(ui.PkmnBox->currentRow(), 9); // Pikachu's slot
     QCOMPARE(ui.PkmnCombo->currentText(), "Pikachu");
+}
+
+void TestRealInput::fishingByHand() {
+    // Route 20 has land and a Super Rod group that three other maps share. A click on the
+    // Fishing tab, on a row, a species typed with its completion open, Replace and Ctrl+S: the
+    // file holds the species at the entry's byte alone, and another map of the group shows it.
+    constexpr int Route20 = 31;
+    constexpr int Cinnabar = 8;
+    RomBuilder rom = Fixture();
+    rom.Pointer(Route20, 0xD100).Block(0xD100, 15, FullSlots());
+    rods::PutRedBlueRods(rom);
+    Editor editor(rom);
+    ShowActive(editor.Window);
+    PickMap(editor.Window, Route20);
+    auto* pages = Control<QTabWidget>(editor.Window, "PkmnControl1");
+    auto* sheet = Control<QWidget>(editor.Window, "FishingSheet1");
+    auto* species = Control<QListWidget>(editor.Window, "FishingPkmnBox1");
+    auto* combo = Control<QComboBox>(editor.Window, "FishingPkmnCombo1");
+    QVERIFY(pages->currentWidget() != sheet);
+    Click(pages->tabBar(), pages->tabBar()->tabRect(pages->indexOf(sheet)).center());
+    QTRY_COMPARE_WITH_TIMEOUT(pages->currentWidget(), sheet, Slow);
+    Click(species->viewport(), species->visualItemRect(species->item(1)).center());
+    QTRY_COMPARE_WITH_TIMEOUT(species->currentRow(), 1, Slow);
+    Click(combo->lineEdit());
+    Key("ctrl+a");
+    XdoAndWait({"type", "--delay", "20", "Starmie"});
+    QTRY_COMPARE_WITH_TIMEOUT(combo->currentText(), "Starmie", Slow);
+    Click(Control<QPushButton>(editor.Window, "FishingReplaceBtn1"));
+    QTRY_COMPARE_WITH_TIMEOUT(species->item(1)->text(), "Starmie", Slow);
+    QVERIFY(editor.Window.IsModified());
+
+    Key("ctrl+s");
+    QByteArray expected = editor.Original;
+    expected[rods::SeaGroup + 4] = char(SpeciesIds[*FindSpeciesByName("Starmie")]);
+    QTRY_VERIFY_WITH_TIMEOUT(ReadFileBytes(editor.Rom) == expected, Slow);
+    QVERIFY(!editor.Window.IsModified());
+    PickMap(editor.Window, Cinnabar);
+    QTRY_COMPARE_WITH_TIMEOUT(species->item(1)->text(), "Starmie", Slow);
 }
 
 QTEST_MAIN(TestRealInput)
