@@ -187,23 +187,20 @@ QStringList RodOverlaps(const RomImage& image, const std::vector<RequestedMap>& 
                                   .arg(TableWord(land), OffsetText(at)));
         }
     }
-    RomImage rodsOnly = image;
-    rods.Wanted.CommitRodTables(rodsOnly);
+    RomImage wanted = image;
+    rods.Wanted.CommitRodTables(wanted);
     const AllMaps all = ReadAllMaps(image);
-    const QByteArray& before = image.Data();
-    const QByteArray& after = rodsOnly.Data();
-    for (qint32 i = 0; i < qint32(after.size()) && i < qint32(before.size()); ++i) {
-        if (before[i] == after[i])
+    for (const qint32 entry : rods.Read.EntryOffsets()) {
+        if (image.Data()[entry] == wanted.Data()[entry])
             continue;
         for (int m = 0; m < MapCount; ++m) {
             for (const bool land : {true, false}) {
-                const MapState& map = all[m];
-                const qint32 at = land ? map.LandCommitOffset() : map.WaterCommitOffset();
-                if ((land ? map.LandPresent() : map.WaterPresent()) && i >= at &&
-                    i < at + BlockSize)
+                const qint32 at = land ? all[m].LandCommitOffset() : all[m].WaterCommitOffset();
+                const bool present = land ? all[m].LandPresent() : all[m].WaterPresent();
+                if (present && entry >= at && entry < at + BlockSize)
                     errors.append(QStringLiteral("the rod entry at %1 lies in the %2 table of "
                                                  "map %3, so it cannot change")
-                                      .arg(OffsetText(i), TableWord(land))
+                                      .arg(OffsetText(entry), TableWord(land))
                                       .arg(m));
             }
         }

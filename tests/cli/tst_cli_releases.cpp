@@ -2,12 +2,11 @@
 // where it reads and writes.
 #include "cli_run.h"
 #include "diff.h"
-#include "dump_json.h"
 #include "release_fixture.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace corvessa;
@@ -24,12 +23,6 @@ RomBuilder Fixture(const FixtureHeader& header, qint32 table, int endMap) {
     RomBuilder rom = ReleaseRom(header, table, endMap);
     rom.Pointer(Route1, Route1Block, table).Block(Route1Block, 25, FullSlots());
     return rom;
-}
-
-// The image as a file in folder, for the real program.
-QString ImageFile(const QTemporaryDir& folder, const QByteArray& bytes, const char* name) {
-    const QString path = folder.filePath(QString::fromLatin1(name));
-    return WriteFileBytes(path, bytes) ? path : QString();
 }
 
 } // namespace
@@ -79,7 +72,7 @@ void TestCliReleases::dumpShowsTheRelease() {
     QFETCH(QJsonValue, release);
     QFETCH(QString, gameLine);
     QTemporaryDir folder;
-    const QString file = ImageFile(folder, rom, "rom.gb");
+    const QString file = WriteRom(folder, rom);
     const Result dump = RunCli({"dump", file, "--json", "--map", QString::number(Route1)});
     QCOMPARE(dump.Err, QString());
     QCOMPARE(dump.Status, 0);
@@ -141,7 +134,7 @@ void TestCliReleases::applyRefusesAnotherRelease() {
     QFETCH(QByteArray, to);
     QFETCH(QString, message);
     QTemporaryDir folder;
-    const QString source = ImageFile(folder, from, "source.gb");
+    const QString source = WriteRom(folder, from, "source.gb");
     const QJsonObject dump =
         QJsonDocument::fromJson(
             RunCli({"dump", source, "--json", "--map", QString::number(Route1)}).Out.toUtf8())
@@ -152,7 +145,7 @@ void TestCliReleases::applyRefusesAnotherRelease() {
         {"maps", QJsonArray{QJsonObject{{"map", Route1}, {"land", QJsonObject{{"rate", 30}}}}}}});
     const QString json = folder.filePath("changes.json");
     QVERIFY(WriteFileBytes(json, changes.toJson()));
-    const QString image = ImageFile(folder, to, "image.gb");
+    const QString image = WriteRom(folder, to, "image.gb");
     QByteArray edited = to;
     edited[Route1Block] = 30;
     if (message.isEmpty()) {

@@ -112,7 +112,8 @@ void TestCliRods::yellowRecordInTheDump() {
 }
 
 void TestCliRods::ownDumpChangesNoByte() {
-    for (const RomImage& image : {Red(), Yellow()}) {
+    // A land table over the rods, too: what does not change there may stand.
+    for (const RomImage& image : {Red(), Yellow(), LandOverRods()}) {
         const AppliedChanges applied = ApplyChanges(image, DumpJson(image).toJson());
         QVERIFY(applied.Bytes.empty());
         QVERIFY(applied.Notes.isEmpty());
@@ -223,8 +224,6 @@ void TestCliRods::tableOverTheRods() {
     QFETCH(QByteArray, changes);
     QFETCH(QString, message);
     QCOMPARE(ApplyRefusal(LandOverRods(), changes), message);
-    // Where nothing changes over the rods, the image's own dump still applies.
-    QVERIFY(ApplyChanges(LandOverRods(), DumpJson(LandOverRods()).toJson()).Bytes.empty());
 }
 
 QTEST_APPLESS_MAIN(TestCliRods)

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <string_view>
 #include <vector>
 
@@ -84,4 +85,17 @@ inline QByteArray ReadFileBytes(const QString& fileName) {
 inline bool WriteFileBytes(const QString& fileName, const QByteArray& bytes) {
     QFile file(fileName);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A fixture ROM written into folder; its path.
+inline QString WriteRom(const QTemporaryDir& folder, const QByteArray& bytes,
+                        const QString& name = QStringLiteral("fixture.gb")) {
+    const QString path = folder.filePath(name);
+    if (!WriteFileBytes(path, bytes))
+        qFatal("cannot write the fixture");
+    return path;
+}
+inline QString WriteRom(const QTemporaryDir& folder, const RomBuilder& rom,
+                        const QString& name = QStringLiteral("fixture.gb")) {
+    return WriteRom(folder, rom.Data(), name);
 }

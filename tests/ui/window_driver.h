@@ -109,15 +109,6 @@ class ModalAnswers {
     std::vector<Answer> Queue;
 };
 
-// A fixture ROM written into folder.
-inline QString WriteRom(const QTemporaryDir& folder, const RomBuilder& rom,
-                        const QString& name = QStringLiteral("fixture.gb")) {
-    const QString path = folder.filePath(name);
-    if (!rom.WriteTo(path))
-        qFatal("cannot write the fixture");
-    return path;
-}
-
 // The user opens the map drop-down's list and picks entry index with the Return key.
 inline void PickMap(TCorvessa& window, int index) {
     auto* maps = Control<QComboBox>(window, "MapCombo1");
