@@ -5,9 +5,9 @@
 
 namespace corvessa {
 
-// Parses the command line and runs its command, printing to out, and gives the exit status
-// (1 for diff when the images differ). Files are read and written here only. Throws
-// UsageError, ChangeError or the core's CoreError.
+// Parses the command line, finds its command and runs it, printing to out, and gives the exit
+// status (1 for diff when the images differ). Throws UsageError, ChangeError or the core's
+// CoreError; the caller turns each into its message and exit status.
 int RunCommandLine(const QStringList& arguments, QTextStream& out);
 
 } // namespace corvessa

@@ -1,15 +1,15 @@
 #include "patch_commands.h"
 
 #include "cli_error.h"
+#include "command.h"
+#include "file_reading.h"
 #include "patch_error.h"
 #include "patch_format.h"
 #include "patch_info.h"
 #include "patch_limits.h"
-#include "rom_image.h"
-#include "rom_lock.h"
+#include "rom_file.h"
 #include "save_file.h"
 
-#include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -21,22 +21,6 @@ namespace {
 
 // A patch for an image of up to 16 MiB is hardly larger; past this it is no patch of ours.
 constexpr qint64 MaxPatchFileSize = 32 * 1024 * 1024;
-
-struct PatchCommandInfo {
-    const char* Name;
-    const char* Synopsis;
-    const char* Summary;
-};
-
-constexpr PatchCommandInfo PatchCommands[] = {
-    {"create", "patch create ORIGINAL EDITED OUT [--format ips|bps]",
-     "writes the patch that turns ORIGINAL into EDITED; the format comes from OUT's extension "
-     "(.ips or .bps) or from --format"},
-    {"apply", "patch apply ROM PATCH (-o OUT | --in-place)",
-     "writes ROM with PATCH applied to OUT, or over ROM itself; a BPS patch is refused on any "
-     "other base image than its own"},
-    {"info", "patch info PATCH", "the format, the sizes, the checksums and every record"},
-};
 
 // Which file a patch error is about, in front of its message.
 struct PatchFiles {
@@ -56,17 +40,10 @@ template <typename Work> auto Patching(const PatchFiles& files, Work work) {
     }
 }
 
-QByteArray LoadBytes(const QString& fileName) {
-    RomImage image;
-    image.LoadRomFile(fileName);
-    return image.Data();
-}
-
 // Reads to the end of the stream, so that a pipe reads as it should, and no further than the cap.
 QByteArray ReadPatchFile(const QString& fileName) {
-    QFile file(fileName);
-    if (fileName.isEmpty() || QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly))
-        throw CoreError(QStringLiteral("Unable to open file \"%1\"").arg(fileName));
+    QFile file;
+    OpenToRead(file, fileName);
     QByteArray bytes;
     for (;;) {
         const QByteArray chunk = file.read(1 << 20);
@@ -75,7 +52,7 @@ QByteArray ReadPatchFile(const QString& fileName) {
             break;
     }
     if (file.error() != QFileDevice::NoError)
-        throw CoreError(QStringLiteral("Stream read error"));
+        throw CoreError(QStringLiteral("Stream read error"), fileName, file.errorString());
     if (bytes.size() > MaxPatchFileSize)
         throw ChangeError(QStringLiteral("%1: more than %2 bytes, too large for a patch")
                               .arg(fileName)
@@ -87,7 +64,8 @@ QByteArray ReadPatchFile(const QString& fileName) {
 void CheckNotAnInput(const QString& output, const QStringList& inputs) {
     const QString target = QFileInfo(output).canonicalFilePath();
     for (const QString& input : inputs) {
-        if (!target.isEmpty() && target == QFileInfo(input).canonicalFilePath())
+        if (!target.isEmpty() && !RomFile::IsStandardInput(input) &&
+            target == QFileInfo(input).canonicalFilePath())
             throw UsageError(QStringLiteral("\"%1\" is \"%2\": the output would replace an input")
                                  .arg(output, input));
     }
@@ -119,147 +97,129 @@ void WritePatch(PatchFormat format, const QByteArray& original, const QString& o
                     DifferenceText(original, edited));
 }
 
-class PatchCommandLine {
-  public:
-    explicit PatchCommandLine(const QStringList& arguments) : Arguments(arguments) {
-        Parser.addPositionalArgument("patch", "The command.");
-        const QString name = arguments.value(2);
-        for (const PatchCommandInfo& command : PatchCommands) {
-            if (name == QLatin1String(command.Name))
-                Command = &command;
-        }
-        if (Command) {
-            const QString summary = QLatin1String(Command->Summary);
-            Parser.setApplicationDescription(QStringLiteral("corvessa-cli %1\n%2.")
-                                                 .arg(QLatin1String(Command->Synopsis),
-                                                      summary.left(1).toUpper() + summary.mid(1)));
-        } else {
-            QString text = QStringLiteral("IPS and BPS patches, of any two files of up to 16 MiB."
-                                          "\n\nCommands:\n");
-            for (const PatchCommandInfo& command : PatchCommands)
-                text += QStringLiteral("  corvessa-cli %1\n").arg(QLatin1String(command.Synopsis));
-            Parser.setApplicationDescription(text);
-        }
-    }
+Command Create() {
+    const QCommandLineOption format("format", "The format, ips or bps, whatever OUT's name.",
+                                    "ips|bps");
+    return {
+        "patch create",
+        "patch create ORIGINAL EDITED OUT [--format ips|bps]",
+        "writes the patch that turns ORIGINAL into EDITED; the format comes from OUT's extension "
+        "(.ips or .bps) or from --format",
+        {{"ORIGINAL", "The image as it was."},
+         {"EDITED", "The image as it is now."},
+         {"OUT", "The patch file to write."}},
+        {format},
+        [format](const Invocation& call, QTextStream& out) {
+            const QCommandLineParser& parser = call.Parser;
+            const QString output = call.Argument(2);
+            std::optional<PatchFormat> chosen = PatchFormatForName(output);
+            if (parser.isSet(format)) {
+                const QString value = parser.value(format).toLower();
+                if (value != "ips" && value != "bps")
+                    throw UsageError(QStringLiteral("Unknown patch format \"%1\": ips or bps")
+                                         .arg(parser.value(format)));
+                chosen = value == "ips" ? PatchFormat::Ips : PatchFormat::Bps;
+            }
+            if (!chosen)
+                throw UsageError(QStringLiteral("Cannot tell the format of \"%1\": name it .ips "
+                                                "or .bps, or give --format ips|bps")
+                                     .arg(output));
+            if (RomFile::IsStandardInput(call.Argument(0)) &&
+                RomFile::IsStandardInput(call.Argument(1)))
+                throw UsageError(QStringLiteral(
+                    "Standard input (\"-\") can be only one of ORIGINAL and EDITED"));
+            CheckNotAnInput(output, {call.Argument(0), call.Argument(1)});
+            const RomFile original(call.Argument(0));
+            const RomFile edited(call.Argument(1));
+            WritePatch(*chosen, original.BytesOnDisk(), call.Argument(0), edited.BytesOnDisk(),
+                       call.Argument(1), output, out);
+            return 0;
+        }};
+}
 
-    void Run(QTextStream& out) {
-        const QString name = Command ? QLatin1String(Command->Name) : QString();
-        if (name == "create")
-            return Create(out);
-        if (name == "apply")
-            return Apply(out);
-        if (name == "info")
-            return Info(out);
-        Parser.addPositionalArgument("command", "create, apply or info.");
-        Parse({}, -1);
-        const QString given = Arguments.value(2);
-        throw UsageError(given.isEmpty() || given.startsWith(QLatin1Char('-'))
-                             ? QStringLiteral("No patch command given: create, apply or info")
-                             : QStringLiteral("Unknown patch command \"%1\"").arg(given));
-    }
+Command Apply() {
+    const QCommandLineOption output(QStringList{"o", "output"}, "Write the patched image to <OUT>.",
+                                    "OUT");
+    const QCommandLineOption inPlace("in-place", "Replace ROM with the patched image.");
+    return {
+        "patch apply",
+        "patch apply ROM PATCH (-o OUT | --in-place)",
+        "writes ROM with PATCH applied to OUT, or over ROM itself; a BPS patch is refused on any "
+        "other base image than its own",
+        {{"ROM", "The image to patch."}, {"PATCH", "The IPS or BPS patch."}},
+        {output, inPlace},
+        [output, inPlace](const Invocation& call, QTextStream& out) {
+            const QCommandLineParser& parser = call.Parser;
+            if (parser.isSet(output) == parser.isSet(inPlace))
+                throw UsageError(parser.isSet(output)
+                                     ? QStringLiteral("Give -o OUT or --in-place, not both")
+                                     : QStringLiteral("Give -o OUT to write a new file, or "
+                                                      "--in-place to replace ROM"));
+            const QString romFile = call.Argument(0);
+            const QString patchFile = call.Argument(1);
+            if (parser.isSet(inPlace))
+                CheckWritesBack(romFile, QStringLiteral("-o OUT"));
+            const QString target = parser.isSet(output) ? parser.value(output) : romFile;
+            CheckNotAnInput(target, {patchFile});
+            // Over the ROM, as apply does: held from the read to the end of the write, and no
+            // write over a file that changed since the read.
+            const bool overRom =
+                !RomFile::IsStandardInput(romFile) && QFileInfo(target) == QFileInfo(romFile);
+            RomFile rom(romFile, overRom ? RomFile::Lock::Held : RomFile::Lock::None);
+            const QByteArray& original = rom.BytesOnDisk();
+            const QByteArray patch = ReadPatchFile(patchFile);
+            const QByteArray result =
+                Patching({patchFile, romFile, target}, [&] { return ApplyPatch(original, patch); });
+            if (DetectPatchFormat(patch) == PatchFormat::Ips)
+                out << "IPS patches carry no checksums: the base image cannot be checked\n";
+            if (parser.isSet(inPlace) && result == original) {
+                out << QStringLiteral("No byte changes; \"%1\" was not written\n").arg(romFile);
+                return 0;
+            }
+            const QString difference = DifferenceText(original, result);
+            if (overRom) {
+                RomImage patched;
+                patched.SetData(result);
+                rom.Save(patched);
+            } else {
+                SaveFileAtomically(target, result);
+            }
+            if (parser.isSet(inPlace))
+                out << QStringLiteral("Patched \"%1\": %2\n").arg(romFile, difference);
+            else
+                out << QStringLiteral("Wrote \"%1\" from \"%2\": %3\n")
+                           .arg(target, romFile, difference);
+            return 0;
+        }};
+}
 
-  private:
-    void Create(QTextStream& out) {
-        const QCommandLineOption format("format", "The format, ips or bps, whatever OUT's name.",
-                                        "ips|bps");
-        Parser.addOption(format);
-        Parse({{"ORIGINAL", "The image as it was."},
-               {"EDITED", "The image as it is now."},
-               {"OUT", "The patch file to write."}},
-              3);
-        std::optional<PatchFormat> chosen = PatchFormatForName(File(2));
-        if (Parser.isSet(format)) {
-            const QString value = Parser.value(format).toLower();
-            if (value != "ips" && value != "bps")
-                throw UsageError(QStringLiteral("Unknown patch format \"%1\": ips or bps")
-                                     .arg(Parser.value(format)));
-            chosen = value == "ips" ? PatchFormat::Ips : PatchFormat::Bps;
-        }
-        if (!chosen)
-            throw UsageError(QStringLiteral("Cannot tell the format of \"%1\": name it .ips or "
-                                            ".bps, or give --format ips|bps")
-                                 .arg(File(2)));
-        CheckNotAnInput(File(2), {File(0), File(1)});
-        const QByteArray original = LoadBytes(File(0));
-        const QByteArray edited = LoadBytes(File(1));
-        WritePatch(*chosen, original, File(0), edited, File(1), File(2), out);
-    }
-
-    void Apply(QTextStream& out) {
-        const QCommandLineOption output(QStringList{"o", "output"},
-                                        "Write the patched image to <OUT>.", "OUT");
-        const QCommandLineOption inPlace("in-place", "Replace ROM with the patched image.");
-        Parser.addOptions({output, inPlace});
-        Parse({{"ROM", "The image to patch."}, {"PATCH", "The IPS or BPS patch."}}, 2);
-        if (Parser.isSet(output) == Parser.isSet(inPlace))
-            throw UsageError(Parser.isSet(output)
-                                 ? QStringLiteral("Give -o OUT or --in-place, not both")
-                                 : QStringLiteral("Give -o OUT to write a new file, or "
-                                                  "--in-place to replace ROM"));
-        const QString romFile = File(0);
-        const QString target = Parser.isSet(output) ? Parser.value(output) : romFile;
-        CheckNotAnInput(target, {File(1)});
-        // Over the ROM, as apply does: held from the read to the end of the write, and no write
-        // over a file that changed since the read.
-        const bool overRom = QFileInfo(target) == QFileInfo(romFile);
-        std::optional<RomLock> lock;
-        if (overRom)
-            lock.emplace(romFile);
-        const QByteArray original = LoadBytes(romFile);
-        const QByteArray patch = ReadPatchFile(File(1));
-        const QByteArray result =
-            Patching({File(1), romFile, target}, [&] { return ApplyPatch(original, patch); });
-        if (DetectPatchFormat(patch) == PatchFormat::Ips)
-            out << "IPS patches carry no checksums: the base image cannot be checked\n";
-        if (Parser.isSet(inPlace) && result == original) {
-            out << QStringLiteral("No byte changes; \"%1\" was not written\n").arg(romFile);
-            return;
-        }
-        SaveFileAtomically(target, result, overRom ? std::optional(original) : std::nullopt);
-        if (Parser.isSet(inPlace))
-            out << QStringLiteral("Patched \"%1\": %2\n")
-                       .arg(romFile, DifferenceText(original, result));
-        else
-            out << QStringLiteral("Wrote \"%1\" from \"%2\": %3\n")
-                       .arg(target, romFile, DifferenceText(original, result));
-    }
-
-    void Info(QTextStream& out) {
-        Parse({{"PATCH", "The IPS or BPS patch."}}, 1);
-        const QByteArray patch = ReadPatchFile(File(0));
-        Patching({File(0), {}, {}}, [&] { PrintPatchInfo(patch, out); });
-    }
-
-    // Parses for the command's own arguments; --help and --version end the program here.
-    void Parse(const QList<QPair<QString, QString>>& positional, qsizetype count) {
-        if (Command)
-            Parser.addPositionalArgument(QLatin1String(Command->Name), "The patch command.");
-        for (const auto& [name, text] : positional)
-            Parser.addPositionalArgument(name, text);
-        if (!Parser.parse(Arguments))
-            throw UsageError(Parser.errorText());
-        if (Parser.isSet(Help))
-            Parser.showHelp(0);
-        if (Parser.isSet(Version))
-            Parser.showVersion();
-        if (Command && Parser.positionalArguments().size() != count + 2)
-            throw UsageError(QStringLiteral("Wrong number of arguments. Usage: corvessa-cli %1")
-                                 .arg(QLatin1String(Command->Synopsis)));
-    }
-
-    QString File(int i) const { return Parser.positionalArguments().value(i + 2); }
-
-    QStringList Arguments;
-    const PatchCommandInfo* Command = nullptr;
-    QCommandLineParser Parser;
-    const QCommandLineOption Help = Parser.addHelpOption();
-    const QCommandLineOption Version = Parser.addVersionOption();
-};
+Command Info() {
+    return {"patch info",
+            "patch info PATCH",
+            "the format, the sizes, the checksums and every record",
+            {{"PATCH", "The IPS or BPS patch."}},
+            {},
+            [](const Invocation& call, QTextStream& out) {
+                const QByteArray patch = ReadPatchFile(call.Argument(0));
+                Patching({call.Argument(0), {}, {}}, [&] { PrintPatchInfo(patch, out); });
+                return 0;
+            }};
+}
 
 } // namespace
 
-void RunPatchCommand(const QStringList& arguments, QTextStream& out) {
-    PatchCommandLine(arguments).Run(out);
+std::vector<Command> PatchCommands() {
+    std::vector<Command> commands{Create(), Apply(), Info()};
+    commands[0].ListedSynopsis = QStringLiteral("patch create ORIGINAL EDITED OUT");
+    commands[0].ListedSummary = QStringLiteral("writes an IPS or BPS patch");
+    commands[1].ListedSynopsis = QStringLiteral("patch apply ROM PATCH -o OUT");
+    commands[1].ListedSummary = QStringLiteral("applies a patch; or --in-place");
+    commands[2].ListedSummary = QStringLiteral("a patch's sizes, checksums and records");
+    return commands;
+}
+
+QString PatchCommandsDescription() {
+    return QStringLiteral("IPS and BPS patches, of any two files of up to 16 MiB.");
 }
 
 void CheckPatchFileName(const QString& fileName) {

@@ -1,9 +1,9 @@
-#include "randomize_command.h"
-
 #include "cli_error.h"
+#include "command.h"
 #include "randomizer.h"
-#include "rom_lock.h"
+#include "rom_file.h"
 #include "save_file.h"
+#include "seed.h"
 #include "spoiler_log.h"
 
 #include <QCoreApplication>
@@ -18,15 +18,39 @@ QString Bytes(int count) {
     return count == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(count);
 }
 
-quint64 ParseSeed(const QString& text) {
-    bool ok = false;
-    const quint64 seed = text.toULongLong(&ok, 10);
-    if (!ok || text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+')))
-        throw UsageError(QStringLiteral("Seed \"%1\" is not a number from 0 to "
-                                        "18446744073709551615")
-                             .arg(text));
-    return seed;
-}
+// The options of `randomize`.
+struct RandomizeOptions {
+    QCommandLineOption Output{{"o", "output"}, "Write the result to <OUT>.", "OUT"};
+    QCommandLineOption InPlace{"in-place", "Write the result over ROM."};
+    QCommandLineOption Seed{"seed", "The seed, 0 to 18446744073709551615.", "N"};
+    QCommandLineOption Mode{"mode",
+                            "slots: each slot on its own; area (the default): each table's "
+                            "different species become different new ones; global: one "
+                            "mapping for the whole game.",
+                            "MODE"};
+    QCommandLineOption SimilarStrength{"similar-strength",
+                                       "New species within 10% of the old one's base stat total."};
+    QCommandLineOption NoLegendaries{"no-legendaries",
+                                     "Never Articuno, Zapdos, Moltres, Mewtwo or Mew."};
+    QCommandLineOption Ban{"ban", "Never these species (names or Pokédex numbers).", "NAME,..."};
+    QCommandLineOption TypeThemes{"type-themes", "One type per table."};
+    QCommandLineOption CatchEmAll{
+        "catch-em-all", "Every allowed species at least once, in a table a player can reach."};
+    QCommandLineOption Levels{"levels", "Change each level by up to <P> percent, 0 to 100.", "P"};
+    QCommandLineOption Tables{"tables", "Only these kinds of table: land, water, rods.", "KINDS"};
+    QCommandLineOption Log{"log", "Write the spoiler log to <FILE> (\"-\": standard output).",
+                           "FILE"};
+    QCommandLineOption DryRun{"dry-run", "Write no file."};
+    QCommandLineOption Settings{"settings",
+                                "The mode and options as a run printed them, instead of "
+                                "giving them one by one.",
+                                "STRING"};
+
+    QList<QCommandLineOption> All() const {
+        return {Output,     InPlace, Seed,   Mode, SimilarStrength, NoLegendaries, Ban, TypeThemes,
+                CatchEmAll, Levels,  Tables, Log,  DryRun,          Settings};
+    }
+};
 
 RandomizeSettings SettingsFrom(const QCommandLineParser& parser, const RandomizeOptions& o) {
     const QList<const QCommandLineOption*> one = {&o.Mode,   &o.SimilarStrength, &o.NoLegendaries,
@@ -61,12 +85,16 @@ RandomizeSettings SettingsFrom(const QCommandLineParser& parser, const Randomize
     return settings;
 }
 
-// Errors in the settings are the user's: bad usage, not a file that failed.
-RandomizeSettings ParsedSettings(const QCommandLineParser& parser, const RandomizeOptions& o) {
+struct Choice {
+    quint64 Seed = 0;
+    RandomizeSettings Settings;
+};
+
+// Errors in the seed and the settings are the user's: bad usage, not a file that failed.
+Choice ParsedChoice(const QCommandLineParser& parser, const RandomizeOptions& o) {
     try {
-        return SettingsFrom(parser, o);
-    } catch (const UsageError&) {
-        throw;
+        const quint64 seed = ParseSeed(parser.value(o.Seed));
+        return {seed, SettingsFrom(parser, o)};
     } catch (const CoreError& e) {
         throw UsageError(e.message());
     }
@@ -85,13 +113,6 @@ RandomizeResult RandomizedImage(const RomImage& image, const QString& romFile, q
     }
 }
 
-} // namespace
-
-RandomizeOptions::RandomizeOptions(QCommandLineParser& parser) {
-    parser.addOptions({Output, InPlace, Seed, Mode, SimilarStrength, NoLegendaries, Ban, TypeThemes,
-                       CatchEmAll, Levels, Tables, Log, DryRun, Settings});
-}
-
 void RunRandomize(const QCommandLineParser& parser, const RandomizeOptions& options,
                   const QString& romFile, QTextStream& out) {
     const bool dryRun = parser.isSet(options.DryRun);
@@ -104,20 +125,19 @@ void RunRandomize(const QCommandLineParser& parser, const RandomizeOptions& opti
     if (!parser.isSet(options.Seed))
         throw UsageError(QStringLiteral("Give --seed N: the same seed and settings give the "
                                         "same result"));
-    const quint64 seed = ParseSeed(parser.value(options.Seed));
-    const RandomizeSettings settings = ParsedSettings(parser, options);
+    if (inPlace && !dryRun)
+        CheckWritesBack(romFile, QStringLiteral("-o OUT"));
+    const auto [seed, settings] = ParsedChoice(parser, options);
     const QString target = inPlace ? romFile : parser.value(options.Output);
 
     // Before any error, so that the messages follow the run they belong to.
     out << QStringLiteral("Seed: %1\nSettings: %2\n").arg(seed).arg(settings.Text());
     out.flush();
     // Over the ROM, as apply does: held from the read to the end of the write.
-    const bool overRom = QFileInfo(target) == QFileInfo(romFile);
-    std::optional<RomLock> lock;
-    if (overRom && !dryRun)
-        lock.emplace(romFile);
-    RomImage image;
-    image.LoadRomFile(romFile);
+    const bool overRom =
+        !RomFile::IsStandardInput(romFile) && QFileInfo(target) == QFileInfo(romFile);
+    RomFile rom(romFile, overRom && !dryRun ? RomFile::Lock::Held : RomFile::Lock::None);
+    const RomImage& image = rom.Image();
     const RandomizeResult result = RandomizedImage(image, romFile, seed, settings);
     for (const QString& line : result.LeftAlone)
         out << QStringLiteral("Left as it is: %1\n").arg(line);
@@ -137,7 +157,7 @@ void RunRandomize(const QCommandLineParser& parser, const RandomizeOptions& opti
                    .arg(Bytes(result.ChangedBytes));
     else {
         if (overRom)
-            result.Image.WriteRomFile(target, image.Data());
+            rom.Save(result.Image);
         else
             result.Image.WriteRomFile(target);
         out << summary
@@ -145,6 +165,21 @@ void RunRandomize(const QCommandLineParser& parser, const RandomizeOptions& opti
                    .arg(Bytes(result.ChangedBytes))
                    .arg(target);
     }
+}
+
+} // namespace
+
+Command RandomizeCommand() {
+    const RandomizeOptions options;
+    return {"randomize",
+            "randomize ROM -o OUT|--in-place --seed N [options]",
+            "new wild species and levels, drawn from a seed",
+            {{"ROM", "The ROM image."}},
+            options.All(),
+            [options](const Invocation& call, QTextStream& out) {
+                RunRandomize(call.Parser, options, call.Argument(0), out);
+                return 0;
+            }};
 }
 
 } // namespace corvessa

@@ -1,20 +1,16 @@
 #include "rom_image.h"
 
 #include "core_error.h"
+#include "file_reading.h"
 #include "save_file.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <new>
 
 namespace corvessa {
 
 namespace {
-
-QString UnableToOpen(const QString& fileName) {
-    return QStringLiteral("Unable to open file \"%1\"").arg(fileName);
-}
 
 QString OutOfMemory() {
     return QStringLiteral("Out of memory");
@@ -53,14 +49,8 @@ QByteArray ReadToEnd(QIODevice& device, const QString& fileName) {
 }
 
 QByteArray ReadWholeFile(const QString& fileName) {
-    // QFile opens a directory for reading on some platforms; it is no ROM.
-    if (fileName.isEmpty())
-        throw CoreError(UnableToOpen(fileName), fileName, QStringLiteral("empty file name"));
-    if (QFileInfo(fileName).isDir())
-        throw CoreError(UnableToOpen(fileName), fileName, QStringLiteral("Is a directory"));
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw CoreError(UnableToOpen(fileName), fileName, file.errorString());
+    QFile file;
+    OpenToRead(file, fileName, QIODevice::Unbuffered);
     return ReadToEnd(file, fileName);
 }
 

@@ -1,6 +1,6 @@
 #include "randomize_dialog.h"
 
-#include "core_error.h"
+#include "seed.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,13 +68,7 @@ RandomizeDialog::RandomizeDialog(QWidget* parent)
 }
 
 quint64 RandomizeDialog::Seed() const {
-    const QString text = Seed1->text().trimmed();
-    bool ok = false;
-    const quint64 seed = text.toULongLong(&ok, 10);
-    if (!ok || text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+')))
-        throw corvessa::CoreError(
-            tr("Seed \"%1\" is not a number from 0 to 18446744073709551615").arg(text));
-    return seed;
+    return corvessa::ParseSeed(Seed1->text());
 }
 
 corvessa::RandomizeSettings RandomizeDialog::Settings() const {

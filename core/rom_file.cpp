@@ -1,0 +1,61 @@
+#include "rom_file.h"
+
+#include "core_error.h"
+#include "save_file.h"
+
+#include <QFile>
+
+namespace corvessa {
+
+namespace {
+
+const QString StandardInputName = QStringLiteral("standard input");
+
+RomImage ReadImage(const QString& fileName) {
+    RomImage image;
+    if (!RomFile::IsStandardInput(fileName)) {
+        image.LoadRomFile(fileName);
+        return image;
+    }
+    QFile input;
+    if (!input.open(0, QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw CoreError(QStringLiteral("Unable to open file \"-\""), StandardInputName,
+                        input.errorString());
+    image.LoadRomDevice(input, StandardInputName);
+    return image;
+}
+
+} // namespace
+
+bool RomFile::IsStandardInput(const QString& fileName) {
+    return fileName == QLatin1String("-");
+}
+
+RomFile::RomFile(const QString& fileName, Lock lock) : Name(fileName) {
+    if (lock == Lock::Held) {
+        CheckCanWriteBack();
+        Locked = std::make_unique<RomLock>(fileName);
+    }
+    OnDisk = ReadImage(fileName);
+}
+
+void RomFile::Save(const RomImage& image) {
+    CheckCanWriteBack();
+    SaveFileAtomically(Name, image.Data(), OnDisk.Data());
+    OnDisk = image;
+}
+
+void RomFile::Overwrite(const RomImage& image) {
+    CheckCanWriteBack();
+    SaveFileAtomically(Name, image.Data());
+    OnDisk = image;
+}
+
+void RomFile::CheckCanWriteBack() const {
+    if (FromStandardInput())
+        throw CoreError(QStringLiteral("Unable to write the image back"), StandardInputName,
+                        QStringLiteral("it was read from standard input, which has no file to "
+                                       "write to"));
+}
+
+} // namespace corvessa

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "rom_image.h"
+#include "rom_lock.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+namespace corvessa {
+
+// A ROM image and the file it came from: the name, the bytes on disk, and, for a program that
+// writes the file back, its lock. Every failure is a CoreError naming the file and the reason.
+class RomFile {
+  public:
+    // Lock::Held is for a command that reads the file to write it back: the lock is waited for
+    // before the read and held until this is destroyed (see RomLock), and standard input is
+    // refused before anything is read.
+    enum class Lock { None, Held };
+
+    // "-": standard input, which can be read but not written back.
+    static bool IsStandardInput(const QString& fileName);
+
+    // Reads the whole image from fileName, or from standard input for "-".
+    explicit RomFile(const QString& fileName, Lock lock = Lock::None);
+
+    // The name as given ("-" for standard input).
+    const QString& FileName() const { return Name; }
+    bool FromStandardInput() const { return IsStandardInput(Name); }
+    // The image as it is on disk: as read, or as last saved.
+    const RomImage& Image() const { return OnDisk; }
+    const QByteArray& BytesOnDisk() const { return OnDisk.Data(); }
+
+    // Writes image over the file atomically, only while the file still holds BytesOnDisk() (or
+    // is gone): else throws FileChangedError and writes nothing. Refused for standard input.
+    void Save(const RomImage& image);
+    // The same without the check, once the user has chosen to overwrite a change made meanwhile.
+    void Overwrite(const RomImage& image);
+
+  private:
+    void CheckCanWriteBack() const;
+
+    QString Name;
+    std::unique_ptr<RomLock> Locked; // before the read, so declared before the image
+    RomImage OnDisk;
+};
+
+} // namespace corvessa
