@@ -36,14 +36,21 @@ template <typename Work> auto Patching(const PatchFiles& files, Work work) {
         const QString& file = e.fault() == PatchFault::Patch    ? files.Patch
                               : e.fault() == PatchFault::Source ? files.Source
                                                                 : files.Target;
-        throw ChangeError(QStringLiteral("%1: %2").arg(file, e.message()));
+        throw ChangeError(QStringLiteral("%1: %2").arg(
+            RomFile::IsStandardInput(file) ? StandardInputName : file, e.message()));
     }
 }
 
 // Reads to the end of the stream, so that a pipe reads as it should, and no further than the cap.
-QByteArray ReadPatchFile(const QString& fileName) {
+// "-" is standard input.
+QByteArray ReadPatchFile(const QString& given) {
     QFile file;
-    OpenToRead(file, fileName);
+    const bool standardInput = RomFile::IsStandardInput(given);
+    if (standardInput)
+        OpenStandardInput(file);
+    else
+        OpenToRead(file, given);
+    const QString fileName = standardInput ? StandardInputName : given;
     QByteArray bytes;
     for (;;) {
         const QByteArray chunk = file.read(1 << 20);
@@ -157,6 +164,9 @@ Command Apply() {
                                                       "--in-place to replace ROM"));
             const QString romFile = call.Argument(0);
             const QString patchFile = call.Argument(1);
+            if (RomFile::IsStandardInput(romFile) && RomFile::IsStandardInput(patchFile))
+                throw UsageError(
+                    QStringLiteral("Standard input (\"-\") can be only one of ROM and PATCH"));
             if (parser.isSet(inPlace))
                 CheckWritesBack(romFile, QStringLiteral("-o OUT"));
             const QString target = parser.isSet(output) ? parser.value(output) : romFile;

@@ -17,4 +17,10 @@ void OpenToRead(QFile& file, const QString& fileName, QIODevice::OpenMode mode) 
         throw CoreError(message, fileName, file.errorString());
 }
 
+void OpenStandardInput(QFile& file) {
+    if (!file.open(0, QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw CoreError(QStringLiteral("Unable to open file \"-\""), StandardInputName,
+                        file.errorString());
+}
+
 } // namespace corvessa

@@ -1,6 +1,7 @@
 #include "rom_file.h"
 
 #include "core_error.h"
+#include "file_reading.h"
 #include "save_file.h"
 
 #include <QFile>
@@ -9,8 +10,6 @@ namespace corvessa {
 
 namespace {
 
-const QString StandardInputName = QStringLiteral("standard input");
-
 RomImage ReadImage(const QString& fileName) {
     RomImage image;
     if (!RomFile::IsStandardInput(fileName)) {
@@ -18,9 +17,7 @@ RomImage ReadImage(const QString& fileName) {
         return image;
     }
     QFile input;
-    if (!input.open(0, QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw CoreError(QStringLiteral("Unable to open file \"-\""), StandardInputName,
-                        input.errorString());
+    OpenStandardInput(input);
     image.LoadRomDevice(input, StandardInputName);
     return image;
 }

@@ -49,6 +49,10 @@ class TestCliIo : public QObject {
     void folderThatCannotBeWritten();
     void romFromAStream_data();
     void romFromAStream();
+    void writeBackToStandardInputIsRefused_data();
+    void writeBackToStandardInputIsRefused();
+    void readersGiveOneReason_data();
+    void readersGiveOneReason();
     void endlessInputIsCut_data();
     void endlessInputIsCut();
     void failedOutputExits2_data();
@@ -203,32 +207,149 @@ void TestCliIo::folderThatCannotBeWritten() {
 void TestCliIo::romFromAStream_data() {
     QTest::addColumn<QString>("streamed");
     QTest::addColumn<QString>("fromFile");
+    QTest::addColumn<QString>("written"); // the file the command writes, if any
     QTest::newRow("dump of -") << "cat red.gb | CLI dump -"
-                               << "CLI dump red.gb";
+                               << "CLI dump red.gb"
+                               << "";
     QTest::newRow("dump of /dev/stdin") << "cat red.gb | CLI dump --json /dev/stdin"
-                                        << "CLI dump --json red.gb";
+                                        << "CLI dump --json red.gb"
+                                        << "";
     QTest::newRow("process substitution") << "CLI dump --map 12 <(cat red.gb)"
-                                          << "CLI dump --map 12 red.gb";
+                                          << "CLI dump --map 12 red.gb"
+                                          << "";
     QTest::newRow("chances of - redirected") << "CLI chances - 12 < red.gb"
-                                             << "CLI chances red.gb 12";
+                                             << "CLI chances red.gb 12"
+                                             << "";
     QTest::newRow("diff with - as B") << "cat edited.gb | CLI diff red.gb -"
-                                      << "CLI diff red.gb edited.gb";
+                                      << "CLI diff red.gb edited.gb"
+                                      << "";
     QTest::newRow("diff with - as A") << "cat red.gb | CLI diff - edited.gb"
-                                      << "CLI diff red.gb edited.gb";
+                                      << "CLI diff red.gb edited.gb"
+                                      << "";
+    // The commands that read a ROM and write it nowhere back.
+    QTest::newRow("apply --dry-run") << "cat red.gb | CLI apply - route1.json --dry-run"
+                                     << "CLI apply red.gb route1.json --dry-run"
+                                     << "";
+    QTest::newRow("apply --patch") << "cat red.gb | CLI apply - route1.json --patch out.ips"
+                                   << "CLI apply red.gb route1.json --patch out.ips"
+                                   << "out.ips";
+    QTest::newRow("patch create, - as ORIGINAL")
+        << "cat red.gb | CLI patch create - edited.gb out.bps"
+        << "CLI patch create red.gb edited.gb out.bps"
+        << "out.bps";
+    QTest::newRow("patch create, - as EDITED")
+        << "cat edited.gb | CLI patch create red.gb - out.ips"
+        << "CLI patch create red.gb edited.gb out.ips"
+        << "out.ips";
+    QTest::newRow("patch info") << "cat route1.ips | CLI patch info -"
+                                << "CLI patch info route1.ips"
+                                << "";
+    QTest::newRow("patch apply -o") << "cat red.gb | CLI patch apply - route1.ips -o out.gb"
+                                    << "CLI patch apply red.gb route1.ips -o out.gb"
+                                    << "out.gb";
+    QTest::newRow("patch apply, the patch from -")
+        << "cat route1.ips | CLI patch apply red.gb - -o out.gb"
+        << "CLI patch apply red.gb route1.ips -o out.gb"
+        << "out.gb";
+    QTest::newRow("randomize -o") << "cat red.gb | CLI randomize - -o out.gb --seed 7"
+                                  << "CLI randomize red.gb -o out.gb --seed 7"
+                                  << "out.gb";
+    QTest::newRow("randomize --in-place --dry-run")
+        << "cat red.gb | CLI randomize - --in-place --dry-run --seed 7 --log -"
+        << "CLI randomize red.gb --in-place --dry-run --seed 7 --log -"
+        << "";
 }
 
+// A message that names the ROM names it as it was given, "-".
 void TestCliIo::romFromAStream() {
     QFETCH(QString, streamed);
     QFETCH(QString, fromFile);
+    QFETCH(QString, written);
     QByteArray edited = Original;
     edited[Route1Offset] = char(30);
     QVERIFY(WriteFileBytes(Path("edited.gb"), edited));
+    QVERIFY(WriteFileBytes(Path("route1.ips"), Route1Patch()));
+    const QStringList before = Entries();
     const Result expected = Shell(fromFile, Dir->path());
-    QVERIFY(expected.Out.contains("Route 1"));
+    QVERIFY(!expected.Out.isEmpty());
+    QCOMPARE(expected.Status, fromFile.startsWith("CLI diff") ? 1 : 0);
+    const QByteArray writtenFromFile =
+        written.isEmpty() ? QByteArray() : ReadFileBytes(Path(written));
+    if (!written.isEmpty())
+        QVERIFY(QFile::remove(Path(written)));
     const Result run = Shell(streamed, Dir->path());
     QCOMPARE(run.Err, expected.Err);
     QCOMPARE(run.Status, expected.Status);
-    QCOMPARE(run.Out, expected.Out);
+    QString out = expected.Out;
+    if (!streamed.startsWith("cat route1.ips"))
+        out.replace("\"red.gb\"", "\"-\"");
+    QCOMPARE(run.Out, out);
+    if (!written.isEmpty()) {
+        QVERIFY(!writtenFromFile.isEmpty());
+        QCOMPARE(ReadFileBytes(Path(written)), writtenFromFile);
+        QVERIFY(QFile::remove(Path(written)));
+    }
+    QCOMPARE(Entries(), before);
+    QCOMPARE(ReadFileBytes(RomFile), Original);
+}
+
+// A command that would write its ROM back cannot write to standard input: it says so, before
+// reading it, and writes nothing, neither the ROM nor a file named "-". Bad usage: status 1.
+void TestCliIo::writeBackToStandardInputIsRefused_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("instead");
+    QTest::newRow("apply") << "cat red.gb | CLI apply - route1.json"
+                           << "--dry-run or --patch OUT";
+    QTest::newRow("apply --force") << "CLI apply - route1.json --force < red.gb"
+                                   << "--dry-run or --patch OUT";
+    QTest::newRow("randomize --in-place") << "cat red.gb | CLI randomize - --in-place --seed 3"
+                                          << "-o OUT";
+    QTest::newRow("patch apply --in-place")
+        << "cat red.gb | CLI patch apply - route1.ips --in-place"
+        << "-o OUT";
+}
+
+void TestCliIo::writeBackToStandardInputIsRefused() {
+    QFETCH(QString, command);
+    QFETCH(QString, instead);
+    QVERIFY(WriteFileBytes(Path("route1.ips"), Route1Patch()));
+    const QStringList before = Entries();
+    const Result run = Shell(command, Dir->path());
+    QCOMPARE(run.Status, 1);
+    QCOMPARE(run.Err, QString("Standard input (\"-\") cannot be written back: give %1\n"
+                              "Try \"corvessa-cli --help\".\n")
+                          .arg(instead));
+    QCOMPARE(run.Out, QString());
+    QCOMPARE(Entries(), before);
+    QVERIFY(!QFileInfo::exists(Path("-")));
+    QCOMPARE(ReadFileBytes(RomFile), Original);
+}
+
+// Every reader of a file says why it cannot, in the same words: the ROM's, the changes file's
+// and the patch's.
+void TestCliIo::readersGiveOneReason_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder") << "folder"
+                              << "Is a directory";
+    QTest::newRow("missing") << "missing"
+                             << "No such file or directory";
+}
+
+void TestCliIo::readersGiveOneReason() {
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QVERIFY(QDir(Dir->path()).mkdir("folder"));
+    const QString message = QString("Unable to open file \"%1\" (%2)\n").arg(name, reason);
+    for (const QString& command :
+         QStringList{"CLI dump %1", "CLI patch info %1", "CLI apply red.gb %1",
+                     "CLI patch create %1 red.gb out.ips", "CLI patch apply red.gb %1 -o out.gb",
+                     "CLI randomize %1 -o out.gb --seed 1"}) {
+        const Result run = Shell(QString(command).arg(name), Dir->path());
+        QCOMPARE(run.Status, 2);
+        QVERIFY2(run.Err.endsWith(message), qPrintable(command + ": " + run.Err));
+    }
+    QCOMPARE(ReadFileBytes(RomFile), Original);
 }
 
 void TestCliIo::endlessInputIsCut_data() {
@@ -349,17 +470,44 @@ void TestCliIo::usageNamesTheProgram_data() {
                             << "Usage: corvessa-cli [options] command";
     QTest::newRow("dump --help") << "dump --help"
                                  << "Usage: corvessa-cli [options] dump ROM";
+    QTest::newRow("apply --help") << "apply --help"
+                                  << "Usage: corvessa-cli [options] apply ROM CHANGES.json";
+    QTest::newRow("chances --help") << "chances --help"
+                                    << "Usage: corvessa-cli [options] chances ROM MAP";
+    QTest::newRow("diff --help") << "diff --help"
+                                 << "Usage: corvessa-cli [options] diff A B";
+    QTest::newRow("patch --help") << "patch --help"
+                                  << "Usage: corvessa-cli [options] patch command";
+    QTest::newRow("patch create --help")
+        << "patch create --help"
+        << "Usage: corvessa-cli [options] patch create ORIGINAL EDITED OUT";
+    QTest::newRow("patch apply --help") << "patch apply --help"
+                                        << "Usage: corvessa-cli [options] patch apply ROM PATCH";
+    QTest::newRow("patch info -h") << "patch info -h"
+                                   << "Usage: corvessa-cli [options] patch info PATCH";
+    QTest::newRow("randomize --help") << "randomize --help"
+                                      << "Usage: corvessa-cli [options] randomize ROM";
+    QTest::newRow("patch --version") << "patch --version"
+                                     << "corvessa-cli " CORVESSA_VERSION;
     QTest::newRow("--version") << "--version"
                                << "corvessa-cli " CORVESSA_VERSION;
 }
 
-// Started by its build path, as the tests do.
+// Started by its build path, as the tests do: every command's help goes to standard output,
+// names the program and no path, and exits 0.
 void TestCliIo::usageNamesTheProgram() {
     QFETCH(QString, arguments);
     QFETCH(QString, firstLine);
     const Result run = Shell("CLI " + arguments, Dir->path());
     QCOMPARE(run.Status, 0);
     QCOMPARE(run.Out.section('\n', 0, 0), firstLine);
+    QCOMPARE(run.Err, QString());
+    QVERIFY(!run.Out.contains(QStringLiteral(CORVESSA_CLI)));
+    // A command's help goes on with its synopsis.
+    const QString command = arguments.section(" -", 0, 0);
+    if (command != arguments && command != "patch")
+        QVERIFY2(run.Out.section('\n', 1, 1).startsWith("corvessa-cli " + command + " "),
+                 qPrintable(run.Out));
 }
 
 QTEST_GUILESS_MAIN(TestCliIo)
