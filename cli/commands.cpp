@@ -60,6 +60,7 @@ QString ProgramDescription(const std::vector<Command>& commands) {
     return text + QStringLiteral("\n\"corvessa-cli COMMAND --help\" tells more about one command.");
 }
 
+// patch is the one group of commands so far.
 QString GroupDescription(const std::vector<Command>& commands, const QString& group) {
     QString text = PatchCommandsDescription() + QStringLiteral("\n\nCommands:\n");
     for (const Command& command : commands) {

@@ -159,7 +159,7 @@ void RunRandomize(const QCommandLineParser& parser, const RandomizeOptions& opti
         if (overRom)
             rom.Save(result.Image);
         else
-            result.Image.WriteRomFile(target);
+            SaveFileAtomically(target, result.Image.Data());
         out << summary
             << QStringLiteral("changed %1, written to \"%2\"\n")
                    .arg(Bytes(result.ChangedBytes))
