@@ -1,5 +1,6 @@
 #include "core_error.h"
 #include "randomize_settings.h"
+#include "seed.h"
 
 #include <QTest>
 
@@ -12,6 +13,8 @@ class TestRandomizeSettings : public QObject {
     void textRoundTrips();
     void textsThisVersionRefuses_data();
     void textsThisVersionRefuses();
+    void seeds_data();
+    void seeds();
 };
 
 void TestRandomizeSettings::textRoundTrips_data() {
@@ -78,6 +81,35 @@ void TestRandomizeSettings::textsThisVersionRefuses() {
         QFAIL("no error");
     } catch (const CoreError& e) {
         QCOMPARE(e.message(), message);
+    }
+}
+
+// The window and the command line read a seed the same way; -1 is refused, not wrapped round.
+void TestRandomizeSettings::seeds_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<quint64>("seed");
+    QTest::newRow("0") << "0" << true << quint64(0);
+    QTest::newRow("spaces around") << " 42 " << true << quint64(42);
+    QTest::newRow("largest") << "18446744073709551615" << true << quint64(18446744073709551615u);
+    QTest::newRow("one past") << "18446744073709551616" << false << quint64(0);
+    QTest::newRow("-1") << "-1" << false << quint64(0);
+    QTest::newRow("+1") << "+1" << false << quint64(0);
+    QTest::newRow("hex") << "0x10" << false << quint64(0);
+    QTest::newRow("empty") << "" << false << quint64(0);
+}
+
+void TestRandomizeSettings::seeds() {
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(quint64, seed);
+    try {
+        QCOMPARE(ParseSeed(text), seed);
+        QVERIFY(valid);
+    } catch (const CoreError& e) {
+        QVERIFY2(!valid, qPrintable(e.message()));
+        QCOMPARE(e.message(), QString("Seed \"%1\" is not a number from 0 to 18446744073709551615")
+                                  .arg(text.trimmed()));
     }
 }
 
