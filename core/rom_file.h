@@ -41,7 +41,7 @@ class RomFile {
     void CheckCanWriteBack() const;
 
     QString Name;
-    std::unique_ptr<RomLock> Locked; // before the read, so declared before the image
+    std::unique_ptr<RomLock> Locked; // none unless Lock::Held
     RomImage OnDisk;
 };
 
