@@ -1,12 +1,11 @@
 #include "chances.h"
 
-#include "all_maps.h"
 #include "cli_text.h"
 #include "dump_text.h"
+#include "image_table.h"
 #include "map_state.h"
+#include "pointer_table.h"
 #include "rod_report.h"
-
-#include <algorithm>
 
 namespace corvessa {
 
@@ -33,31 +32,14 @@ QString TableChances(const QString& title, const EncounterBlock& block) {
 
 } // namespace
 
-std::vector<SpeciesChance> SpeciesChances(const EncounterBlock& block) {
-    std::vector<SpeciesChance> list;
-    for (int i = 0; i < SlotCount; ++i) {
-        const quint8 code = block.Slot(i).Species;
-        auto found = std::find_if(list.begin(), list.end(),
-                                  [code](const SpeciesChance& e) { return e.Species == code; });
-        if (found == list.end())
-            list.push_back({code, SlotChances[i]});
-        else
-            found->Chance += SlotChances[i];
-    }
-    std::stable_sort(list.begin(), list.end(), [](const SpeciesChance& a, const SpeciesChance& b) {
-        return a.Chance > b.Chance;
-    });
-    return list;
-}
-
 QString ChancesText(const RomImage& image, quint8 map) {
     const int end = TableEnd(image);
     if (map >= end)
         return PastTableEndLine(map, end);
-    MapState state;
-    state.ReadMapBlocks(image, map);
     RodTables rods;
     rods.ReadRodTables(image);
+    MapState state;
+    state.ReadMapBlocks(image, map, rods);
     return QStringLiteral("Map %1\n").arg(MapLabel(map)) +
            TableChances(QStringLiteral("Land"), state.LandData) +
            TableChances(QStringLiteral("Water"), state.WaterData) + RodChancesText(rods, map);

@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include "apply_changes.h"
+#include "byte_text.h"
 #include "chances.h"
 #include "cli_error.h"
 #include "cli_text.h"
@@ -99,10 +100,6 @@ RomImage LoadImage(const QString& fileName) {
     return image;
 }
 
-QString Bytes(qsizetype count) {
-    return count == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(count);
-}
-
 void Apply(const QString& romFile, const QString& changesFile, bool dryRun,
            const QString& patchFile, ApplyOptions options, QTextStream& out) {
     // Held from the read to the end of the write, so that another apply waits and reads anew.
@@ -125,7 +122,8 @@ void Apply(const QString& romFile, const QString& changesFile, bool dryRun,
     } else {
         // Refused if anything else changed the file since the load.
         applied.Image.WriteRomFile(romFile, image.Data());
-        out << QStringLiteral("Changed %1 in \"%2\"\n").arg(Bytes(applied.Bytes.size()), romFile);
+        out << QStringLiteral("Changed %1 in \"%2\"\n")
+                   .arg(ByteCountText(qint64(applied.Bytes.size())), romFile);
     }
 }
 

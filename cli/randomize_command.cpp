@@ -1,5 +1,6 @@
 #include "randomize_command.h"
 
+#include "byte_text.h"
 #include "cli_error.h"
 #include "randomizer.h"
 #include "rom_lock.h"
@@ -13,10 +14,6 @@
 namespace corvessa {
 
 namespace {
-
-QString Bytes(int count) {
-    return count == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(count);
-}
 
 quint64 ParseSeed(const QString& text) {
     bool ok = false;
@@ -134,7 +131,7 @@ void RunRandomize(const QCommandLineParser& parser, const RandomizeOptions& opti
     if (dryRun)
         out << summary
             << QStringLiteral("%1 would change; nothing was written\n")
-                   .arg(Bytes(result.ChangedBytes));
+                   .arg(ByteCountText(result.ChangedBytes));
     else {
         if (overRom)
             result.Image.WriteRomFile(target, image.Data());
@@ -142,7 +139,7 @@ void RunRandomize(const QCommandLineParser& parser, const RandomizeOptions& opti
             result.Image.WriteRomFile(target);
         out << summary
             << QStringLiteral("changed %1, written to \"%2\"\n")
-                   .arg(Bytes(result.ChangedBytes))
+                   .arg(ByteCountText(result.ChangedBytes))
                    .arg(target);
     }
 }
