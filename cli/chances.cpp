@@ -11,8 +11,8 @@ namespace corvessa {
 
 namespace {
 
-QString Percent(int outOf256) {
-    return QString::number(100.0 * outOf256 / 256, 'f', 1) + QLatin1Char('%');
+QString Percent(int chance, int outOf) {
+    return QString::number(100.0 * chance / outOf, 'f', 1) + QLatin1Char('%');
 }
 
 QString TableChances(const QString& title, const EncounterBlock& block) {
@@ -21,16 +21,22 @@ QString TableChances(const QString& title, const EncounterBlock& block) {
     QString text = QStringLiteral("%1: an encounter on %2/256 steps (%3)\n")
                        .arg(title)
                        .arg(block.Rate())
-                       .arg(Percent(block.Rate()));
-    for (const SpeciesChance& entry : SpeciesChances(block))
-        text += QStringLiteral("  %1  %2/256  %3\n")
-                    .arg(SpeciesLabel(entry.Species), -22)
-                    .arg(entry.Chance, 3)
-                    .arg(Percent(entry.Chance), 6);
-    return text;
+                       .arg(Percent(block.Rate(), 256));
+    return text + SpeciesChanceLines(SpeciesChances(block));
 }
 
 } // namespace
+
+QString SpeciesChanceLines(const std::vector<SpeciesChance>& chances) {
+    QString text;
+    for (const SpeciesChance& entry : chances)
+        text += QStringLiteral("  %1  %2/%3  %4\n")
+                    .arg(SpeciesLabel(entry.Species), -22)
+                    .arg(entry.Chance, 3)
+                    .arg(entry.OutOf)
+                    .arg(Percent(entry.Chance, entry.OutOf), 6);
+    return text;
+}
 
 QString ChancesText(const RomImage& image, quint8 map) {
     const int end = TableEnd(image);

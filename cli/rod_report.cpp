@@ -1,13 +1,13 @@
 #include "rod_report.h"
 
 #include "byte_text.h"
+#include "chances.h"
 #include "cli_text.h"
 #include "image_table.h"
 #include "slot_json.h"
 
 #include <QJsonArray>
 #include <QStringList>
-#include <algorithm>
 
 namespace corvessa {
 
@@ -15,10 +15,6 @@ namespace {
 
 QString SlotText(EncounterSlot slot) {
     return QStringLiteral("level %1, %2").arg(slot.Level).arg(SpeciesLabel(slot.Species));
-}
-
-QString Percent(int chance, int outOf) {
-    return QString::number(100.0 * chance / outOf, 'f', 1) + QLatin1Char('%');
 }
 
 QString MapsText(const QList<int>& maps) {
@@ -102,14 +98,8 @@ QString RodChancesText(const RodTables& rods, int map) {
     if (!rods.Present())
         return QStringLiteral("Rods: none\n");
     const auto lines = [](const ImageTable& table) {
-        QString text = KindName(table.Kind) + QStringLiteral(":\n");
-        for (const SpeciesChance& entry : SpeciesChances(table))
-            text += QStringLiteral("  %1  %2/%3  %4\n")
-                        .arg(SpeciesLabel(entry.Species), -22)
-                        .arg(entry.Chance, 3)
-                        .arg(entry.OutOf)
-                        .arg(Percent(entry.Chance, entry.OutOf), 6);
-        return text;
+        return KindName(table.Kind) + QStringLiteral(":\n") +
+               SpeciesChanceLines(SpeciesChances(table));
     };
     QString text = lines(OldRodTable(rods)) + lines(GoodRodTable(rods));
     const RodList* list = rods.SuperRodFor(map);
