@@ -1,10 +1,11 @@
 #include "apply_changes.h"
 
-#include "all_maps.h"
+#include "byte_text.h"
 #include "change_document.h"
 #include "cli_error.h"
 #include "cli_text.h"
 #include "image_match.h"
+#include "image_tables.h"
 #include "json_reading.h"
 #include "rod_changes.h"
 
@@ -96,7 +97,8 @@ QString TableWord(bool land) {
 class Effects {
   public:
     Effects(const RomImage& before, const RomImage& after, const std::vector<RequestedMap>& maps)
-        : End(TableEnd(before)), Before(ReadAllMaps(before)), After(ReadAllMaps(after)) {
+        : Before(ReadImageTables(before).Maps), After(ReadImageTables(after).Maps),
+          End(TableEnd(before)) {
         for (const RequestedMap& request : maps)
             Wanted[request.Map] = &request.Wanted;
         if (TableEnd(after) != End)
@@ -161,9 +163,10 @@ class Effects {
                              .arg(MapLabel(m), shared.join(QStringLiteral(" and "))));
     }
 
-    const int End;
+    using AllMaps = std::array<MapState, MapCount>;
     const AllMaps Before;
     const AllMaps After;
+    const int End;
     std::array<const MapState*, MapCount> Wanted{};
 };
 
@@ -189,14 +192,15 @@ QStringList RodOverlaps(const RomImage& image, const std::vector<RequestedMap>& 
     }
     RomImage wanted = image;
     rods.Wanted.CommitRodTables(wanted);
-    const AllMaps all = ReadAllMaps(image);
+    const ImageTables tables = ReadImageTables(image);
     for (const qint32 entry : rods.Read.EntryOffsets()) {
         if (image.Data()[entry] == wanted.Data()[entry])
             continue;
-        for (int m = 0; m < MapCount; ++m) {
+        for (int m = 0; m < tables.EndMap; ++m) {
+            const MapState& map = tables.Maps[size_t(m)];
             for (const bool land : {true, false}) {
-                const qint32 at = land ? all[m].LandCommitOffset() : all[m].WaterCommitOffset();
-                const bool present = land ? all[m].LandPresent() : all[m].WaterPresent();
+                const qint32 at = land ? map.LandCommitOffset() : map.WaterCommitOffset();
+                const bool present = land ? map.LandPresent() : map.WaterPresent();
                 if (present && entry >= at && entry < at + BlockSize)
                     errors.append(QStringLiteral("the rod entry at %1 lies in the %2 table of "
                                                  "map %3, so it cannot change")
@@ -248,7 +252,6 @@ AppliedChanges ApplyChanges(const RomImage& image, const QJsonDocument& changes,
     if (!errors.isEmpty())
         throw ChangeError(errors.join(QLatin1Char('\n')));
     result.Notes = effects.Notes;
-    // After the blocks, whose commits write back each map's Super Rod list as it was read.
     result.Notes += CommitRodChanges(rods, result.Image);
     result.Bytes = ChangedBytes(image.Data(), result.Image.Data());
     return result;

@@ -1,22 +1,17 @@
 #pragma once
 
-#include "encounter_block.h"
+#include "image_table.h"
 
 #include <QString>
+#include <QtGlobal>
 #include <vector>
 
 namespace corvessa {
 
 class RomImage;
 
-// One species of a table and how many of 256 encounters it makes up.
-struct SpeciesChance {
-    quint8 Species = 0;
-    int Chance = 0;
-};
-
-// The slots' chances summed per species code, highest first; ties keep slot order.
-std::vector<SpeciesChance> SpeciesChances(const EncounterBlock& block);
+// The chances command's line for each species of a table: "  Pidgey  ...  128/256  50.0%".
+QString SpeciesChanceLines(const std::vector<SpeciesChance>& chances);
 // The text of the chances command for one map.
 QString ChancesText(const RomImage& image, quint8 map);
 

@@ -1,8 +1,8 @@
 #include "change_document.h"
 
-#include "all_maps.h"
 #include "cli_error.h"
 #include "json_reading.h"
+#include "map_state.h"
 #include "pointer_table.h"
 #include "slot_reading.h"
 #include "species_table.h"
@@ -21,8 +21,8 @@ const QString PresenceNeverChanges = QStringLiteral("the presence of a table nev
 
 class ChangeReader {
   public:
-    ChangeReader(const RomImage& image, QStringList& errors)
-        : Image(image), End(TableEnd(image)), Errors(errors) {}
+    ChangeReader(const RomImage& image, const RodTables& rods, QStringList& errors)
+        : Image(image), Rods(rods), End(TableEnd(image)), Errors(errors) {}
 
     std::vector<RequestedMap> Read(const QJsonDocument& changes) {
         if (!changes.isObject() || !changes.object().value("maps").isArray())
@@ -52,14 +52,14 @@ class ChangeReader {
         if (!object.contains("land") && !object.contains("water"))
             return;
         MapState read;
-        read.ReadMapBlocks(Image, map);
+        read.ReadMapBlocks(Image, map, Rods);
         const QJsonValue pointer = object.value("pointer");
         if (!pointer.isUndefined() &&
             WholeNumber(pointer) != (read.PointerBytes[0] | read.PointerBytes[1] << 8))
             return;
         MapState wanted = read;
         QStringList ignored;
-        ChangeReader scratch(Image, ignored);
+        ChangeReader scratch(Image, Rods, ignored);
         if (scratch.ReadTables(where, object, wanted) && wanted.LandData == read.LandData &&
             wanted.WaterData == read.WaterData)
             return;
@@ -88,7 +88,7 @@ class ChangeReader {
             return PassOver(mapWhere, object, quint8(*map));
         RequestedMap request;
         request.Map = quint8(*map);
-        request.Read.ReadMapBlocks(Image, request.Map);
+        request.Read.ReadMapBlocks(Image, request.Map, Rods);
         request.Wanted = request.Read;
         ReadTables(mapWhere, object, request.Wanted);
         Maps.push_back(request);
@@ -143,6 +143,7 @@ class ChangeReader {
     }
 
     const RomImage& Image;
+    const RodTables& Rods;
     const int End;
     QStringList& Errors;
     std::vector<RequestedMap> Maps;
@@ -153,7 +154,9 @@ class ChangeReader {
 
 std::vector<RequestedMap> ReadChangeDocument(const RomImage& image, const QJsonDocument& changes,
                                              QStringList& errors) {
-    return ChangeReader(image, errors).Read(changes);
+    RodTables rods;
+    rods.ReadRodTables(image);
+    return ChangeReader(image, rods, errors).Read(changes);
 }
 
 } // namespace corvessa

@@ -7,11 +7,6 @@
 
 namespace corvessa {
 
-QString OffsetText(qint64 offset) {
-    return QLatin1Char('$') +
-           QString::number(offset, 16).toUpper().rightJustified(4, QLatin1Char('0'));
-}
-
 QString SpeciesLabel(quint8 code) {
     const std::optional<int> index = FindSpeciesIndex(code);
     return index ? SpeciesName(*index) : QStringLiteral("code %1 (no species)").arg(code);

@@ -5,8 +5,6 @@
 
 namespace corvessa {
 
-// A file offset as the window shows it: "$" and upper-case hex, at least four digits.
-QString OffsetText(qint64 offset);
 // The species name of a code, or "code 31 (no species)" for a code without one.
 QString SpeciesLabel(quint8 code);
 // The game as the dump shows it: "Red", or "not recognised".

@@ -1,7 +1,8 @@
 #include "diff.h"
 
-#include "all_maps.h"
+#include "byte_text.h"
 #include "cli_text.h"
+#include "image_tables.h"
 #include "rod_report.h"
 #include "rom_image.h"
 
@@ -37,34 +38,32 @@ QStringList TableDiff(const QString& title, const EncounterBlock& a, const Encou
     return lines;
 }
 
-// Marks the bytes of every present table of maps, and every entry of the rod tables.
-void MarkTables(const AllMaps& maps, const RodTables& rods, std::vector<bool>& mask) {
+// Marks the bytes of every land and water table, and every entry of the rod tables.
+void MarkTables(const ImageTables& tables, std::vector<bool>& mask) {
     const auto mark = [&mask](qint32 from, qint32 length) {
         const size_t to = size_t(from) + size_t(length);
         if (mask.size() < to)
             mask.resize(to, false);
         std::fill(mask.begin() + from, mask.begin() + qsizetype(to), true);
     };
-    for (const MapState& state : maps) {
-        if (state.LandPresent())
-            mark(state.LandCommitOffset(), BlockSize);
-        if (state.WaterPresent())
-            mark(state.WaterCommitOffset(), BlockSize);
+    for (const ImageTable& table : tables.Tables) {
+        if (!IsRod(table.Kind)) {
+            mark(table.Offset, BlockSize);
+            continue;
+        }
+        for (int i = 0; i < table.Slots; ++i) {
+            mark(table.LevelAt[size_t(i)], 1);
+            mark(table.SpeciesAt[size_t(i)], 1);
+        }
     }
-    for (const qint32 offset : rods.EntryOffsets())
-        mark(offset, 1);
-}
-
-QString Bytes(qint64 n) {
-    return n == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(n);
 }
 
 // One line for what differs outside every table of either image, or nothing.
-QString OutsideLine(const RomImage& before, const RomImage& after, const AllMaps& a,
-                    const AllMaps& b, const RodTables& rodsA, const RodTables& rodsB) {
+QString OutsideLine(const RomImage& before, const RomImage& after, const ImageTables& a,
+                    const ImageTables& b) {
     std::vector<bool> mask;
-    MarkTables(a, rodsA, mask);
-    MarkTables(b, rodsB, mask);
+    MarkTables(a, mask);
+    MarkTables(b, mask);
     qint64 count = 0;
     qint32 first = -1;
     const qint32 common = std::min(before.Length(), after.Length());
@@ -79,12 +78,12 @@ QString OutsideLine(const RomImage& before, const RomImage& after, const AllMaps
     QStringList parts;
     if (count > 0)
         parts.append(QStringLiteral("%1 %2, the first at %3")
-                         .arg(Bytes(count),
+                         .arg(ByteCountText(count),
                               count == 1 ? QStringLiteral("differs") : QStringLiteral("differ"),
                               OffsetText(first)));
     if (before.Length() != after.Length())
         parts.append(QStringLiteral("the lengths differ, %1 and %2")
-                         .arg(Bytes(before.Length()), Bytes(after.Length())));
+                         .arg(ByteCountText(before.Length()), ByteCountText(after.Length())));
     return parts.isEmpty()
                ? QString()
                : QStringLiteral("Outside the tables: ") + parts.join(QStringLiteral(", and "));
@@ -97,24 +96,22 @@ ImageDiff DiffImages(const RomImage& before, const RomImage& after) {
     if (GameLabel(before) != GameLabel(after))
         lines.append(QStringLiteral("Game: %1 -> %2")
                          .arg(GameText(GameLabel(before)), GameText(GameLabel(after))));
-    const AllMaps a = ReadAllMaps(before);
-    const AllMaps b = ReadAllMaps(after);
-    RodTables rodsA;
-    RodTables rodsB;
-    rodsA.ReadRodTables(before);
-    rodsB.ReadRodTables(after);
-    lines += OldAndGoodRodDiff(rodsA, rodsB);
+    const ImageTables a = ReadImageTables(before);
+    const ImageTables b = ReadImageTables(after);
+    lines += OldAndGoodRodDiff(a.Rods, b.Rods);
     for (int m = 0; m < MapCount; ++m) {
+        const MapState& was = a.Maps[size_t(m)];
+        const MapState& now = b.Maps[size_t(m)];
         const QStringList changes =
-            TableDiff(QStringLiteral("land"), a[m].LandData, b[m].LandData) +
-            TableDiff(QStringLiteral("water"), a[m].WaterData, b[m].WaterData) +
-            SuperRodDiff(rodsA, rodsB, m);
+            TableDiff(QStringLiteral("land"), was.LandData, now.LandData) +
+            TableDiff(QStringLiteral("water"), was.WaterData, now.WaterData) +
+            SuperRodDiff(a.Rods, b.Rods, m);
         if (!changes.isEmpty())
             lines += QStringList{QStringLiteral("Map %1").arg(MapLabel(m))} + changes;
     }
     ImageDiff diff;
     diff.TablesDiffer = !lines.isEmpty();
-    const QString outside = OutsideLine(before, after, a, b, rodsA, rodsB);
+    const QString outside = OutsideLine(before, after, a, b);
     if (!outside.isEmpty())
         lines.append(outside);
     diff.Text = lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');

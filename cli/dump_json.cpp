@@ -1,11 +1,10 @@
 #include "dump_json.h"
 
-#include "all_maps.h"
-#include "chances.h"
+#include "image_tables.h"
 #include "map_table.h"
 #include "rod_report.h"
 #include "rom_image.h"
-#include "species_table.h"
+#include "slot_json.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -14,25 +13,14 @@ namespace corvessa {
 
 namespace {
 
-QJsonValue NameOf(quint8 code) {
-    const std::optional<int> index = FindSpeciesIndex(code);
-    return index ? QJsonValue(SpeciesName(*index)) : QJsonValue(QJsonValue::Null);
-}
-
 QJsonObject TableJson(const EncounterBlock& block, qint32 offset) {
     QJsonArray slotList;
     QJsonArray chanceList;
     if (block.Present()) {
-        for (int i = 0; i < SlotCount; ++i) {
-            const EncounterSlot slot = block.Slot(i);
-            slotList.append(QJsonObject{
-                {"level", slot.Level}, {"species", slot.Species}, {"name", NameOf(slot.Species)}});
-        }
+        for (int i = 0; i < SlotCount; ++i)
+            slotList.append(SlotJson(block.Slot(i)));
         for (const SpeciesChance& entry : SpeciesChances(block))
-            chanceList.append(QJsonObject{{"species", entry.Species},
-                                          {"name", NameOf(entry.Species)},
-                                          {"chance", entry.Chance},
-                                          {"outOf", 256}});
+            chanceList.append(ChanceJson(entry));
     }
     QJsonObject table{{"present", block.Present()},
                       {"offset", offset},
@@ -43,9 +31,9 @@ QJsonObject TableJson(const EncounterBlock& block, qint32 offset) {
     return table;
 }
 
-QJsonArray SharedJson(const AllMaps& maps, int map) {
+QJsonArray SharedJson(const ImageTables& tables, int map) {
     QJsonArray others;
-    for (int other : SharedWith(maps, map))
+    for (int other : tables.SharedWith(map))
         others.append(other);
     return others;
 }
@@ -59,38 +47,35 @@ QJsonValue ReleaseJson(const Release* release) {
                        {"version", VersionText(*release)}};
 }
 
-QJsonObject MapJson(const AllMaps& maps, const RodTables& rods, int map, int end) {
-    if (map >= end)
+QJsonObject MapJson(const ImageTables& tables, int map) {
+    if (map >= tables.EndMap)
         return QJsonObject{{"map", map}, {"name", MapName(map)}, {"pastTableEnd", true}};
-    const MapState& state = maps[map];
+    const MapState& state = tables.Maps[size_t(map)];
     return QJsonObject{
         {"map", map},
         {"name", MapName(map)},
         {"pointer", state.PointerBytes[0] | state.PointerBytes[1] << 8},
         {"offset", state.MapOffset()},
-        {"sharedWith", SharedJson(maps, map)},
+        {"sharedWith", SharedJson(tables, map)},
         {"land", TableJson(state.LandData, state.MapOffset())},
         {"water", TableJson(state.WaterData, state.WaterOffset)},
-        {"superRod", SuperRodJson(rods, map)},
+        {"superRod", SuperRodJson(tables.Rods, map)},
     };
 }
 
 } // namespace
 
 QJsonDocument DumpJson(const RomImage& image, std::optional<quint8> onlyMap) {
-    const AllMaps maps = ReadAllMaps(image);
-    const int end = TableEnd(image);
-    RodTables rods;
-    rods.ReadRodTables(image);
+    const ImageTables tables = ReadImageTables(image);
     QJsonArray mapList;
     for (int m = 0; m < MapCount; ++m) {
         if (!onlyMap || *onlyMap == m)
-            mapList.append(MapJson(maps, rods, m, end));
+            mapList.append(MapJson(tables, m));
     }
     return QJsonDocument(QJsonObject{{"game", image.GameName()},
                                      {"release", ReleaseJson(image.DetectedRelease())},
-                                     {"oldRod", OldRodJson(rods)},
-                                     {"goodRod", GoodRodJson(rods)},
+                                     {"oldRod", OldRodJson(tables.Rods)},
+                                     {"goodRod", GoodRodJson(tables.Rods)},
                                      {"maps", mapList}});
 }
 

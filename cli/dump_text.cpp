@@ -1,7 +1,8 @@
 #include "dump_text.h"
 
-#include "all_maps.h"
+#include "byte_text.h"
 #include "cli_text.h"
+#include "image_tables.h"
 #include "rod_report.h"
 #include "rom_image.h"
 
@@ -26,15 +27,15 @@ QString TableText(const QString& title, const EncounterBlock& block, qint32 offs
     return text;
 }
 
-QString MapText(const AllMaps& maps, const RodTables& rods, int map, int end) {
-    if (map >= end)
-        return QLatin1Char('\n') + PastTableEndLine(map, end);
-    const MapState& state = maps[map];
+QString MapText(const ImageTables& tables, int map) {
+    if (map >= tables.EndMap)
+        return QLatin1Char('\n') + PastTableEndLine(map, tables.EndMap);
+    const MapState& state = tables.Maps[size_t(map)];
     QString text = QStringLiteral("\nMap %1: pointer %2, offset %3\n")
                        .arg(MapLabel(map))
                        .arg(state.PointerBytes[0] | state.PointerBytes[1] << 8)
                        .arg(OffsetText(state.MapOffset()));
-    const QList<int> shared = SharedWith(maps, map);
+    const QList<int> shared = tables.SharedWith(map);
     if (!shared.isEmpty()) {
         QStringList numbers;
         for (int other : shared)
@@ -45,7 +46,7 @@ QString MapText(const AllMaps& maps, const RodTables& rods, int map, int end) {
     }
     return text + TableText(QStringLiteral("Land"), state.LandData, state.MapOffset()) +
            TableText(QStringLiteral("Water"), state.WaterData, state.WaterOffset) +
-           SuperRodText(rods, map);
+           SuperRodText(tables.Rods, map);
 }
 
 } // namespace
@@ -57,14 +58,12 @@ QString PastTableEndLine(int map, int end) {
 }
 
 QString DumpText(const RomImage& image, std::optional<quint8> onlyMap) {
-    const AllMaps maps = ReadAllMaps(image);
-    const int end = TableEnd(image);
-    RodTables rods;
-    rods.ReadRodTables(image);
-    QString text = QStringLiteral("Game: %1\n").arg(GameText(GameLabel(image))) + RodsText(rods);
+    const ImageTables tables = ReadImageTables(image);
+    QString text =
+        QStringLiteral("Game: %1\n").arg(GameText(GameLabel(image))) + RodsText(tables.Rods);
     for (int m = 0; m < MapCount; ++m) {
         if (!onlyMap || *onlyMap == m)
-            text += MapText(maps, rods, m, end);
+            text += MapText(tables, m);
     }
     return text;
 }

@@ -1,7 +1,8 @@
 #include "image_match.h"
 
-#include "all_maps.h"
+#include "byte_text.h"
 #include "cli_text.h"
+#include "image_tables.h"
 #include "json_reading.h"
 #include "rom_image.h"
 
@@ -42,11 +43,11 @@ QString ReleaseMismatch(const RomImage& image, const QJsonValue& release) {
 }
 
 // Each field of a listed map that the changes give and the image does not hold.
-QStringList MapMismatches(const QJsonValue& entry, const AllMaps& maps, int end) {
+QStringList MapMismatches(const QJsonValue& entry, const ImageTables& tables) {
     const std::optional<qint64> map = WholeNumber(entry.toObject().value("map"));
-    if (!map || *map < 0 || *map >= end)
+    if (!map || *map < 0 || *map >= tables.EndMap)
         return {};
-    const MapState& state = maps[*map];
+    const MapState& state = tables.Maps[size_t(*map)];
     const struct {
         const char* Key;
         qint64 Value;
@@ -78,10 +79,9 @@ QStringList ImageMismatches(const RomImage& image, const QJsonObject& changes) {
     const QString release = ReleaseMismatch(image, changes.value("release"));
     if (!release.isEmpty())
         lines.append(release);
-    const AllMaps maps = ReadAllMaps(image);
-    const int end = TableEnd(image);
+    const ImageTables tables = ReadImageTables(image);
     for (const QJsonValue& entry : changes.value("maps").toArray())
-        lines += MapMismatches(entry, maps, end);
+        lines += MapMismatches(entry, tables);
     return lines;
 }
 

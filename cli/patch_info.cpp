@@ -1,6 +1,7 @@
 #include "patch_info.h"
 
 #include "bps.h"
+#include "byte_text.h"
 #include "cli_text.h"
 #include "crc32.h"
 #include "ips.h"

@@ -1,3 +1,4 @@
+#include "byte_text.h"
 #include "cli_error.h"
 #include "command.h"
 #include "randomizer.h"
@@ -13,10 +14,6 @@
 namespace corvessa {
 
 namespace {
-
-QString Bytes(int count) {
-    return count == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(count);
-}
 
 // The options of `randomize`.
 struct RandomizeOptions {
@@ -154,7 +151,7 @@ void RunRandomize(const QCommandLineParser& parser, const RandomizeOptions& opti
     if (dryRun)
         out << summary
             << QStringLiteral("%1 would change; nothing was written\n")
-                   .arg(Bytes(result.ChangedBytes));
+                   .arg(ByteCountText(result.ChangedBytes));
     else {
         if (overRom)
             rom.Save(result.Image);
@@ -162,7 +159,7 @@ void RunRandomize(const QCommandLineParser& parser, const RandomizeOptions& opti
             SaveFileAtomically(target, result.Image.Data());
         out << summary
             << QStringLiteral("changed %1, written to \"%2\"\n")
-                   .arg(Bytes(result.ChangedBytes))
+                   .arg(ByteCountText(result.ChangedBytes))
                    .arg(target);
     }
 }

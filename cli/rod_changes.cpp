@@ -1,5 +1,6 @@
 #include "rod_changes.h"
 
+#include "byte_text.h"
 #include "cli_text.h"
 #include "json_reading.h"
 #include "pointer_table.h"

@@ -1,31 +1,20 @@
 #include "rod_report.h"
 
+#include "byte_text.h"
+#include "chances.h"
 #include "cli_text.h"
-#include "species_table.h"
+#include "image_table.h"
+#include "slot_json.h"
 
 #include <QJsonArray>
 #include <QStringList>
-#include <algorithm>
 
 namespace corvessa {
 
 namespace {
 
-QJsonValue NameOf(quint8 code) {
-    const std::optional<int> index = FindSpeciesIndex(code);
-    return index ? QJsonValue(SpeciesName(*index)) : QJsonValue(QJsonValue::Null);
-}
-
-QJsonObject SlotJson(EncounterSlot slot) {
-    return {{"level", slot.Level}, {"species", slot.Species}, {"name", NameOf(slot.Species)}};
-}
-
 QString SlotText(EncounterSlot slot) {
     return QStringLiteral("level %1, %2").arg(slot.Level).arg(SpeciesLabel(slot.Species));
-}
-
-QString Percent(int chance, int outOf) {
-    return QString::number(100.0 * chance / outOf, 'f', 1) + QLatin1Char('%');
 }
 
 QString MapsText(const QList<int>& maps) {
@@ -42,22 +31,6 @@ QStringList SlotDiff(const QString& what, EncounterSlot before, EncounterSlot af
 }
 
 } // namespace
-
-std::vector<RodChance> RodChances(const RodList& list) {
-    std::vector<RodChance> chances;
-    for (int i = 0; i < list.Count; ++i) {
-        const quint8 code = list.Slots[i].Species;
-        auto found = std::find_if(chances.begin(), chances.end(),
-                                  [code](const RodChance& e) { return e.Species == code; });
-        if (found == chances.end())
-            chances.push_back({code, list.Chance(i), list.OutOf()});
-        else
-            found->Chance += list.Chance(i);
-    }
-    std::stable_sort(chances.begin(), chances.end(),
-                     [](const RodChance& a, const RodChance& b) { return a.Chance > b.Chance; });
-    return chances;
-}
 
 QJsonObject OldRodJson(const RodTables& rods) {
     QJsonObject json = SlotJson(rods.OldRod);
@@ -91,11 +64,8 @@ QJsonObject SuperRodJson(const RodTables& rods, int map) {
                      {"slots", entries}};
     if (list) {
         QJsonArray chances;
-        for (const RodChance& entry : RodChances(*list))
-            chances.append(QJsonObject{{"species", entry.Species},
-                                       {"name", NameOf(entry.Species)},
-                                       {"chance", entry.Chance},
-                                       {"outOf", entry.OutOf}});
+        for (const SpeciesChance& entry : SpeciesChances(SuperRodTable(*list)))
+            chances.append(ChanceJson(entry));
         json.insert("chances", chances);
     }
     return json;
@@ -127,26 +97,13 @@ QString SuperRodText(const RodTables& rods, int map) {
 QString RodChancesText(const RodTables& rods, int map) {
     if (!rods.Present())
         return QStringLiteral("Rods: none\n");
-    const auto line = [](quint8 species, int chance, int outOf) {
-        return QStringLiteral("  %1  %2/%3  %4\n")
-            .arg(SpeciesLabel(species), -22)
-            .arg(chance, 3)
-            .arg(outOf)
-            .arg(Percent(chance, outOf), 6);
+    const auto lines = [](const ImageTable& table) {
+        return KindName(table.Kind) + QStringLiteral(":\n") +
+               SpeciesChanceLines(SpeciesChances(table));
     };
-    QString text = QStringLiteral("Old Rod:\n") + line(rods.OldRod.Species, 1, 1);
-    text += QStringLiteral("Good Rod:\n");
-    if (rods.GoodRod[0].Species == rods.GoodRod[1].Species)
-        text += line(rods.GoodRod[0].Species, 2, 2);
-    else
-        text += line(rods.GoodRod[0].Species, 1, 2) + line(rods.GoodRod[1].Species, 1, 2);
+    QString text = lines(OldRodTable(rods)) + lines(GoodRodTable(rods));
     const RodList* list = rods.SuperRodFor(map);
-    if (!list)
-        return text + QStringLiteral("Super Rod: none\n");
-    text += QStringLiteral("Super Rod:\n");
-    for (const RodChance& entry : RodChances(*list))
-        text += line(entry.Species, entry.Chance, entry.OutOf);
-    return text;
+    return text + (list ? lines(SuperRodTable(*list)) : QStringLiteral("Super Rod: none\n"));
 }
 
 QStringList OldAndGoodRodDiff(const RodTables& before, const RodTables& after) {

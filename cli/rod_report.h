@@ -9,16 +9,6 @@
 
 namespace corvessa {
 
-// One species of a Super Rod list: picked Chance times out of OutOf bites.
-struct RodChance {
-    quint8 Species = 0;
-    int Chance = 0;
-    int OutOf = 0;
-};
-
-// The entries' chances summed per species code, highest first; ties keep entry order.
-std::vector<RodChance> RodChances(const RodList& list);
-
 // The dump's "oldRod" and "goodRod", and a map's "superRod".
 QJsonObject OldRodJson(const RodTables& rods);
 QJsonObject GoodRodJson(const RodTables& rods);

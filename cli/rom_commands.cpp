@@ -1,4 +1,5 @@
 #include "apply_changes.h"
+#include "byte_text.h"
 #include "chances.h"
 #include "cli_error.h"
 #include "cli_text.h"
@@ -33,10 +34,6 @@ QByteArray ReadChangesFile(const QString& fileName) {
     return bytes;
 }
 
-QString Bytes(qsizetype count) {
-    return count == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(count);
-}
-
 void Apply(const QString& romFile, const QString& changesFile, bool dryRun,
            const QString& patchFile, ApplyOptions options, QTextStream& out) {
     // Held from the read to the end of the write, so that another apply waits and reads anew.
@@ -59,7 +56,7 @@ void Apply(const QString& romFile, const QString& changesFile, bool dryRun,
         // Refused if anything else changed the file since the load.
         const qsizetype changed = applied.Bytes.size();
         rom.Save(applied.Image);
-        out << QStringLiteral("Changed %1 in \"%2\"\n").arg(Bytes(changed), romFile);
+        out << QStringLiteral("Changed %1 in \"%2\"\n").arg(ByteCountText(qint64(changed)), romFile);
     }
 }
 

@@ -25,10 +25,14 @@ struct EncounterBlock {
     void SetRate(quint8 rate) { Bytes[0] = rate; }
     bool Present() const { return Bytes[0] != 0; }
 
-    EncounterSlot Slot(int i) const { return {Bytes[1 + 2 * i], Bytes[2 + 2 * i]}; }
+    // Where slot i's level and species lie, counted from the rate byte.
+    static constexpr qint32 LevelByte(int i) { return 1 + 2 * i; }
+    static constexpr qint32 SpeciesByte(int i) { return 2 + 2 * i; }
+
+    EncounterSlot Slot(int i) const { return {Bytes[LevelByte(i)], Bytes[SpeciesByte(i)]}; }
     void SetSlot(int i, EncounterSlot slot) {
-        Bytes[1 + 2 * i] = slot.Level;
-        Bytes[2 + 2 * i] = slot.Species;
+        Bytes[LevelByte(i)] = slot.Level;
+        Bytes[SpeciesByte(i)] = slot.Species;
     }
 
     friend bool operator==(const EncounterBlock&, const EncounterBlock&) = default;

@@ -1,5 +1,6 @@
 #include "map_state.h"
 
+#include "byte_text.h"
 #include "pointer_table.h"
 #include "rom_image.h"
 
@@ -10,18 +11,27 @@ QString OffsetHexFor(quint8 low, quint8 high) {
     return QString::number(DataOffsetFor(low, high), 16).toUpper();
 }
 
+QString MapState::LandOffsetText() const {
+    return OffsetText(MapOffset());
+}
+
 QString MapState::WaterOffsetText() const {
-    return QLatin1Char('$') +
-           QString::number(WaterOffset, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    return OffsetText(WaterOffset);
 }
 
 QString MapState::FishingOffsetText() const {
     if (!FishingPresent())
         return {};
-    return QLatin1Char('$') + QString::number(FishingData.Offset, 16).toUpper();
+    return OffsetText(FishingData.Offset);
 }
 
 void MapState::ReadMapBlocks(const RomImage& image, quint8 map) {
+    RodTables rods;
+    rods.ReadRodTables(image);
+    ReadMapBlocks(image, map, rods);
+}
+
+void MapState::ReadMapBlocks(const RomImage& image, quint8 map, const RodTables& rods) {
     // Start from zeros, so that a short read never leaves another map's bytes behind.
     DataOffset = 0;
     LandData = {};
@@ -29,7 +39,10 @@ void MapState::ReadMapBlocks(const RomImage& image, quint8 map) {
     PointerBytes = {};
     FishingData = {};
     FishingShared = {};
-    ReadFishing(image, map);
+    if (const RodList* list = rods.SuperRodFor(map)) {
+        FishingData = *list;
+        FishingShared = rods.SharedWith(map);
+    }
 
     image.ReadAt(PointerTable::EntryOffset(image.Layout(), map), 2, PointerBytes.data());
     OffsetHex = OffsetHexFor(PointerBytes[0], PointerBytes[1]);
@@ -49,23 +62,18 @@ void MapState::ReadMapBlocks(const RomImage& image, quint8 map) {
     }
 }
 
-void MapState::ReadFishing(const RomImage& image, quint8 map) {
-    RodTables rods;
-    rods.ReadRodTables(image);
-    if (const RodList* list = rods.SuperRodFor(map)) {
-        FishingData = *list;
-        FishingShared = rods.SharedWith(map);
-    }
-}
-
 void MapState::SavePkmn(RomImage& image) const {
-    FishingData.CommitSlots(image);
     if (DataOffset == 0)
         return;
     if (LandData.Present())
         image.WriteAt(LandCommitOffset(), BlockSize, LandData.Bytes.data());
     if (WaterData.Present())
         image.WriteAt(WaterCommitOffset(), BlockSize, WaterData.Bytes.data());
+}
+
+void MapState::SaveWithFishing(RomImage& image) const {
+    SavePkmn(image);
+    FishingData.CommitSlots(image);
 }
 
 } // namespace corvessa

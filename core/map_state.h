@@ -18,11 +18,15 @@ constexpr qint32 DataOffsetFor(quint8 low, quint8 high) {
 // The current map's two encounter tables and its Super Rod list, and where they came from.
 class MapState {
   public:
-    // Reads map m of image through the game's pointer table.
+    // Reads map m of image through the game's pointer table, and its Super Rod list from rods,
+    // the image's rod tables; without rods, reads them first.
+    void ReadMapBlocks(const RomImage& image, quint8 map, const RodTables& rods);
     void ReadMapBlocks(const RomImage& image, quint8 map);
-    // Writes the present blocks back where they were read from, none when DataOffset is 0;
-    // and the Super Rod list, which lies apart from them.
+    // Writes the present blocks back where they were read from, none when DataOffset is 0.
     void SavePkmn(RomImage& image) const;
+    // SavePkmn, and then the Super Rod list, which lies apart from the blocks: all of a map
+    // that the window edits.
+    void SaveWithFishing(RomImage& image) const;
 
     bool LandPresent() const { return LandData.Present(); }
     bool WaterPresent() const { return WaterData.Present(); }
@@ -30,7 +34,7 @@ class MapState {
     // The map's data offset: the pointer + 0x8000.
     qint32 MapOffset() const { return DataOffsetFor(PointerBytes[0], PointerBytes[1]); }
     // "$" and the hex offset of each block, present or not.
-    QString LandOffsetText() const { return QLatin1Char('$') + OffsetHex; }
+    QString LandOffsetText() const;
     QString WaterOffsetText() const;
     // "$" and the hex offset of the Super Rod list, or "" when the map has none.
     QString FishingOffsetText() const;
@@ -47,9 +51,6 @@ class MapState {
     // The map's Super Rod list; none when it has none or the image has no rod tables.
     RodList FishingData;
     QList<int> FishingShared; // the other maps that fish from the same list
-
-  private:
-    void ReadFishing(const RomImage& image, quint8 map);
 };
 
 // The pointer's data offset as upper-case hex: "D0DF" for 0x50DF, "17FFF" for 0xFFFF.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "image_table.h"
+
 #include <QList>
 #include <QString>
 #include <vector>
@@ -8,11 +10,9 @@ namespace corvessa {
 
 class RomImage;
 
-enum class PlaceKind { Land, Water, SuperRod, OldRod, GoodRod };
-
 // One table that holds a species, with every map that reads it.
 struct SpeciesPlace {
-    PlaceKind Kind = PlaceKind::Land;
+    TableKind Kind = TableKind::Land;
     QList<int> Maps;   // ascending; none for the Old and Good Rod, which every map shares
     QList<int> Slots;  // the species' slots, ascending
     QList<int> Levels; // the level of each of those slots

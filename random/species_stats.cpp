@@ -1,5 +1,6 @@
 #include "species_stats.h"
 
+#include "byte_text.h"
 #include "core_error.h"
 #include "rom_image.h"
 #include "species_table.h"
@@ -22,9 +23,9 @@ constexpr TypeEntry Types[] = {
 SpeciesStats ReadEntry(const RomImage& image, qint32 offset, int dex) {
     std::array<quint8, StatsEntrySize> bytes{};
     if (image.ReadAt(offset, StatsEntrySize, bytes.data()) != StatsEntrySize || bytes[0] != dex)
-        throw CoreError(QStringLiteral("The image holds no base stats for Pokédex number %1 at $%2")
+        throw CoreError(QStringLiteral("The image holds no base stats for Pokédex number %1 at %2")
                             .arg(dex)
-                            .arg(QString::number(offset, 16).toUpper()));
+                            .arg(OffsetText(offset)));
     SpeciesStats stats;
     stats.Dex = dex;
     stats.Code = SpeciesIds[dex];

@@ -1,5 +1,6 @@
 #include "spoiler_log.h"
 
+#include "byte_text.h"
 #include "map_table.h"
 #include "species_stats.h"
 #include "species_table.h"
@@ -21,11 +22,11 @@ QString TableHeading(const RandomizedTable& table) {
     QStringList maps;
     for (int map : table.Table.Maps)
         maps << QStringLiteral("Map %1 \"%2\"").arg(map).arg(MapName(map));
-    const QString where = QString::number(table.Table.Offset, 16).toUpper();
+    const QString where = OffsetText(table.Table.Offset);
     QString heading =
         maps.isEmpty()
-            ? QStringLiteral("%1 at $%2").arg(KindName(table.Table.Kind), where)
-            : QStringLiteral("%1, %2 at $%3")
+            ? QStringLiteral("%1 at %2").arg(KindName(table.Table.Kind), where)
+            : QStringLiteral("%1, %2 at %3")
                   .arg(maps.join(QStringLiteral(", ")), KindName(table.Table.Kind), where);
     if (table.Type)
         heading += QStringLiteral(", type %1").arg(TypeName(*table.Type).value_or(QString()));

@@ -1,13 +1,12 @@
 #include "wild_tables.h"
 
-#include "map_state.h"
+#include "byte_text.h"
+#include "image_tables.h"
 #include "map_table.h"
-#include "pointer_table.h"
-#include "rod_tables.h"
 #include "rom_image.h"
 
 #include <algorithm>
-#include <span>
+#include <optional>
 
 namespace corvessa {
 
@@ -17,113 +16,30 @@ bool RealMap(int map) {
     return MapName(map) != QLatin1String("** Bad Map **");
 }
 
-WildTable BlockTable(int map, TableKind kind, qint32 offset, const EncounterBlock& block) {
-    WildTable table{offset, kind, {map}, RealMap(map), false, block};
-    for (int i = 0; i < SlotCount; ++i) {
-        table.LevelAt[size_t(i)] = offset + 1 + 2 * i;
-        table.SpeciesAt[size_t(i)] = offset + 2 + 2 * i;
-    }
-    return table;
-}
-
-void AddTable(std::vector<WildTable>& tables, int map, TableKind kind, qint32 offset,
-              const EncounterBlock& block) {
-    for (WildTable& table : tables) {
-        if (table.Offset == offset) {
-            table.Maps.push_back(map);
-            table.Reachable = table.Reachable || RealMap(map);
-            table.MixedKinds = table.MixedKinds || table.Kind != kind;
-            return;
-        }
-    }
-    tables.push_back(BlockTable(map, kind, offset, block));
-}
-
-// entries[i] is read from levelAt(i) and speciesAt(i).
-template <typename LevelOf, typename SpeciesOf>
-WildTable RodTable(TableKind kind, qint32 offset, std::span<const EncounterSlot> entries,
-                   LevelOf levelAt, SpeciesOf speciesAt) {
-    WildTable table{offset, kind, {}, true, false, {}};
-    table.Slots = int(entries.size());
-    for (int i = 0; i < table.Slots; ++i) {
-        table.Block.SetSlot(i, entries[size_t(i)]);
-        table.LevelAt[size_t(i)] = levelAt(i);
-        table.SpeciesAt[size_t(i)] = speciesAt(i);
-    }
-    return table;
-}
-
-void AddRodTables(std::vector<WildTable>& tables, const RomImage& image, int endMap) {
-    RodTables rods;
-    rods.ReadRodTables(image);
-    if (!rods.Present())
-        return;
-    const qint32 old = rods.Offsets.OldRod;
-    tables.push_back(RodTable(
-        TableKind::OldRod, old, std::span(&rods.OldRod, 1), [&](int) { return old + 1; },
-        [&](int) { return old; }));
-    const qint32 good = rods.Offsets.GoodRod;
-    tables.push_back(RodTable(
-        TableKind::GoodRod, good, rods.GoodRod, [&](int i) { return good + 2 * i; },
-        [&](int i) { return good + 2 * i + 1; }));
-    for (const RodList& list : rods.SuperRod) {
-        std::vector<int> maps;
-        for (int map : list.Maps) {
+// The table as the randomizer sees it, or none: a Super Rod list that only maps past the
+// pointer table's end fish from is none.
+std::optional<WildTable> Wild(const ImageTable& table, int endMap) {
+    WildTable wild{table, IsRod(table.Kind)};
+    if (table.Kind == TableKind::SuperRod) {
+        wild.Maps.clear();
+        for (int map : table.Maps) {
             if (map < endMap)
-                maps.push_back(map);
+                wild.Maps.push_back(map);
         }
-        if (maps.empty())
-            continue;
-        WildTable table = RodTable(
-            TableKind::SuperRod, list.Offset, std::span(list.Slots.data(), size_t(list.Count)),
-            [&](int i) { return list.LevelOffset(i); },
-            [&](int i) { return list.SpeciesOffset(i); });
-        std::sort(maps.begin(), maps.end());
-        table.Maps = maps;
-        tables.push_back(table);
+        if (wild.Maps.empty())
+            return std::nullopt;
+        wild.ReadAs.assign(wild.Maps.size(), TableKind::SuperRod);
     }
+    if (!IsRod(table.Kind))
+        wild.Reachable = std::any_of(wild.Maps.begin(), wild.Maps.end(), RealMap);
+    return wild;
 }
 
 QString LabelAt(const WildTable& table) {
-    return QStringLiteral("%1 at $%2")
-        .arg(TableLabel(table), QString::number(table.Offset, 16).toUpper());
+    return QStringLiteral("%1 at %2").arg(TableLabel(table), OffsetText(table.Offset));
 }
 
 } // namespace
-
-QString KindName(TableKind kind) {
-    switch (kind) {
-    case TableKind::Land:
-        return QStringLiteral("land");
-    case TableKind::Water:
-        return QStringLiteral("water");
-    case TableKind::OldRod:
-        return QStringLiteral("Old Rod");
-    case TableKind::GoodRod:
-        return QStringLiteral("Good Rod");
-    case TableKind::SuperRod:
-        break;
-    }
-    return QStringLiteral("Super Rod");
-}
-
-bool IsRod(TableKind kind) {
-    return kind != TableKind::Land && kind != TableKind::Water;
-}
-
-qint32 WildTable::First() const {
-    qint32 first = Offset;
-    for (int i = 0; i < Slots; ++i)
-        first = std::min({first, LevelAt[size_t(i)], SpeciesAt[size_t(i)]});
-    return first;
-}
-
-qint32 WildTable::End() const {
-    qint32 end = IsRod(Kind) ? Offset + 1 : Offset + BlockSize;
-    for (int i = 0; i < Slots; ++i)
-        end = std::max({end, LevelAt[size_t(i)] + 1, SpeciesAt[size_t(i)] + 1});
-    return end;
-}
 
 QString TableLabel(const WildTable& table) {
     if (table.Maps.empty())
@@ -137,18 +53,14 @@ QString TableLabel(const WildTable& table) {
 }
 
 WildTables CollectWildTables(const RomImage& image) {
+    const ImageTables tables = ReadImageTables(image);
     WildTables result;
-    result.EndMap = TableEnd(image);
+    result.EndMap = tables.EndMap;
     std::vector<WildTable> all;
-    for (int map = 0; map < result.EndMap; ++map) {
-        MapState state;
-        state.ReadMapBlocks(image, quint8(map));
-        if (state.LandPresent())
-            AddTable(all, map, TableKind::Land, state.LandCommitOffset(), state.LandData);
-        if (state.WaterPresent())
-            AddTable(all, map, TableKind::Water, state.WaterCommitOffset(), state.WaterData);
+    for (const ImageTable& table : tables.Tables) {
+        if (std::optional<WildTable> wild = Wild(table, tables.EndMap))
+            all.push_back(std::move(*wild));
     }
-    AddRodTables(all, image, result.EndMap);
     // Writing one of two tables that overlap at different starts would change the other's
     // rate or split its slots, so neither is touched.
     std::vector<bool> leave(all.size(), false);

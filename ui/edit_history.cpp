@@ -44,7 +44,7 @@ void TCorvessa::Undo1Click() {
         const bool ofATable = StepAt(History, History.index() - 1).Map() >= 0;
         History.undo();
         if (committed && ofATable)
-            Map.SavePkmn(Image);
+            Map.SaveWithFishing(Image);
         if (committed)
             ShownAt = History.index();
     });
@@ -57,7 +57,7 @@ void TCorvessa::Redo1Click() {
         // A step over the whole image takes the shown map's edits along, as Randomize... does.
         const bool wholeImage = StepAt(History, History.index()).Map() < 0;
         if (wholeImage && IsModified())
-            Map.SavePkmn(Image);
+            Map.SaveWithFishing(Image);
         History.redo();
         if (wholeImage)
             ShownAt = History.index();
@@ -85,7 +85,7 @@ void TCorvessa::DropShownMapSteps() {
     }
     // A failed Save put the edits into the image before it failed to write them.
     if (!ImageHoldsShownMap())
-        Map.SavePkmn(Image);
+        Map.SaveWithFishing(Image);
 }
 
 bool TCorvessa::ImageHoldsShownMap() const {

@@ -44,7 +44,7 @@ bool TCorvessa::ChangeMap(quint8 map) {
         if (answer == QMessageBox::Cancel)
             return false;
         if (answer == QMessageBox::Yes)
-            Map.SavePkmn(Image);
+            Map.SaveWithFishing(Image);
         else
             DropShownMapSteps();
     }
@@ -90,7 +90,7 @@ void TCorvessa::LoadRom(const QString& fileName) {
 
 bool TCorvessa::SaveRom() {
     // The fishing list lies apart from the blocks: a map without them still commits it.
-    Map.SavePkmn(Image);
+    Map.SaveWithFishing(Image);
     if (!WriteImage())
         return false;
     History.setClean();

@@ -21,7 +21,7 @@ void TCorvessa::FindSpecies1Click() {
         // The shown map's edits count, as Yes at a map change keeps them.
         corvessa::RomImage shown = Image;
         if (IsModified())
-            Map.SavePkmn(shown);
+            Map.SaveWithFishing(shown);
         FindSpeciesDialog dialog(
             shown, [this](const std::function<void()>& body) { RunHandler(body); }, this);
         if (dialog.exec() == QDialog::Accepted)
@@ -36,8 +36,8 @@ void TCorvessa::ShowPlace(const corvessa::SpeciesPlace& place) {
     if (map != ShownMap && !ChangeMap(quint8(map)))
         return;
     Form->MapCombo1->setCurrentIndex(map);
-    EncounterSheet& sheet = place.Kind == corvessa::PlaceKind::Land    ? Land
-                            : place.Kind == corvessa::PlaceKind::Water ? Water
+    EncounterSheet& sheet = place.Kind == corvessa::TableKind::Land    ? Land
+                            : place.Kind == corvessa::TableKind::Water ? Water
                                                                        : Fishing;
     sheet.Activate();
     // As a click on the row: the slot shows in the editors.

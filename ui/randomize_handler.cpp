@@ -26,7 +26,7 @@ void TCorvessa::Randomize1Click() {
         // changes nothing.
         corvessa::RomImage before = Image;
         if (IsModified())
-            Map.SavePkmn(before);
+            Map.SaveWithFishing(before);
         corvessa::RomImage drawn = corvessa::Randomize(before, seed, settings).Image;
         History.push(new ImageEdit(tr("Randomize"), std::move(before), std::move(drawn),
                                    [this](const corvessa::RomImage& image) { ShowImage(image); }));

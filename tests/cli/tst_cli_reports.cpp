@@ -1,7 +1,7 @@
-#include "all_maps.h"
 #include "chances.h"
 #include "cli_fixture.h"
 #include "diff.h"
+#include "image_tables.h"
 
 #include <QTest>
 
@@ -69,7 +69,7 @@ void TestCliReports::everyPresentTableSumsTo256() {
     RomImage image;
     image.SetData(rom);
     int tables = 0;
-    for (const MapState& state : ReadAllMaps(image)) {
+    for (const MapState& state : ReadImageTables(image).Maps) {
         for (const EncounterBlock* block : {&state.LandData, &state.WaterData}) {
             if (!block->Present())
                 continue;

@@ -222,7 +222,8 @@ void TestMapState::noBytesFromThePreviousMap() {
     QCOMPARE(state.WaterData, EncounterBlock{});
 }
 
-// Pallet Town has no block but a Super Rod list: it is read, and committed, all the same.
+// Pallet Town has no block but a Super Rod list: it is read, and committed with the blocks
+// all the same; SavePkmn alone writes the blocks only.
 void TestMapState::fishingListWithoutBlocks() {
     RomBuilder rom;
     rods::PutRedBlueRods(rom);
@@ -235,6 +236,8 @@ void TestMapState::fishingListWithoutBlocks() {
     QCOMPARE(state.FishingShared, QList<int>{1});
     state.FishingData.Slots[0] = {9, rods::Poliwag};
     state.SavePkmn(image);
+    QCOMPARE(image.Data(), rom.Data());
+    state.SaveWithFishing(image);
     QByteArray expected = rom.Data();
     expected[rods::TownGroup + 1] = 9;
     expected[rods::TownGroup + 2] = char(rods::Poliwag);

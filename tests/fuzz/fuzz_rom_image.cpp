@@ -2,7 +2,6 @@
 // as the bytes say, a commit must write back exactly what was read, or one edited slot,
 // the rod tables likewise, and the command line's JSON dump, applied back, must change nothing;
 // edited, it may change only the bytes of the maps' tables.
-#include "all_maps.h"
 #include "apply_changes.h"
 #include "core_error.h"
 #include "dump_json.h"

@@ -100,7 +100,7 @@ QStringList Shown(const TCorvessa& window, const QString& sheet) {
 // The image as a Save would write it now.
 QByteArray ToBeSaved(const TCorvessa& window) {
     RomImage image = window.Rom();
-    window.CurrentMap().SavePkmn(image);
+    window.CurrentMap().SaveWithFishing(image);
     return image.Data();
 }
 
