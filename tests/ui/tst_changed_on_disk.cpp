@@ -201,20 +201,20 @@ void TestChangedOnDisk::everyWayThatWrites() {
     const bool goesOn = way == Way::MapChange || written;
     switch (way) {
     case Way::Save:
-        QCOMPARE(window.IsModified(), !written);
+        QCOMPARE(window.Document().IsModified(), !written);
         break;
     case Way::MapChange:
-        QCOMPARE(window.Rom().Data(), edited);
-        QCOMPARE(window.CurrentMap().DataOffset, OtherOffset);
+        QCOMPARE(window.Document().Rom().Data(), edited);
+        QCOMPARE(window.Document().CurrentMap().DataOffset, OtherOffset);
         break;
     case Way::Exit:
     case Way::CloseBox:
         QCOMPARE(window.isVisible(), !goesOn);
-        QCOMPARE(window.IsModified(), !written);
+        QCOMPARE(window.Document().IsModified(), !written);
         break;
     case Way::Open:
-        QCOMPARE(window.LoadedFileName(), goesOn ? other : editor.Rom);
-        QCOMPARE(window.IsModified(), !goesOn);
+        QCOMPARE(window.Document().RomFileName(), goesOn ? other : editor.Rom);
+        QCOMPARE(window.Document().IsModified(), !goesOn);
         break;
     }
     if (!goesOn)

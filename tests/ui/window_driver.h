@@ -154,8 +154,8 @@ struct SheetUi {
           Percent(Find<QLabel>(window, prefix, "Percent1")),
           ReplaceBtn(Find<QPushButton>(window, prefix, "ReplaceBtn1")),
           Offset(Find<QLabel>(window, prefix, "Offset2")),
-          Block(prefix == QLatin1String("Land") ? window.CurrentMap().LandData
-                                                : window.CurrentMap().WaterData) {}
+          Block(prefix == QLatin1String("Land") ? window.Document().CurrentMap().LandData
+                                                : window.Document().CurrentMap().WaterData) {}
 
     QStringList Rows(const QListWidget* list) const {
         QStringList rows;
