@@ -283,8 +283,8 @@ void TestUndo::undoAcrossAMapChange() {
     ReplaceSlot(window, "Land", 2);
     const QStringList after = Shown(window, "Land");
     const QByteArray edited = ToBeSaved(window);
-    ModalAnswers answers;
-    answers.Box(answer);
+    QuestionAnswers answers(window);
+    answers.SaveChanges(answer);
     PickMap(window, Route2);
     QCOMPARE(answers.Pending(), 0);
     QCOMPARE(ShownMap(window), int(Route2));
@@ -292,7 +292,7 @@ void TestUndo::undoAcrossAMapChange() {
         QVERIFY(!Undo(window)->isEnabled());
         QVERIFY(!Redo(window)->isEnabled());
         QCOMPARE(window.Document().Rom().Data(), editor.Original);
-        answers.Box(QMessageBox::Cancel);
+        answers.SaveChanges(QMessageBox::Cancel);
         window.close();
         QVERIFY(!window.isVisible());
         return;
@@ -313,7 +313,7 @@ void TestUndo::undoAcrossAMapChange() {
     Redo(window)->trigger();
     QCOMPARE(Shown(window, "Land"), after);
     QVERIFY(window.Document().IsModified());
-    answers.Box(QMessageBox::No);
+    answers.SaveChanges(QMessageBox::No);
     PickMap(window, Route2);
     QCOMPARE(answers.Pending(), 0);
     QVERIFY(!Undo(window)->isEnabled());
@@ -364,7 +364,8 @@ void TestUndo::redoAcrossAMapChange() {
     QCOMPARE(ShownMap(window), int(Route2));
     QCOMPARE(Shown(window, "Land"), route2After);
     QVERIFY(window.Document().IsModified());
-    QCOMPARE(window.Document().Rom().Data(), answer == QMessageBox::Yes ? route1Edited : editor.Original);
+    QCOMPARE(window.Document().Rom().Data(),
+             answer == QMessageBox::Yes ? route1Edited : editor.Original);
     Undo(window)->trigger();
     QCOMPARE(Shown(window, "Land"), route2Before);
     // No took Route 1's step out of the history.
@@ -421,7 +422,7 @@ void TestUndo::savedState() {
     Editor editor(Fixture());
     TCorvessa& window = editor.Window;
     PickMap(window, Route1);
-    ModalAnswers answers;
+    QuestionAnswers answers(window);
     int slot = 0;
     for (const QString& action : script.split(' ')) {
         if (action == "e") {
@@ -434,16 +435,17 @@ void TestUndo::savedState() {
             Redo(window)->trigger();
         } else {
             // Yes after an edit; No after a redone step, which drops it.
-            answers.Box(script.endsWith("r m") ? QMessageBox::No : QMessageBox::Yes);
+            answers.SaveChanges(script.endsWith("r m") ? QMessageBox::No : QMessageBox::Yes);
             PickMap(window, ShownMap(window) == Route1 ? Route2 : Route1);
         }
     }
     QCOMPARE(answers.Pending(), 0);
     QCOMPARE(ToBeSaved(window) != ReadFileBytes(editor.Rom), asked);
-    BoxSeen prompt;
-    answers.Box(QMessageBox::No, &prompt);
+    const int askedBefore = answers.SaveChangesAsked;
+    answers.SaveChanges(QMessageBox::No);
     window.close();
-    QCOMPARE(prompt.Shown, asked);
+    QCOMPARE(answers.SaveChangesAsked > askedBefore, asked);
+    QCOMPARE(answers.Unanswered, 0);
     QVERIFY(!window.isVisible());
 }
 
