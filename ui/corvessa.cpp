@@ -118,6 +118,7 @@ TCorvessa::TCorvessa(QWidget* parent)
     FixSheetFonts(*Form);
     SizeCaptions(*Form);
     BindEvents();
+    BindDocument();
     AddUndoCommands();
     KeepExitKey();
     AddRandomizeCommand();
@@ -238,11 +239,4 @@ void TCorvessa::RunHandler(const std::function<void()>& body) {
 
 void TCorvessa::ShowError(const QString& message) {
     QMessageBox::critical(this, QStringLiteral("Corvessa"), message, QMessageBox::Ok);
-}
-
-QMessageBox::StandardButton TCorvessa::AskSaveChanges() {
-    // Esc and the box's close button answer Cancel.
-    return QMessageBox::question(this, QStringLiteral("Corvessa"), QStringLiteral("Save changes?"),
-                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                 QMessageBox::Yes);
 }

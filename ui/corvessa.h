@@ -1,13 +1,11 @@
 #pragma once
 
 #include "encounter_sheet.h"
-#include "map_state.h"
-#include "rom_image.h"
+#include "rom_document.h"
 #include "species_places.h"
 
 #include <QMainWindow>
 #include <QMessageBox>
-#include <QUndoStack>
 #include <functional>
 #include <memory>
 
@@ -18,7 +16,7 @@ namespace Ui {
 class TCorvessa;
 }
 
-// The editor's one window: the form of Main.ui, the image being edited and its current map.
+// The editor's one window: the form of Main.ui over the document it edits.
 class TCorvessa : public QMainWindow {
     Q_OBJECT
   public:
@@ -27,15 +25,22 @@ class TCorvessa : public QMainWindow {
 
     // What Open does once the dialog has given a name; errors show in the error box.
     void OpenRomFile(const QString& fileName);
-    void LoadPkmn(quint8 map);
+    // Shows the document's shown map afresh: the sheets of its present tables, filled by
+    // UpdatePkmn.
+    void LoadPkmn();
     void UpdatePkmn();
 
-    // The shown map's tables hold steps made since it was shown, saved or committed.
-    bool IsModified() const { return History.index() > ShownAt; }
     bool IsDataLoaded() const { return DataLoaded; }
-    QString LoadedFileName() const { return RomFileName; }
-    const corvessa::RomImage& Rom() const { return Image; }
-    const corvessa::MapState& CurrentMap() const { return Map; }
+    const RomDocument& Document() const { return Doc; }
+
+    // "Save changes?" and the overwrite question are answered by these when they are set,
+    // so that a test can answer without a box; unset, the real boxes ask.
+    using SaveChangesAnswer = std::function<QMessageBox::StandardButton()>;
+    using OverwriteAnswer = std::function<bool()>;
+    void AnswerSaveChangesWith(SaveChangesAnswer answer) {
+        SaveChangesAnswerer = std::move(answer);
+    }
+    void AnswerOverwriteWith(OverwriteAnswer answer) { OverwriteAnswerer = std::move(answer); }
 
   public slots:
     void Open1Click();
@@ -89,35 +94,33 @@ class TCorvessa : public QMainWindow {
     QMessageBox::StandardButton AskSaveChanges();
     // False when the user cancels; throws when saving fails.
     bool SettleUnsavedChanges();
-    void LoadRom(const QString& fileName);
     // False when the user keeps a file another program changed; throws when saving fails.
     bool SaveRom();
-    // Writes the image over its file, asking first if the file no longer holds OnDisk.
-    bool WriteImage();
     bool AskOverwrite();
+    // What the window redraws when the document tells it.
+    void BindDocument();
+    void RomLoaded();
+    void RateChanged(RomDocument::Table table);
+    void SlotsChanged(RomDocument::Table table);
     void ShowNoData();
     void ShowSheets();
     void ShowFishingShared();
-    // A Replace on sheet, or its slider moved: one step of the history.
-    void ReplaceOn(EncounterSheet& sheet);
-    void RateMovedOn(EncounterSheet& sheet);
+    EncounterSheet& SheetOf(RomDocument::Table table);
+    // A Replace on a sheet, or its slider moved: one step of the history.
+    void ReplaceOn(RomDocument::Table table);
+    void RateMovedOn(RomDocument::Table table);
     void RateTrack1Press();
     // Shows map as the user's pick in the drop-down does, asking first about the shown map's
     // edits; false when the user cancels.
     bool ChangeMap(quint8 map);
-    // Shows the map of the step at index, by the same path; false when the user cancels.
-    bool ShowMapOf(int index);
-    // No at a map change: the shown map's steps since it was shown leave it and the history.
-    void DropShownMapSteps();
-    bool ImageHoldsShownMap() const;
-    void ShowImage(const corvessa::RomImage& image);
-    QString ShownMapName() const;
+    // Shows map (-1 for none) by the same path, when it is not shown; false when the user
+    // cancels.
+    bool ShowMapOf(int map);
 
-    corvessa::RomImage Image;
-    corvessa::MapState Map;
-    BlockTable LandTable{Map.LandData};
-    BlockTable WaterTable{Map.WaterData};
-    RodListTable FishingTable{Map.FishingData};
+    RomDocument Doc;
+    BlockTable LandTable{Doc.CurrentMap().LandData};
+    BlockTable WaterTable{Doc.CurrentMap().WaterData};
+    RodListTable FishingTable{Doc.CurrentMap().FishingData};
     std::unique_ptr<Ui::TCorvessa> Form;
     QAction* Randomize1 = nullptr;
     QAction* Undo1 = nullptr;
@@ -129,14 +132,7 @@ class TCorvessa : public QMainWindow {
 
     bool FrameCentred = false;
     bool DataLoaded = false;
-    QString RomFileName;
-    // What the file held when it was loaded or last written, to tell another program's change.
-    QByteArray OnDisk;
-    // Every edit since the Open, across map changes; its clean state is the file's content.
-    // The sheets edit the shown map's tables, which steps from ShownAt on change without
-    // committing them into the image.
-    QUndoStack History;
-    int ShownMap = -1;
-    int ShownAt = 0;
     int RateDrags = 0; // one more at each press on a slider
+    SaveChangesAnswer SaveChangesAnswerer;
+    OverwriteAnswer OverwriteAnswerer;
 };

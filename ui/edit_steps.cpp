@@ -9,10 +9,10 @@ constexpr int DragStepId = 1;
 
 } // namespace
 
-TableEdit::TableEdit(const QString& text, int map, TableContents before, TableContents after,
-                     int drag, Show show)
-    : EditStep(text, map), Before(std::move(before)), After(std::move(after)), Drag(drag),
-      Shown(std::move(show)) {}
+TableEdit::TableEdit(RomDocument& document, const QString& text, int map, RomDocument::Table table,
+                     QByteArray before, QByteArray after, bool changesSlots, int drag)
+    : EditStep(text, map), Document(document), Edited(table), Before(std::move(before)),
+      After(std::move(after)), ChangesSlots(changesSlots), Drag(drag) {}
 
 int TableEdit::id() const {
     return Drag > 0 ? DragStepId : -1;
@@ -21,13 +21,12 @@ int TableEdit::id() const {
 bool TableEdit::mergeWith(const QUndoCommand* other) {
     // Only table edits carry this id.
     const auto* next = static_cast<const TableEdit*>(other);
-    if (next->Drag != Drag || next->Map() != Map())
+    if (next->Drag != Drag || next->Map() != Map() || next->Edited != Edited)
         return false;
     After = next->After;
     return true;
 }
 
-ImageEdit::ImageEdit(const QString& text, corvessa::RomImage before, corvessa::RomImage after,
-                     Show show)
-    : EditStep(text, -1), Before(std::move(before)), After(std::move(after)),
-      Shown(std::move(show)) {}
+ImageEdit::ImageEdit(RomDocument& document, const QString& text, corvessa::RomImage before,
+                     corvessa::RomImage after)
+    : EditStep(text, -1), Document(document), Before(std::move(before)), After(std::move(after)) {}

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "rom_image.h"
-#include "sheet_table.h"
+#include "rom_document.h"
 
+#include <QByteArray>
 #include <QUndoCommand>
-#include <functional>
 
 // One step of the edit history. Map() is the map whose table it edits, or -1 for a step
 // over the whole image.
@@ -17,40 +16,40 @@ class EditStep : public QUndoCommand {
     int Edited;
 };
 
-// An edit of one table of one map: a Replace, or a rate moved. It shows its contents through
-// show, which the window gives; the step is made and undone only while its map is shown.
+// An edit of one table of one map: a Replace (its slots), or a rate moved. It puts its bytes
+// into the document's shown map; it is made and undone only while its map is shown.
 class TableEdit : public EditStep {
   public:
-    using Show = std::function<void(const TableContents&)>;
-
     // A drag above 0 names one drag of a slider: its moves merge into one step.
-    TableEdit(const QString& text, int map, TableContents before, TableContents after, int drag,
-              Show show);
+    TableEdit(RomDocument& document, const QString& text, int map, RomDocument::Table table,
+              QByteArray before, QByteArray after, bool changesSlots, int drag);
 
-    void undo() override { Shown(Before); }
-    void redo() override { Shown(After); }
+    void undo() override { Document.PutTable(Edited, Before, ChangesSlots); }
+    void redo() override { Document.PutTable(Edited, After, ChangesSlots); }
     int id() const override;
     bool mergeWith(const QUndoCommand* other) override;
 
   private:
-    TableContents Before;
-    TableContents After;
+    RomDocument& Document;
+    RomDocument::Table Edited;
+    QByteArray Before;
+    QByteArray After;
+    bool ChangesSlots;
     int Drag;
-    Show Shown;
 };
 
-// A change of the whole image at once: a Randomize.
+// A change of the whole image at once: a Randomize. The document reads the shown map again
+// after it.
 class ImageEdit : public EditStep {
   public:
-    using Show = std::function<void(const corvessa::RomImage&)>;
+    ImageEdit(RomDocument& document, const QString& text, corvessa::RomImage before,
+              corvessa::RomImage after);
 
-    ImageEdit(const QString& text, corvessa::RomImage before, corvessa::RomImage after, Show show);
-
-    void undo() override { Shown(Before); }
-    void redo() override { Shown(After); }
+    void undo() override { Document.PutImage(Before); }
+    void redo() override { Document.PutImage(After); }
 
   private:
+    RomDocument& Document;
     corvessa::RomImage Before;
     corvessa::RomImage After;
-    Show Shown;
 };

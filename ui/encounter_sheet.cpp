@@ -33,7 +33,7 @@ QString RateText(int rate) {
     return QString::number(rate) + QLatin1Char('%');
 }
 
-EncounterSheet::EncounterSheet(const SheetControls& controls, SheetTable& table)
+EncounterSheet::EncounterSheet(const SheetControls& controls, const SheetTable& table)
     : Controls(controls), Table(table) {}
 
 void EncounterSheet::Reset() {
@@ -117,34 +117,25 @@ void EncounterSheet::LvlRowPicked() {
     PkmnRowPicked();
 }
 
-std::optional<TableContents> EncounterSheet::Replaced() const {
-    const int slot = SelectedSlot();
+std::optional<corvessa::EncounterSlot> EncounterSheet::Replacement() const {
     const std::optional<int> species =
         corvessa::FindSpeciesByName(Controls.PkmnCombo->currentText());
-    if (slot < 0 || !species)
+    if (SelectedSlot() < 0 || !species)
         return std::nullopt;
-    TableContents contents = Table.Contents();
-    contents.Slots[slot] = {quint8(Controls.LvlEdit->value()), corvessa::SpeciesIds[*species]};
-    return contents;
+    return corvessa::EncounterSlot{quint8(Controls.LvlEdit->value()),
+                                   corvessa::SpeciesIds[*species]};
 }
 
-TableContents EncounterSheet::Moved() const {
-    TableContents contents = Table.Contents();
-    contents.Rate = quint8(Controls.RateTrack->value());
-    return contents;
+quint8 EncounterSheet::RatePosition() const {
+    return quint8(Controls.RateTrack->value());
 }
 
-void EncounterSheet::SetContents(const TableContents& contents) {
-    Table.SetContents(contents);
+void EncounterSheet::ShowEditedRate() {
     if (!Controls.RateTrack)
         return;
     // A position set by code is no move of the user's.
     const QSignalBlocker quiet(Controls.RateTrack);
     ShowRate();
-}
-
-QString EncounterSheet::Name() const {
-    return Controls.Pages->tabText(Controls.Pages->indexOf(Controls.Sheet)).toLower();
 }
 
 int EncounterSheet::SelectedRow(const QListWidget* list) {

@@ -30,11 +30,11 @@ struct SheetControls {
     QList<QLabel*> Chances = {};
 };
 
-// One encounter sheet: shows one table of the current map and edits it in place.
+// One encounter sheet: shows one table of the shown map, and what the user types for it.
 // Row i of both lists is slot i.
 class EncounterSheet {
   public:
-    EncounterSheet(const SheetControls& controls, SheetTable& table);
+    EncounterSheet(const SheetControls& controls, const SheetTable& table);
 
     // Empty lists, no species, no level.
     void Reset();
@@ -52,18 +52,15 @@ class EncounterSheet {
     // the slot's values.
     void PkmnRowPicked();
     void LvlRowPicked();
-    // The table with the shown species and level in the selected row's slot; none when there
-    // is no row or no such species.
-    std::optional<TableContents> Replaced() const;
-    // The table with the slider's position as its rate.
-    TableContents Moved() const;
-    TableContents Contents() const { return Table.Contents(); }
-    // Puts contents into the table, for an edit or its undo, and shows its rate.
-    void SetContents(const TableContents& contents);
+    // The shown species and level, for the selected row's slot; none when there is no row
+    // or no such species.
+    std::optional<corvessa::EncounterSlot> Replacement() const;
+    // The slider's position, as a rate.
+    quint8 RatePosition() const;
+    // Shows the table's rate after a step changed it.
+    void ShowEditedRate();
     // The selected row, which is its slot, or -1.
     int SelectedSlot() const { return SelectedRow(Controls.PkmnBox); }
-    // "land", "water" or "fishing": the sheet's tab, as an edit's name gives it.
-    QString Name() const;
 
     const SheetControls Controls;
 
@@ -72,7 +69,7 @@ class EncounterSheet {
     static int SelectedRow(const QListWidget* list);
     static void SelectRow(QListWidget* list, int row);
 
-    SheetTable& Table;
+    const SheetTable& Table;
 };
 
 // "25%" for a rate of 25.

@@ -17,7 +17,13 @@ void TCorvessa::Open1Click() {
 }
 
 void TCorvessa::OpenRomFile(const QString& fileName) {
-    RunHandler([this, &fileName] { LoadRom(fileName); });
+    RunHandler([this, &fileName] {
+        Doc.Load(fileName);
+        // The sheets now belong to the new image, so no commit can carry the old file's blocks.
+        const int map = Form->MapCombo1->currentIndex();
+        if (map >= 0)
+            Doc.ShowMap(quint8(map), RomDocument::ShownSteps::Commit);
+    });
 }
 
 void TCorvessa::Save1Click() {
@@ -39,16 +45,16 @@ void TCorvessa::MapCombo1Change() {
 }
 
 bool TCorvessa::ChangeMap(quint8 map) {
-    if (IsModified()) {
+    // Unmodified, the shown map has no steps to keep or drop.
+    RomDocument::ShownSteps steps = RomDocument::ShownSteps::Commit;
+    if (Doc.IsModified()) {
         const QMessageBox::StandardButton answer = AskSaveChanges();
         if (answer == QMessageBox::Cancel)
             return false;
-        if (answer == QMessageBox::Yes)
-            Map.SaveWithFishing(Image);
-        else
-            DropShownMapSteps();
+        if (answer == QMessageBox::No)
+            steps = RomDocument::ShownSteps::Discard;
     }
-    LoadPkmn(map);
+    Doc.ShowMap(map, steps);
     return true;
 }
 
@@ -59,7 +65,7 @@ void TCorvessa::closeEvent(QCloseEvent* event) {
 }
 
 bool TCorvessa::SettleUnsavedChanges() {
-    if (History.isClean())
+    if (!Doc.HasUnsavedSteps())
         return true;
     switch (AskSaveChanges()) {
     case QMessageBox::Yes:
@@ -71,29 +77,6 @@ bool TCorvessa::SettleUnsavedChanges() {
     }
 }
 
-void TCorvessa::LoadRom(const QString& fileName) {
-    Image.LoadRomFile(fileName);
-    OnDisk = Image.Data();
-    RomFileName = fileName;
-    History.clear();
-    ShownAt = 0;
-    Form->Save1->setEnabled(true);
-    Randomize1->setEnabled(true);
-    FindSpecies1->setEnabled(true);
-    Form->MapCombo1->setEnabled(true);
-    Form->Gload->setText(GameLabel(Image));
-    Form->Gload->adjustSize();
-    // The sheets now belong to the new image, so no commit can carry the old file's blocks.
-    if (Form->MapCombo1->currentIndex() >= 0)
-        LoadPkmn(quint8(Form->MapCombo1->currentIndex()));
-}
-
 bool TCorvessa::SaveRom() {
-    // The fishing list lies apart from the blocks: a map without them still commits it.
-    Map.SaveWithFishing(Image);
-    if (!WriteImage())
-        return false;
-    History.setClean();
-    ShownAt = History.index();
-    return true;
+    return Doc.Save([this] { return AskOverwrite(); });
 }

@@ -19,9 +19,7 @@ void TCorvessa::AddFindCommand() {
 void TCorvessa::FindSpecies1Click() {
     RunHandler([this] {
         // The shown map's edits count, as Yes at a map change keeps them.
-        corvessa::RomImage shown = Image;
-        if (IsModified())
-            Map.SaveWithFishing(shown);
+        const corvessa::RomImage shown = Doc.ImageAsSaved();
         FindSpeciesDialog dialog(
             shown, [this](const std::function<void()>& body) { RunHandler(body); }, this);
         if (dialog.exec() == QDialog::Accepted)
@@ -31,9 +29,10 @@ void TCorvessa::FindSpecies1Click() {
 
 void TCorvessa::ShowPlace(const corvessa::SpeciesPlace& place) {
     // A table the shown map reads is shown there, without a map change.
-    const int map = place.Maps.contains(ShownMap) ? ShownMap : place.Maps.first();
+    const int shown = Doc.ShownMap();
+    const int map = place.Maps.contains(shown) ? shown : place.Maps.first();
     // Else as a pick in the map drop-down, "Save changes?" first; Cancel leaves all as it was.
-    if (map != ShownMap && !ChangeMap(quint8(map)))
+    if (map != shown && !ChangeMap(quint8(map)))
         return;
     Form->MapCombo1->setCurrentIndex(map);
     EncounterSheet& sheet = place.Kind == corvessa::TableKind::Land    ? Land

@@ -1,6 +1,5 @@
 #include "corvessa.h"
 
-#include "edit_steps.h"
 #include "randomize_dialog.h"
 #include "randomizer.h"
 #include "ui_Main.h"
@@ -24,12 +23,7 @@ void TCorvessa::Randomize1Click() {
         const corvessa::RandomizeSettings settings = dialog.Settings();
         // The shown map's edits count, as Yes at a map change keeps them; a draw that fails
         // changes nothing.
-        corvessa::RomImage before = Image;
-        if (IsModified())
-            Map.SaveWithFishing(before);
-        corvessa::RomImage drawn = corvessa::Randomize(before, seed, settings).Image;
-        History.push(new ImageEdit(tr("Randomize"), std::move(before), std::move(drawn),
-                                   [this](const corvessa::RomImage& image) { ShowImage(image); }));
-        ShownAt = History.index();
+        const corvessa::RomImage before = Doc.ImageAsSaved();
+        Doc.ChangeImage(tr("Randomize"), corvessa::Randomize(before, seed, settings).Image);
     });
 }

@@ -1,26 +1,22 @@
 #include "corvessa.h"
 
-#include "edit_steps.h"
 #include "map_table.h"
 #include "ui_Main.h"
 
 #include <QStringList>
 
-void TCorvessa::LoadPkmn(quint8 map) {
-    // The sheets hold what the image holds: no step of the history is theirs alone.
-    ShownMap = map;
-    ShownAt = History.index();
+void TCorvessa::LoadPkmn() {
+    const corvessa::MapState& map = Doc.CurrentMap();
     Land.Reset();
     Water.Reset();
     Fishing.Reset();
     Form->NoPkmnLabel1->hide();
     DataLoaded = false;
-    Map.ReadMapBlocks(Image, map);
-    Land.ShowOffset(Map.LandOffsetText());
-    Water.ShowOffset(Map.WaterOffsetText());
-    Fishing.ShowOffset(Map.FishingOffsetText());
+    Land.ShowOffset(map.LandOffsetText());
+    Water.ShowOffset(map.WaterOffsetText());
+    Fishing.ShowOffset(map.FishingOffsetText());
     ShowFishingShared();
-    if (!Map.LandPresent() && !Map.WaterPresent() && !Map.FishingPresent()) {
+    if (!map.LandPresent() && !map.WaterPresent() && !map.FishingPresent()) {
         ShowNoData();
         return;
     }
@@ -40,25 +36,26 @@ void TCorvessa::ShowNoData() {
 }
 
 void TCorvessa::ShowSheets() {
+    const corvessa::MapState& map = Doc.CurrentMap();
     Form->PkmnControl1->show();
-    if (Map.FishingPresent())
+    if (map.FishingPresent())
         Fishing.ShowTab(true);
-    if (!Map.LandPresent())
-        (Map.WaterPresent() ? Water : Fishing).Activate();
-    Land.ShowTab(Map.LandPresent());
-    if (Map.LandPresent())
+    if (!map.LandPresent())
+        (map.WaterPresent() ? Water : Fishing).Activate();
+    Land.ShowTab(map.LandPresent());
+    if (map.LandPresent())
         Land.Activate();
-    Land.SetEditing(Map.LandPresent());
-    Water.ShowTab(Map.WaterPresent());
-    Water.SetEditing(Map.WaterPresent());
-    Fishing.ShowTab(Map.FishingPresent());
-    Fishing.SetEditing(Map.FishingPresent());
+    Land.SetEditing(map.LandPresent());
+    Water.ShowTab(map.WaterPresent());
+    Water.SetEditing(map.WaterPresent());
+    Fishing.ShowTab(map.FishingPresent());
+    Fishing.SetEditing(map.FishingPresent());
 }
 
 // In Red and Blue most Super Rod lists serve several maps: an edit changes them all.
 void TCorvessa::ShowFishingShared() {
     QStringList names;
-    for (int other : Map.FishingShared)
+    for (int other : Doc.CurrentMap().FishingShared)
         names.append(corvessa::MapName(other));
     Form->FishingShared1->setText(names.isEmpty() ? QString()
                                                   : QStringLiteral("Also used by: ") +
@@ -95,47 +92,47 @@ void TCorvessa::FishingLvlBox1Click() {
     RunHandler([this] { Fishing.LvlRowPicked(); });
 }
 
-void TCorvessa::ReplaceOn(EncounterSheet& sheet) {
-    RunHandler([this, &sheet] {
-        const std::optional<TableContents> replaced = sheet.Replaced();
-        if (!replaced)
-            return;
-        const QString text = QStringLiteral("Replace %1 %2 slot %3")
-                                 .arg(ShownMapName(), sheet.Name())
-                                 .arg(sheet.SelectedSlot());
-        History.push(new TableEdit(text, ShownMap, sheet.Contents(), *replaced, 0,
-                                   [this, &sheet](const TableContents& contents) {
-                                       RunHandler([&] {
-                                           sheet.SetContents(contents);
-                                           UpdatePkmn();
-                                       });
-                                   }));
+EncounterSheet& TCorvessa::SheetOf(RomDocument::Table table) {
+    switch (table) {
+    case RomDocument::Table::Land:
+        return Land;
+    case RomDocument::Table::Water:
+        return Water;
+    case RomDocument::Table::Fishing:
+        break;
+    }
+    return Fishing;
+}
+
+void TCorvessa::ReplaceOn(RomDocument::Table table) {
+    RunHandler([this, table] {
+        const EncounterSheet& sheet = SheetOf(table);
+        const std::optional<corvessa::EncounterSlot> replacement = sheet.Replacement();
+        if (replacement)
+            Doc.ReplaceSlot(table, sheet.SelectedSlot(), *replacement);
     });
 }
 
 void TCorvessa::LandReplaceBtn1Click() {
-    ReplaceOn(Land);
+    ReplaceOn(RomDocument::Table::Land);
 }
 
 void TCorvessa::WaterReplaceBtn1Click() {
-    ReplaceOn(Water);
+    ReplaceOn(RomDocument::Table::Water);
 }
 
 void TCorvessa::FishingReplaceBtn1Click() {
-    ReplaceOn(Fishing);
+    ReplaceOn(RomDocument::Table::Fishing);
 }
 
-void TCorvessa::RateMovedOn(EncounterSheet& sheet) {
-    RunHandler([this, &sheet] {
+void TCorvessa::RateMovedOn(RomDocument::Table table) {
+    RunHandler([this, table] {
         if (!DataLoaded)
             return;
+        const EncounterSheet& sheet = SheetOf(table);
         // A drag, from press to release, is one step; each key press is one.
         const int drag = sheet.Controls.RateTrack->isSliderDown() ? RateDrags : 0;
-        const QString text = QStringLiteral("Rate %1 %2").arg(ShownMapName(), sheet.Name());
-        History.push(new TableEdit(text, ShownMap, sheet.Contents(), sheet.Moved(), drag,
-                                   [this, &sheet](const TableContents& contents) {
-                                       RunHandler([&] { sheet.SetContents(contents); });
-                                   }));
+        Doc.MoveRate(table, sheet.RatePosition(), drag);
     });
 }
 
@@ -144,13 +141,9 @@ void TCorvessa::RateTrack1Press() {
 }
 
 void TCorvessa::LandRateTrack1Change() {
-    RateMovedOn(Land);
+    RateMovedOn(RomDocument::Table::Land);
 }
 
 void TCorvessa::WaterRateTrack1Change() {
-    RateMovedOn(Water);
-}
-
-QString TCorvessa::ShownMapName() const {
-    return corvessa::MapName(ShownMap).trimmed();
+    RateMovedOn(RomDocument::Table::Water);
 }

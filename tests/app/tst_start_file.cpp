@@ -64,7 +64,7 @@ void TestStartFile::opensAtStart() {
                                 .arg(QFileInfo(here.filePath(refused)).absoluteFilePath()));
     }
     // Named as the open dialog names a file: its absolute path.
-    QCOMPARE(window.LoadedFileName(), opened.isEmpty() ? QString() : here.filePath(opened));
+    QCOMPARE(window.Document().RomFileName(), opened.isEmpty() ? QString() : here.filePath(opened));
     QCOMPARE(Control<QAction>(window, "Save1")->isEnabled(), !opened.isEmpty());
     QCOMPARE(Control<QComboBox>(window, "MapCombo1")->isEnabled(), !opened.isEmpty());
     QCOMPARE(Control<QLabel>(window, "Gload")->text(), opened.isEmpty() ? "None" : "Red");

@@ -160,7 +160,7 @@ void TestRealInput::firstInputAfterATypedOpen() {
         const QString rom = WriteRom(folder, Fixture(), name);
         WhenDialogShown typeName([&rom](QFileDialog*) { TypeThenEnter(rom); });
         Xdo({"key", "ctrl+o"});
-        QTRY_COMPARE_WITH_TIMEOUT(window.LoadedFileName(), rom, Slow);
+        QTRY_COMPARE_WITH_TIMEOUT(window.Document().RomFileName(), rom, Slow);
         QTRY_VERIFY_WITH_TIMEOUT(window.isActiveWindow(), Slow);
     }
     if (byClick) {
@@ -244,7 +244,7 @@ void TestRealInput::firstClickOnReplaceReplaces() {
     QCOMPARE(ui.PkmnBox->item(1)->text(), "Pidgeot");
     QCOMPARE(ui.PkmnCombo->currentText(), "Pidgeot");
     QVERIFY(!ui.PkmnCombo->completer()->popup()->isVisible());
-    QVERIFY(editor.Window.IsModified());
+    QVERIFY(editor.Window.Document().IsModified());
 }
 
 void TestRealInput::rowsStayBesideTheirChances_data() {
@@ -421,13 +421,13 @@ void TestRealInput::fishingByHand() {
     QTRY_COMPARE_WITH_TIMEOUT(combo->currentText(), "Starmie", Slow);
     Click(Control<QPushButton>(editor.Window, "FishingReplaceBtn1"));
     QTRY_COMPARE_WITH_TIMEOUT(species->item(1)->text(), "Starmie", Slow);
-    QVERIFY(editor.Window.IsModified());
+    QVERIFY(editor.Window.Document().IsModified());
 
     Key("ctrl+s");
     QByteArray expected = editor.Original;
     expected[rods::SeaGroup + 4] = char(SpeciesIds[*FindSpeciesByName("Starmie")]);
     QTRY_VERIFY_WITH_TIMEOUT(ReadFileBytes(editor.Rom) == expected, Slow);
-    QVERIFY(!editor.Window.IsModified());
+    QVERIFY(!editor.Window.Document().IsModified());
     PickMap(editor.Window, Cinnabar);
     QTRY_COMPARE_WITH_TIMEOUT(species->item(1)->text(), "Starmie", Slow);
 }

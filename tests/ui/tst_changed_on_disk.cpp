@@ -201,20 +201,20 @@ void TestChangedOnDisk::everyWayThatWrites() {
     const bool goesOn = way == Way::MapChange || written;
     switch (way) {
     case Way::Save:
-        QCOMPARE(window.IsModified(), !written);
+        QCOMPARE(window.Document().IsModified(), !written);
         break;
     case Way::MapChange:
-        QCOMPARE(window.Rom().Data(), edited);
-        QCOMPARE(window.CurrentMap().DataOffset, OtherOffset);
+        QCOMPARE(window.Document().Rom().Data(), edited);
+        QCOMPARE(window.Document().CurrentMap().DataOffset, OtherOffset);
         break;
     case Way::Exit:
     case Way::CloseBox:
         QCOMPARE(window.isVisible(), !goesOn);
-        QCOMPARE(window.IsModified(), !written);
+        QCOMPARE(window.Document().IsModified(), !written);
         break;
     case Way::Open:
-        QCOMPARE(window.LoadedFileName(), goesOn ? other : editor.Rom);
-        QCOMPARE(window.IsModified(), !goesOn);
+        QCOMPARE(window.Document().RomFileName(), goesOn ? other : editor.Rom);
+        QCOMPARE(window.Document().IsModified(), !goesOn);
         break;
     }
     if (!goesOn)
@@ -229,25 +229,20 @@ void TestChangedOnDisk::theLastWriteIsWhatCounts() {
     EditSlot0(editor.Window);
     QVERIFY(WriteFileBytes(editor.Rom, ChangedByAnother(editor.Original)));
     auto* save = Control<QAction>(editor.Window, "Save1");
-    {
-        ModalAnswers answers;
-        OverwriteBox box;
-        answers.Then(AnswerOverwrite(Answer::Overwrite, &box));
-        answers.Then(Unexpected);
-        save->trigger();
-        QVERIFY(box.Shown);
-        save->trigger();
-        QCOMPARE(answers.Pending(), 1);
-    }
+    QuestionAnswers answers(editor.Window);
+    answers.Overwrite(true);
+    save->trigger();
+    QCOMPARE(answers.OverwriteAsked, 1);
+    save->trigger();
+    QCOMPARE(answers.OverwriteAsked, 1);
     QCOMPARE(ReadFileBytes(editor.Rom), WithEdit(editor.Original));
 
     const QByteArray theirs = ChangedByAnother(WithEdit(editor.Original));
     QVERIFY(WriteFileBytes(editor.Rom, theirs));
-    ModalAnswers answers;
-    OverwriteBox box;
-    answers.Then(AnswerOverwrite(Answer::Cancel, &box));
+    answers.Overwrite(false);
     save->trigger();
-    QVERIFY(box.Shown);
+    QCOMPARE(answers.OverwriteAsked, 2);
+    QCOMPARE(answers.Unanswered, 0);
     QCOMPARE(ReadFileBytes(editor.Rom), theirs);
 }
 

@@ -104,7 +104,7 @@ void TestDropOpen::dropOpens() {
         ClickRow(land.PkmnBox, 0);
         TypeLevel(land.LvlEdit, 77);
         QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
-        QVERIFY(window.IsModified());
+        QVERIFY(window.Document().IsModified());
     }
 
     BoxSeen seen;
@@ -127,15 +127,15 @@ void TestDropOpen::dropOpens() {
     QCOMPARE(seen.Text, box.arg(editor.Folder.filePath(dropped.first())));
     if (seen.Shown)
         QCOMPARE(seen.Title, "Corvessa");
-    QCOMPARE(window.LoadedFileName(), editor.Folder.filePath(loaded));
-    QCOMPARE(window.Rom().Data(),
+    QCOMPARE(window.Document().RomFileName(), editor.Folder.filePath(loaded));
+    QCOMPARE(window.Document().Rom().Data(),
              ReadFileBytes(editor.Folder.filePath(loaded == "open.gb" ? "open.gb" : "other.gb")));
     QVERIFY(!land.PkmnCombo->currentText().contains("other")); // no name dropped into it
     QCOMPARE(window.windowTitle(), "Corvessa");
     // Yes saved the edit into open.gb before the other file opened.
     const QByteArray saved = ReadFileBytes(editor.Folder.filePath("open.gb"));
     QCOMPARE(saved[0xD001] == char(77), answer == QMessageBox::Yes);
-    QCOMPARE(window.IsModified(), answer == QMessageBox::Cancel);
+    QCOMPARE(window.Document().IsModified(), answer == QMessageBox::Cancel);
 }
 
 void TestDropOpen::noDropWhileABoxIsOpen() {
@@ -158,8 +158,8 @@ void TestDropOpen::noDropWhileABoxIsOpen() {
     QCOMPARE(answers.Pending(), 0);
     QVERIFY(!taken);
     QTest::qWait(50);
-    QCOMPARE(window.LoadedFileName(), editor.Rom);
-    QVERIFY(window.IsModified());
+    QCOMPARE(window.Document().RomFileName(), editor.Rom);
+    QVERIFY(window.Document().IsModified());
 }
 
 QTEST_MAIN(TestDropOpen)

@@ -118,11 +118,11 @@ void TestFileCommands::open() {
     answers.Dialog(rom);
     Control<QAction>(window, "Open1")->trigger();
     QCOMPARE(answers.Pending(), 0);
-    QCOMPARE(window.LoadedFileName(), rom);
+    QCOMPARE(window.Document().RomFileName(), rom);
     QCOMPARE(Control<QLabel>(window, "Gload")->text(), game);
     QVERIFY(Control<QAction>(window, "Save1")->isEnabled());
     QVERIFY(Control<QComboBox>(window, "MapCombo1")->isEnabled());
-    QVERIFY(!window.IsModified());
+    QVERIFY(!window.Document().IsModified());
     // No map is read until the user picks one.
     QVERIFY(!Control<QTabWidget>(window, "PkmnControl1")->isVisible());
     QCOMPARE(Control<QComboBox>(window, "MapCombo1")->currentIndex(), -1);
@@ -135,7 +135,7 @@ void TestFileCommands::openCancelled() {
     answers.Dialog(QString());
     editor.Window.Open1Click();
     QCOMPARE(answers.Pending(), 0);
-    QCOMPARE(editor.Window.LoadedFileName(), editor.Rom);
+    QCOMPARE(editor.Window.Document().RomFileName(), editor.Rom);
     EditSlot0(editor.Window);
     editor.Window.Save1Click();
     QCOMPARE(ReadFileBytes(editor.Rom), WithEdit(editor.Original));
@@ -152,7 +152,7 @@ void TestFileCommands::failedLoadKeepsTheFileOpen() {
     QCOMPARE(answers.Pending(), 0);
     QCOMPARE(error.Text, QStringLiteral("Unable to open file \"%1\"").arg(missing));
     QCOMPARE(error.Icon, QMessageBox::Critical);
-    QCOMPARE(editor.Window.LoadedFileName(), editor.Rom);
+    QCOMPARE(editor.Window.Document().RomFileName(), editor.Rom);
     QCOMPARE(Control<QLabel>(editor.Window, "Gload")->text(), "Blue");
     QVERIFY(Control<QAction>(editor.Window, "Save1")->isEnabled());
     // Save still writes the file opened before.
@@ -174,13 +174,13 @@ void TestFileCommands::saveRightAfterOpenRewritesTheSameBytes() {
     Control<QAction>(editor.Window, "Save1")->trigger();
     QVERIFY(QFileInfo(editor.Rom).lastModified() > longAgo);
     QCOMPARE(ReadFileBytes(editor.Rom), editor.Original);
-    QVERIFY(!editor.Window.IsModified());
+    QVERIFY(!editor.Window.Document().IsModified());
 }
 
 void TestFileCommands::saveWithNeitherTable() {
     Editor editor(Fixture());
     PickMap(editor.Window, EmptyMap);
-    QCOMPARE(editor.Window.CurrentMap().DataOffset, 0);
+    QCOMPARE(editor.Window.Document().CurrentMap().DataOffset, 0);
     editor.Window.Save1Click();
     QCOMPARE(ReadFileBytes(editor.Rom), editor.Original);
 }
@@ -199,8 +199,8 @@ void TestFileCommands::failedSave() {
     QCOMPARE(error.Title, "Corvessa");
     QCOMPARE(error.Text, QStringLiteral("Unable to create file \"%1\"").arg(rom));
     // The commit stayed in the image, the edit is still unsaved, and no file was left behind.
-    QCOMPARE(window.Rom().Data(), WithEdit(Fixture().Data()));
-    QVERIFY(window.IsModified());
+    QCOMPARE(window.Document().Rom().Data(), WithEdit(Fixture().Data()));
+    QVERIFY(window.Document().IsModified());
     QVERIFY(!QFile::exists(folder));
 }
 
@@ -228,7 +228,7 @@ void TestFileCommands::prompt() {
     TCorvessa& window = editor.Window;
     PickMap(window, EditedMap);
     EditSlot0(window);
-    QVERIFY(window.IsModified());
+    QVERIFY(window.Document().IsModified());
     const QString other = WriteRom(editor.Folder, Fixture('B', 7), "other.gb");
 
     ModalAnswers answers;
@@ -251,19 +251,19 @@ void TestFileCommands::prompt() {
     const QByteArray edited = WithEdit(editor.Original);
     switch (way) {
     case Way::MapChange:
-        QCOMPARE(window.CurrentMap().DataOffset, goesOn ? OtherOffset : EditedOffset);
-        QCOMPARE(window.Rom().Data(), answer == QMessageBox::Yes ? edited : editor.Original);
+        QCOMPARE(window.Document().CurrentMap().DataOffset, goesOn ? OtherOffset : EditedOffset);
+        QCOMPARE(window.Document().Rom().Data(), answer == QMessageBox::Yes ? edited : editor.Original);
         QCOMPARE(Control<QComboBox>(window, "MapCombo1")->currentIndex(), int(OtherMap));
-        QCOMPARE(window.IsModified(), !goesOn);
+        QCOMPARE(window.Document().IsModified(), !goesOn);
         break;
     case Way::Exit:
     case Way::CloseBox:
         QCOMPARE(window.isVisible(), !goesOn);
-        QCOMPARE(window.IsModified(), answer != QMessageBox::Yes);
+        QCOMPARE(window.Document().IsModified(), answer != QMessageBox::Yes);
         break;
     case Way::Open:
-        QCOMPARE(window.LoadedFileName(), goesOn ? other : editor.Rom);
-        QCOMPARE(window.IsModified(), !goesOn);
+        QCOMPARE(window.Document().RomFileName(), goesOn ? other : editor.Rom);
+        QCOMPARE(window.Document().IsModified(), !goesOn);
         break;
     case Way::Save: // no row: Save asks nothing
         break;
@@ -325,7 +325,7 @@ void TestFileCommands::noPromptWithoutChanges() {
     ModalAnswers answers;
     answers.Box(QMessageBox::Cancel);
     PickMap(editor.Window, OtherMap);
-    QCOMPARE(editor.Window.CurrentMap().DataOffset, OtherOffset);
+    QCOMPARE(editor.Window.Document().CurrentMap().DataOffset, OtherOffset);
     Control<QAction>(editor.Window, "Exit1")->trigger();
     QVERIFY(!editor.Window.isVisible());
     QCOMPARE(answers.Pending(), 1);
@@ -346,7 +346,7 @@ void TestFileCommands::commitsAtAMapChangeAreNotLost() {
     ModalAnswers answers;
     answers.Box(QMessageBox::Yes);
     PickMap(editor.Window, OtherMap);
-    QVERIFY(!editor.Window.IsModified());
+    QVERIFY(!editor.Window.Document().IsModified());
     BoxSeen prompt;
     answers.Box(atExit, &prompt);
     Control<QAction>(editor.Window, "Exit1")->trigger();
@@ -384,8 +384,8 @@ void TestFileCommands::yesWhoseWriteFails() {
     QCOMPARE(answers.Pending(), 1);
     QCOMPARE(error.Text, QStringLiteral("Unable to create file \"%1\"").arg(rom));
     QVERIFY(window.isVisible());
-    QVERIFY(window.IsModified());
-    QCOMPARE(window.LoadedFileName(), rom);
+    QVERIFY(window.Document().IsModified());
+    QCOMPARE(window.Document().RomFileName(), rom);
 }
 
 void TestFileCommands::cancelledMapChangeThenSave() {
@@ -398,12 +398,12 @@ void TestFileCommands::cancelledMapChangeThenSave() {
     QCOMPARE(answers.Pending(), 0);
     // The drop-down shows the new map, the sheets still edit the old one.
     QCOMPARE(Control<QComboBox>(editor.Window, "MapCombo1")->currentIndex(), int(OtherMap));
-    QCOMPARE(editor.Window.CurrentMap().DataOffset, EditedOffset);
+    QCOMPARE(editor.Window.Document().CurrentMap().DataOffset, EditedOffset);
     QCOMPARE(SheetUi(editor.Window, "Land").PkmnBox->item(0)->text(), "Mew");
-    QVERIFY(editor.Window.IsModified());
+    QVERIFY(editor.Window.Document().IsModified());
     editor.Window.Save1Click();
     QCOMPARE(ReadFileBytes(editor.Rom), WithEdit(editor.Original));
-    QVERIFY(!editor.Window.IsModified());
+    QVERIFY(!editor.Window.Document().IsModified());
 }
 
 void TestFileCommands::openReadsTheShownMapFromTheNewFile() {
@@ -421,8 +421,8 @@ void TestFileCommands::openReadsTheShownMapFromTheNewFile() {
     const SheetUi land(editor.Window, "Land");
     QCOMPARE(land.LvlBox->item(0)->text(), "42");
     QCOMPARE(land.PkmnBox->item(0)->text(), "Pidgey");
-    QCOMPARE(land.Block, editor.Window.CurrentMap().LandData);
-    QVERIFY(!editor.Window.IsModified());
+    QCOMPARE(land.Block, editor.Window.Document().CurrentMap().LandData);
+    QVERIFY(!editor.Window.Document().IsModified());
     // Neither Save nor a later Yes carries the first file's edit into the second.
     editor.Window.Save1Click();
     QCOMPARE(ReadFileBytes(other), otherRom.Data());
@@ -434,11 +434,11 @@ void TestFileCommands::mapDropDownFollowsTheUserOnly() {
     auto* maps = Control<QComboBox>(editor.Window, "MapCombo1");
     maps->setCurrentIndex(EditedMap);
     QVERIFY(!Control<QTabWidget>(editor.Window, "PkmnControl1")->isVisible());
-    QCOMPARE(editor.Window.CurrentMap().DataOffset, 0);
+    QCOMPARE(editor.Window.Document().CurrentMap().DataOffset, 0);
     // A key press is the user's pick too.
     QTest::keyClick(maps, Qt::Key_Down);
     QCOMPARE(maps->currentIndex(), int(OtherMap));
-    QCOMPARE(editor.Window.CurrentMap().DataOffset, OtherOffset);
+    QCOMPARE(editor.Window.Document().CurrentMap().DataOffset, OtherOffset);
 }
 
 void TestFileCommands::oneEditEndToEnd() {
@@ -473,7 +473,7 @@ void TestFileCommands::oneEditEndToEnd() {
         differences += written[i] != fixture.Data()[i];
     QCOMPARE(differences, 2);
     QCOMPARE(written, expected);
-    QVERIFY(!window.IsModified());
+    QVERIFY(!window.Document().IsModified());
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"Pokemon Red.gb"});
 }
 

@@ -62,7 +62,7 @@ void EditShownSheet(TCorvessa& window) {
     TypeSpecies(ui.PkmnCombo, "Mew");
     TypeLevel(ui.LvlEdit, 70);
     QTest::mouseClick(ui.ReplaceBtn, Qt::LeftButton);
-    QVERIFY(window.IsModified());
+    QVERIFY(window.Document().IsModified());
 }
 
 void ShowActive(TCorvessa& window) {
@@ -190,7 +190,7 @@ void TestFindSpecies::listsEveryTable() {
         PickMap(editor.Window, map);
     if (edit)
         EditShownSheet(editor.Window);
-    const QByteArray before = editor.Window.Rom().Data();
+    const QByteArray before = editor.Window.Document().Rom().Data();
 
     QWidget* focus = &editor.Window;
     if (!from.isEmpty()) {
@@ -209,8 +209,8 @@ void TestFindSpecies::listsEveryTable() {
     QCOMPARE(seen.Rows, rows);
     QCOMPARE(seen.Found, found);
     // Finding changes nothing: the edit is still the shown map's, not the image's.
-    QCOMPARE(editor.Window.Rom().Data(), before);
-    QCOMPARE(editor.Window.IsModified(), edit);
+    QCOMPARE(editor.Window.Document().Rom().Data(), before);
+    QCOMPARE(editor.Window.Document().IsModified(), edit);
     QCOMPARE(editor.Window.windowTitle(), "Corvessa");
 }
 
@@ -260,7 +260,7 @@ void TestFindSpecies::activatingARow() {
     PickMap(window, map);
     if (edit)
         EditShownSheet(window);
-    const MapState edited = window.CurrentMap();
+    const MapState edited = window.Document().CurrentMap();
 
     FindSeen seen;
     BoxSeen prompt;
@@ -279,8 +279,8 @@ void TestFindSpecies::activatingARow() {
     // Cancel leaves the drop-down as it was too.
     QCOMPARE(Control<QComboBox>(window, "MapCombo1")->currentIndex(), shown);
     MapState shownMap;
-    shownMap.ReadMapBlocks(window.Rom(), quint8(shown));
-    QCOMPARE(window.CurrentMap().MapOffset(), shownMap.MapOffset());
+    shownMap.ReadMapBlocks(window.Document().Rom(), quint8(shown));
+    QCOMPARE(window.Document().CurrentMap().MapOffset(), shownMap.MapOffset());
     const SheetLists ui(window, sheet);
     QCOMPARE(ShownPage(window), ui.Page);
     if (slot >= 0) {
@@ -293,17 +293,17 @@ void TestFindSpecies::activatingARow() {
         QCOMPARE(window.focusWidget(), ui.PkmnBox);
     }
 
-    if (edit && window.IsModified())
+    if (edit && window.Document().IsModified())
         QCOMPARE(ui.PkmnBox->item(5)->text(), "Mew"); // the sheets still edit the same map
 
     // The edit is kept by Yes and where no map change came, gone with No, still unsaved
     // with Cancel.
     MapState inImage;
-    inImage.ReadMapBlocks(window.Rom(), quint8(map));
+    inImage.ReadMapBlocks(window.Document().Rom(), quint8(map));
     const bool kept = answer == QMessageBox::Yes;
     QCOMPARE(inImage.LandData == edited.LandData && inImage.WaterData == edited.WaterData,
              !edit || kept);
-    QCOMPARE(window.IsModified(), edit && !kept && answer != QMessageBox::No);
+    QCOMPARE(window.Document().IsModified(), edit && !kept && answer != QMessageBox::No);
 }
 
 QTEST_MAIN(TestFindSpecies)

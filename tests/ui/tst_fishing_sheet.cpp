@@ -179,13 +179,13 @@ void TestFishingSheet::replaceAndSave() {
     Editor editor(Fixture());
     TCorvessa& window = editor.Window;
     PickMap(window, Cinnabar);
-    QCOMPARE(window.CurrentMap().DataOffset, 0);
+    QCOMPARE(window.Document().CurrentMap().DataOffset, 0);
     const FishingUi ui(window);
     ReplaceRow(ui, 1, "Magikarp", 77);
-    QVERIFY(window.IsModified());
+    QVERIFY(window.Document().IsModified());
     QCOMPARE(FishingUi::Rows(ui.PkmnBox), (QStringList{"Tentacool", "Magikarp"}));
     QCOMPARE(FishingUi::Rows(ui.LvlBox), (QStringList{"15", "77"}));
-    QCOMPARE(window.Rom().Data(), editor.Original);
+    QCOMPARE(window.Document().Rom().Data(), editor.Original);
 
     const QList<qint32> entry{rods::SeaGroup + 3, rods::SeaGroup + 4};
     if (viaPrompt) {
@@ -193,10 +193,10 @@ void TestFishingSheet::replaceAndSave() {
         answers.Box(QMessageBox::Yes);
         PickMap(window, 32);
         QCOMPARE(answers.Pending(), 0);
-        QCOMPARE(Differing(editor.Original, window.Rom().Data()), entry);
+        QCOMPARE(Differing(editor.Original, window.Document().Rom().Data()), entry);
     } else {
         Control<QAction>(window, "Save1")->trigger();
-        QVERIFY(!window.IsModified());
+        QVERIFY(!window.Document().IsModified());
         QCOMPARE(Differing(editor.Original, ReadFileBytes(editor.Rom)), entry);
         PickMap(window, 32);
     }

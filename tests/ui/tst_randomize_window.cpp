@@ -60,7 +60,7 @@ void TestRandomizeWindow::randomizeChangesTheImageAndMarksItUnsaved() {
 
     const QByteArray expected = Expected(editor.Rom, 42, "v1,area,no-legendaries,tables=land+rods");
     QVERIFY(expected.mid(0xE253, 2) != editor.Original.mid(0xE253, 2)); // the Old Rod
-    QCOMPARE(editor.Window.Rom().Data(), expected);
+    QCOMPARE(editor.Window.Document().Rom().Data(), expected);
     QVERIFY(expected != editor.Original);
     QCOMPARE(ReadFileBytes(editor.Rom), editor.Original);
     // The sheet shows what the image now holds.
@@ -95,7 +95,7 @@ void TestRandomizeWindow::seedStartsRandomAndCancelChangesNothing() {
     first.toULongLong(&isNumber);
     QVERIFY2(isNumber, qPrintable(first));
     QVERIFY(first != second);
-    QCOMPARE(editor.Window.Rom().Data(), editor.Original);
+    QCOMPARE(editor.Window.Document().Rom().Data(), editor.Original);
     // Nothing to ask about at the close.
     editor.Window.close();
     QVERIFY(!editor.Window.isVisible());
@@ -114,7 +114,7 @@ void TestRandomizeWindow::settingsTheImageCannotMeetChangeNothing() {
     QCOMPARE(seen.Text, QString("--catch-em-all needs a place for each of the 151 allowed species, "
                                 "but the reachable tables have only 27 (in area mode, one for "
                                 "each different species of a table)"));
-    QCOMPARE(editor.Window.Rom().Data(), editor.Original);
+    QCOMPARE(editor.Window.Document().Rom().Data(), editor.Original);
     editor.Window.close();
     QVERIFY(!editor.Window.isVisible());
 }
@@ -127,15 +127,15 @@ void TestRandomizeWindow::editsOfTheShownMapAreKept() {
     ClickRow(land.PkmnBox, 0);
     TypeLevel(land.LvlEdit, 9);
     QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
-    QVERIFY(editor.Window.IsModified());
+    QVERIFY(editor.Window.Document().IsModified());
     ModalAnswers answers;
     answers.Then(FillRandomize("7", {"Land1"}));
     Control<QAction>(editor.Window, "Randomize1")->trigger();
     QCOMPARE(answers.Pending(), 0);
     const qint32 route1 = 0xD0DF;
-    QCOMPARE(quint8(editor.Window.Rom().Data()[route1 + 1]), quint8(9));
+    QCOMPARE(quint8(editor.Window.Document().Rom().Data()[route1 + 1]), quint8(9));
     QCOMPARE(land.Rows(land.LvlBox).first(), QString("9"));
-    QVERIFY(editor.Window.Rom().Data() != editor.Original);
+    QVERIFY(editor.Window.Document().Rom().Data() != editor.Original);
 }
 
 QTEST_MAIN(TestRandomizeWindow)

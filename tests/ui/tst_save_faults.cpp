@@ -113,7 +113,7 @@ void TestSaveFaults::failedSaveLosesNothing() {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.OpenRomFile(rom);
     EditSlot0(window);
-    QVERIFY(window.IsModified());
+    QVERIFY(window.Document().IsModified());
 
     if (fault == Fault::MissingFolder)
         QVERIFY(QDir(folder).removeRecursively());
@@ -129,15 +129,15 @@ void TestSaveFaults::failedSaveLosesNothing() {
         QCOMPARE(error, std::nullopt);
         QCOMPARE(ReadFileBytes(rom), Edited());
         QCOMPARE(Entries(folder), QStringList{"fixture.gb"});
-        QVERIFY(!window.IsModified());
+        QVERIFY(!window.Document().IsModified());
         return;
     }
     QCOMPARE(error, message.contains("%1") ? message.arg(rom) : message);
     QCOMPARE(Entries(folder), before);
     if (fault == Fault::FileSize || fault == Fault::SmallDisk)
         QCOMPARE(ReadFileBytes(rom), original);
-    QCOMPARE(window.Rom().Data(), Edited()); // Save's commit stays, the edit is still unsaved
-    QVERIFY(window.IsModified());
+    QCOMPARE(window.Document().Rom().Data(), Edited()); // Save's commit stays, the edit is still unsaved
+    QVERIFY(window.Document().IsModified());
 
     // The fault goes away: the next Save writes the edit.
     disk.reset();
@@ -148,7 +148,7 @@ void TestSaveFaults::failedSaveLosesNothing() {
     QCOMPARE(Save(window), std::nullopt);
     QCOMPARE(ReadFileBytes(rom), Edited());
     QCOMPARE(Entries(folder), QStringList{"fixture.gb"});
-    QVERIFY(!window.IsModified());
+    QVERIFY(!window.Document().IsModified());
 }
 
 QTEST_MAIN(TestSaveFaults)

@@ -160,7 +160,7 @@ void TestSheets::presence() {
         QCOMPARE(landSheet.RateTrack->value(), 1);
     if (!water)
         QCOMPARE(waterSheet.RateTrack->value(), 1);
-    QVERIFY(!window.IsModified());
+    QVERIFY(!window.Document().IsModified());
 }
 
 void TestSheets::sliderSetByLoadEditsNothing_data() {
@@ -190,7 +190,7 @@ void TestSheets::sliderSetByLoadEditsNothing() {
     QCOMPARE(int(land.Block.Rate()), secondRate);
     QCOMPARE(land.Percent->text(), QString::number(secondRate) + '%');
     QCOMPARE(land.RateTrack->value(), qMin(secondRate, 100));
-    QVERIFY(!editor.Window.IsModified());
+    QVERIFY(!editor.Window.Document().IsModified());
 }
 
 void TestSheets::rateAbove100StaysUntilMoved() {
@@ -207,7 +207,7 @@ void TestSheets::rateAbove100StaysUntilMoved() {
     QTest::keyClick(land.RateTrack, Qt::Key_Left);
     QCOMPARE(int(land.Block.Rate()), 99);
     QCOMPARE(land.Percent->text(), "99%");
-    QVERIFY(editor.Window.IsModified());
+    QVERIFY(editor.Window.Document().IsModified());
     editor.Window.Save1Click();
     QCOMPARE(quint8(ReadFileBytes(editor.Rom).at(0xD000)), quint8(99));
 }
@@ -295,7 +295,7 @@ void TestSheets::clickOnTheSelectedRowShowsItsSlotAgain() {
     QCOMPARE(ui.PkmnCombo->currentIndex(), *FindSpeciesIndex(slot.Species));
     QCOMPARE(ui.PkmnCombo->currentText(), SpeciesName(*FindSpeciesIndex(slot.Species)));
     QCOMPARE(ui.LvlEdit->value(), int(slot.Level));
-    QVERIFY(!editor.Window.IsModified());
+    QVERIFY(!editor.Window.Document().IsModified());
 }
 
 void TestSheets::listsStayInStep_data() {
@@ -331,7 +331,7 @@ void TestSheets::listsStayInStep() {
     const EncounterSlot slot = ui.Block.Slot(3);
     QCOMPARE(ui.PkmnCombo->currentIndex(), *FindSpeciesIndex(slot.Species));
     QCOMPARE(ui.LvlEdit->value(), int(slot.Level));
-    QVERIFY(!editor.Window.IsModified());
+    QVERIFY(!editor.Window.Document().IsModified());
 }
 
 void TestSheets::replace_data() {
@@ -367,8 +367,8 @@ void TestSheets::replace() {
     QVERIFY(NothingSelected(SheetUi(editor.Window, "Water")));
     QCOMPARE(ui.PkmnCombo->currentText(), "Pidgey");
     QCOMPARE(ui.LvlEdit->value(), 100);
-    QVERIFY(editor.Window.IsModified());
-    QCOMPARE(editor.Window.Rom().Data(), editor.Original); // the image waits for a commit
+    QVERIFY(editor.Window.Document().IsModified());
+    QCOMPARE(editor.Window.Document().Rom().Data(), editor.Original); // the image waits for a commit
 }
 
 void TestSheets::replaceWithoutSlotOrSpecies_data() {
@@ -390,11 +390,11 @@ void TestSheets::replaceWithoutSlotOrSpecies() {
     if (QTest::currentDataTag() == QLatin1String("again, after a replace")) {
         ClickRow(land.PkmnBox, 0);
         QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
-        QVERIFY(editor.Window.IsModified());
+        QVERIFY(editor.Window.Document().IsModified());
         // The lists were rebuilt: no row is selected, the drop-down still names a species.
         QVERIFY(NothingSelected(land));
         editor.Window.Save1Click();
-        QVERIFY(!editor.Window.IsModified());
+        QVERIFY(!editor.Window.Document().IsModified());
     } else {
         if (rowSelected)
             ClickRow(land.PkmnBox, 2);
@@ -403,7 +403,7 @@ void TestSheets::replaceWithoutSlotOrSpecies() {
     const EncounterBlock before = land.Block;
     QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
     QCOMPARE(land.Block, before);
-    QVERIFY(!editor.Window.IsModified());
+    QVERIFY(!editor.Window.Document().IsModified());
 }
 
 void TestSheets::clickWithNoRowSelected() {
@@ -417,7 +417,7 @@ void TestSheets::clickWithNoRowSelected() {
     QVERIFY(NothingSelected(land));
     QCOMPARE(land.PkmnCombo->currentText(), "Mew");
     QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
-    QVERIFY(!editor.Window.IsModified());
+    QVERIFY(!editor.Window.Document().IsModified());
 }
 
 void TestSheets::rateSliderEdits_data() {
@@ -435,7 +435,7 @@ void TestSheets::rateSliderEdits() {
     QTest::keyClick(ui.RateTrack, Qt::Key_Right);
     QCOMPARE(int(ui.Block.Rate()), rate + 1);
     QCOMPARE(ui.Percent->text(), QString::number(rate + 1) + '%');
-    QVERIFY(editor.Window.IsModified());
+    QVERIFY(editor.Window.Document().IsModified());
     QTest::keyClick(ui.RateTrack, Qt::Key_Home);
     QCOMPARE(int(ui.Block.Rate()), 1);
     QCOMPARE(ui.Percent->text(), "1%");

@@ -99,9 +99,7 @@ QStringList Shown(const TCorvessa& window, const QString& sheet) {
 
 // The image as a Save would write it now.
 QByteArray ToBeSaved(const TCorvessa& window) {
-    RomImage image = window.Rom();
-    window.CurrentMap().SaveWithFishing(image);
-    return image.Data();
+    return window.Document().ImageAsSaved().Data();
 }
 
 int ShownMap(const TCorvessa& window) {
@@ -211,9 +209,9 @@ void TestUndo::eachStep() {
     QVERIFY(!Undo(window)->isEnabled());
     QCOMPARE(Shown(window, sheet), before);
     QCOMPARE(ToBeSaved(window), editor.Original);
-    QVERIFY(!window.IsModified());
+    QVERIFY(!window.Document().IsModified());
     QCOMPARE(Redo(window)->text(), "Redo " + text);
-    QCOMPARE(window.Rom().Data(), editor.Original);
+    QCOMPARE(window.Document().Rom().Data(), editor.Original);
 
     for (int i = 0; i < steps; ++i) {
         QVERIFY(Redo(window)->isEnabled());
@@ -221,7 +219,7 @@ void TestUndo::eachStep() {
     }
     QVERIFY(!Redo(window)->isEnabled());
     QCOMPARE(Shown(window, sheet), after);
-    QVERIFY(window.IsModified());
+    QVERIFY(window.Document().IsModified());
     window.Save1Click();
     QCOMPARE(ReadFileBytes(editor.Rom), edited);
 }
@@ -239,28 +237,28 @@ void TestUndo::randomizeIsOneStep() {
     answers.Then(Randomize("42"));
     Control<QAction>(window, "Randomize1")->trigger();
     QCOMPARE(answers.Pending(), 0);
-    const QByteArray drawn = window.Rom().Data();
+    const QByteArray drawn = window.Document().Rom().Data();
     const QStringList randomized = Shown(window, "Land");
     QVERIFY(randomized != replaced && drawn != edited);
     QCOMPARE(Undo(window)->text(), "Undo Randomize");
 
     Undo(window)->trigger();
-    QCOMPARE(window.Rom().Data(), edited);
+    QCOMPARE(window.Document().Rom().Data(), edited);
     QCOMPARE(Shown(window, "Land"), replaced);
-    QVERIFY(!window.IsModified());
+    QVERIFY(!window.Document().IsModified());
     QCOMPARE(Undo(window)->text(), "Undo Replace Route 1 land slot 0");
     Undo(window)->trigger();
-    QCOMPARE(window.Rom().Data(), editor.Original);
+    QCOMPARE(window.Document().Rom().Data(), editor.Original);
     QCOMPARE(Shown(window, "Land"), before);
     QVERIFY(!Undo(window)->isEnabled());
 
     Redo(window)->trigger();
     QCOMPARE(Shown(window, "Land"), replaced);
-    QVERIFY(window.IsModified());
+    QVERIFY(window.Document().IsModified());
     Redo(window)->trigger();
-    QCOMPARE(window.Rom().Data(), drawn);
+    QCOMPARE(window.Document().Rom().Data(), drawn);
     QCOMPARE(Shown(window, "Land"), randomized);
-    QVERIFY(!window.IsModified());
+    QVERIFY(!window.Document().IsModified());
     // Back at the file's content, nothing is asked at the close.
     Undo(window)->trigger();
     Undo(window)->trigger();
@@ -285,42 +283,42 @@ void TestUndo::undoAcrossAMapChange() {
     ReplaceSlot(window, "Land", 2);
     const QStringList after = Shown(window, "Land");
     const QByteArray edited = ToBeSaved(window);
-    ModalAnswers answers;
-    answers.Box(answer);
+    QuestionAnswers answers(window);
+    answers.SaveChanges(answer);
     PickMap(window, Route2);
     QCOMPARE(answers.Pending(), 0);
     QCOMPARE(ShownMap(window), int(Route2));
     if (answer == QMessageBox::No) {
         QVERIFY(!Undo(window)->isEnabled());
         QVERIFY(!Redo(window)->isEnabled());
-        QCOMPARE(window.Rom().Data(), editor.Original);
-        answers.Box(QMessageBox::Cancel);
+        QCOMPARE(window.Document().Rom().Data(), editor.Original);
+        answers.SaveChanges(QMessageBox::Cancel);
         window.close();
         QVERIFY(!window.isVisible());
         return;
     }
-    QCOMPARE(window.Rom().Data(), edited);
+    QCOMPARE(window.Document().Rom().Data(), edited);
     QCOMPARE(Undo(window)->text(), "Undo Replace Route 1 land slot 2");
 
     // Route 1 is shown first, with no question, then its step is undone, in the image too.
     Undo(window)->trigger();
     QCOMPARE(ShownMap(window), int(Route1));
-    QCOMPARE(window.CurrentMap().DataOffset, 0xD000);
+    QCOMPARE(window.Document().CurrentMap().DataOffset, 0xD000);
     QCOMPARE(Shown(window, "Land"), before);
-    QCOMPARE(window.Rom().Data(), editor.Original);
-    QVERIFY(!window.IsModified());
+    QCOMPARE(window.Document().Rom().Data(), editor.Original);
+    QVERIFY(!window.Document().IsModified());
     QCOMPARE(answers.Pending(), 0);
 
     // Redone, it is the shown map's edit again: No at the next map change drops it.
     Redo(window)->trigger();
     QCOMPARE(Shown(window, "Land"), after);
-    QVERIFY(window.IsModified());
-    answers.Box(QMessageBox::No);
+    QVERIFY(window.Document().IsModified());
+    answers.SaveChanges(QMessageBox::No);
     PickMap(window, Route2);
     QCOMPARE(answers.Pending(), 0);
     QVERIFY(!Undo(window)->isEnabled());
     QVERIFY(!Redo(window)->isEnabled());
-    QCOMPARE(window.Rom().Data(), editor.Original);
+    QCOMPARE(window.Document().Rom().Data(), editor.Original);
 }
 
 void TestUndo::redoAcrossAMapChange_data() {
@@ -349,7 +347,7 @@ void TestUndo::redoAcrossAMapChange() {
     Undo(window)->trigger();
     QCOMPARE(ShownMap(window), int(Route1));
     Redo(window)->trigger();
-    QVERIFY(window.IsModified());
+    QVERIFY(window.Document().IsModified());
 
     BoxSeen prompt;
     answers.Box(answer, &prompt);
@@ -358,15 +356,16 @@ void TestUndo::redoAcrossAMapChange() {
     QCOMPARE(prompt.Text, "Save changes?");
     if (answer == QMessageBox::Cancel) {
         QCOMPARE(ShownMap(window), int(Route1));
-        QCOMPARE(window.CurrentMap().DataOffset, 0xD000);
-        QVERIFY(window.IsModified());
+        QCOMPARE(window.Document().CurrentMap().DataOffset, 0xD000);
+        QVERIFY(window.Document().IsModified());
         QCOMPARE(Redo(window)->text(), "Redo Replace Route 2 land slot 3");
         return;
     }
     QCOMPARE(ShownMap(window), int(Route2));
     QCOMPARE(Shown(window, "Land"), route2After);
-    QVERIFY(window.IsModified());
-    QCOMPARE(window.Rom().Data(), answer == QMessageBox::Yes ? route1Edited : editor.Original);
+    QVERIFY(window.Document().IsModified());
+    QCOMPARE(window.Document().Rom().Data(),
+             answer == QMessageBox::Yes ? route1Edited : editor.Original);
     Undo(window)->trigger();
     QCOMPARE(Shown(window, "Land"), route2Before);
     // No took Route 1's step out of the history.
@@ -391,11 +390,11 @@ void TestUndo::noAfterAFailedSave() {
     answers.Box(QMessageBox::Ok);
     window.Save1Click();
     QCOMPARE(answers.Pending(), 0);
-    QVERIFY(window.Rom().Data() != rom.Data());
+    QVERIFY(window.Document().Rom().Data() != rom.Data());
     answers.Box(QMessageBox::No);
     PickMap(window, Route2);
     QCOMPARE(answers.Pending(), 0);
-    QCOMPARE(window.Rom().Data(), rom.Data());
+    QCOMPARE(window.Document().Rom().Data(), rom.Data());
     QVERIFY(!Undo(window)->isEnabled());
     answers.Box(QMessageBox::Cancel);
     window.close();
@@ -423,7 +422,7 @@ void TestUndo::savedState() {
     Editor editor(Fixture());
     TCorvessa& window = editor.Window;
     PickMap(window, Route1);
-    ModalAnswers answers;
+    QuestionAnswers answers(window);
     int slot = 0;
     for (const QString& action : script.split(' ')) {
         if (action == "e") {
@@ -436,16 +435,17 @@ void TestUndo::savedState() {
             Redo(window)->trigger();
         } else {
             // Yes after an edit; No after a redone step, which drops it.
-            answers.Box(script.endsWith("r m") ? QMessageBox::No : QMessageBox::Yes);
+            answers.SaveChanges(script.endsWith("r m") ? QMessageBox::No : QMessageBox::Yes);
             PickMap(window, ShownMap(window) == Route1 ? Route2 : Route1);
         }
     }
     QCOMPARE(answers.Pending(), 0);
     QCOMPARE(ToBeSaved(window) != ReadFileBytes(editor.Rom), asked);
-    BoxSeen prompt;
-    answers.Box(QMessageBox::No, &prompt);
+    const int askedBefore = answers.SaveChangesAsked;
+    answers.SaveChanges(QMessageBox::No);
     window.close();
-    QCOMPARE(prompt.Shown, asked);
+    QCOMPARE(answers.SaveChangesAsked > askedBefore, asked);
+    QCOMPARE(answers.Unanswered, 0);
     QVERIFY(!window.isVisible());
 }
 
@@ -476,11 +476,11 @@ void TestUndo::openClearsTheHistory() {
         answers.Box(QMessageBox::Ok);
     Control<QAction>(window, "Open1")->trigger();
     QCOMPARE(answers.Pending(), 0);
-    QCOMPARE(window.LoadedFileName(), fails ? editor.Rom : other);
+    QCOMPARE(window.Document().RomFileName(), fails ? editor.Rom : other);
     QCOMPARE(Undo(window)->isEnabled(), fails);
     QVERIFY(!Redo(window)->isEnabled());
     QCOMPARE(Undo(window)->text(), fails ? "Undo Replace Route 1 land slot 2" : "Undo");
-    QCOMPARE(window.IsModified(), fails);
+    QCOMPARE(window.Document().IsModified(), fails);
     answers.Box(QMessageBox::No);
     window.close();
     QCOMPARE(answers.Pending(), fails ? 0 : 1);

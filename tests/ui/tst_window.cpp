@@ -407,7 +407,7 @@ void TestWindow::shortcutsWorkOnlyWhileEnabled() {
     });
     QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
     QVERIFY(dialogShown);
-    QCOMPARE(window.LoadedFileName(), QString());
+    QCOMPARE(window.Document().RomFileName(), QString());
 }
 
 void TestWindow::emptyEntryDoesNothing() {
@@ -521,7 +521,7 @@ void TestWindow::errorBox() {
     QCOMPARE(seen.Buttons, QMessageBox::Ok);
     // The event loop goes on and nothing changed.
     QVERIFY(window.isVisible());
-    QCOMPARE(window.LoadedFileName(), QString());
+    QCOMPARE(window.Document().RomFileName(), QString());
     QVERIFY(!Control<QAction>(window, "Save1")->isEnabled());
     QVERIFY(!Control<QComboBox>(window, "MapCombo1")->isEnabled());
 }

@@ -109,6 +109,52 @@ class ModalAnswers {
     std::vector<Answer> Queue;
 };
 
+// Answers the window's two questions directly, through its seam, with no box: the answers
+// given, in order. A question with no answer waiting is counted and answered as Esc would be.
+class QuestionAnswers {
+  public:
+    explicit QuestionAnswers(TCorvessa& window) : Window(window) {
+        window.AnswerSaveChangesWith([this] {
+            ++SaveChangesAsked;
+            return Next(SaveChangesQueue, QMessageBox::Cancel);
+        });
+        window.AnswerOverwriteWith([this] {
+            ++OverwriteAsked;
+            return Next(OverwriteQueue, false);
+        });
+    }
+    ~QuestionAnswers() {
+        Window.AnswerSaveChangesWith({});
+        Window.AnswerOverwriteWith({});
+    }
+    QuestionAnswers(const QuestionAnswers&) = delete;
+    QuestionAnswers& operator=(const QuestionAnswers&) = delete;
+
+    void SaveChanges(QMessageBox::StandardButton answer) { SaveChangesQueue.push_back(answer); }
+    void Overwrite(bool answer) { OverwriteQueue.push_back(answer); }
+    // Answers given that no question came for.
+    int Pending() const { return int(SaveChangesQueue.size() + OverwriteQueue.size()); }
+
+    int SaveChangesAsked = 0;
+    int OverwriteAsked = 0;
+    int Unanswered = 0;
+
+  private:
+    template <typename T> T Next(std::vector<T>& queue, T otherwise) {
+        if (queue.empty()) {
+            ++Unanswered;
+            return otherwise;
+        }
+        const T answer = queue.front();
+        queue.erase(queue.begin());
+        return answer;
+    }
+
+    TCorvessa& Window;
+    std::vector<QMessageBox::StandardButton> SaveChangesQueue;
+    std::vector<bool> OverwriteQueue;
+};
+
 // The user opens the map drop-down's list and picks entry index with the Return key.
 inline void PickMap(TCorvessa& window, int index) {
     auto* maps = Control<QComboBox>(window, "MapCombo1");
@@ -154,8 +200,8 @@ struct SheetUi {
           Percent(Find<QLabel>(window, prefix, "Percent1")),
           ReplaceBtn(Find<QPushButton>(window, prefix, "ReplaceBtn1")),
           Offset(Find<QLabel>(window, prefix, "Offset2")),
-          Block(prefix == QLatin1String("Land") ? window.CurrentMap().LandData
-                                                : window.CurrentMap().WaterData) {}
+          Block(prefix == QLatin1String("Land") ? window.Document().CurrentMap().LandData
+                                                : window.Document().CurrentMap().WaterData) {}
 
     QStringList Rows(const QListWidget* list) const {
         QStringList rows;

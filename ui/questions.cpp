@@ -1,27 +1,19 @@
 #include "corvessa.h"
 
-#include "core_error.h"
-
 #include <QPushButton>
 
-bool TCorvessa::WriteImage() {
-    bool changedOnDisk = false;
-    try {
-        Image.WriteRomFile(RomFileName, OnDisk);
-    } catch (const corvessa::FileChangedError&) {
-        changedOnDisk = true; // nothing was written
-    }
-    // Another program's change is thrown away only when the user says so.
-    if (changedOnDisk) {
-        if (!AskOverwrite())
-            return false;
-        Image.WriteRomFile(RomFileName);
-    }
-    OnDisk = Image.Data();
-    return true;
+QMessageBox::StandardButton TCorvessa::AskSaveChanges() {
+    if (SaveChangesAnswerer)
+        return SaveChangesAnswerer();
+    // Esc and the box's close button answer Cancel.
+    return QMessageBox::question(this, QStringLiteral("Corvessa"), QStringLiteral("Save changes?"),
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                 QMessageBox::Yes);
 }
 
 bool TCorvessa::AskOverwrite() {
+    if (OverwriteAnswerer)
+        return OverwriteAnswerer();
     QMessageBox box(
         QMessageBox::Warning, QStringLiteral("Corvessa"),
         QStringLiteral("The file has changed on disk since it was opened. Overwrite it?"),

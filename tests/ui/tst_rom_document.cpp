@@ -1,0 +1,348 @@
+// The editing document without a window: a map shown, its edits and their undo, commit and
+// discard at a map change, the image as it would be saved, a whole-image step, and Save.
+#include "core_error.h"
+#include "rod_fixture.h"
+#include "rom_builder.h"
+#include "rom_document.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace corvessa;
+using Table = RomDocument::Table;
+using Steps = RomDocument::ShownSteps;
+
+namespace {
+
+enum Map : int { Route1 = 12, Route2 = 13, Route12 = 23 };
+
+constexpr EncounterSlot Mew77{77, 0x15};
+
+// Route 1 with both tables, Route 2 with land, Route 12 with land and a Super Rod list of four.
+RomBuilder Fixture() {
+    RomBuilder rom('R');
+    rom.Pointer(Route1, 0xD000).Block(0xD000, 10, FullSlots()).Block(0xD015, 5, FullSlots());
+    rom.Pointer(Route2, 0xD100).Block(0xD100, 20, FullSlots());
+    rom.Pointer(Route12, 0xD200).Block(0xD200, 15, FullSlots());
+    rods::PutRedBlueRods(rom);
+    return rom;
+}
+
+// The offsets at which two images differ.
+QList<qint32> Differing(const QByteArray& a, const QByteArray& b) {
+    QList<qint32> offsets;
+    for (qint32 i = 0; i < qMax(a.size(), b.size()); ++i) {
+        if (i >= a.size() || i >= b.size() || a[i] != b[i])
+            offsets << i;
+    }
+    return offsets;
+}
+
+// A document with the fixture's file loaded.
+struct Opened {
+    explicit Opened(const RomBuilder& rom = Fixture())
+        : Rom(WriteRom(Folder, rom)), Original(rom.Data()) {
+        Doc.Load(Rom);
+    }
+
+    QTemporaryDir Folder;
+    QString Rom;
+    QByteArray Original;
+    RomDocument Doc;
+};
+
+// A Save that must not ask about another program's change.
+bool NotAsked() {
+    QTest::qFail("asked to overwrite", __FILE__, __LINE__);
+    return false;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Table)
+Q_DECLARE_METATYPE(Steps)
+
+class TestRomDocument : public QObject {
+    Q_OBJECT
+  private slots:
+    void showMap();
+    void edit_data();
+    void edit();
+    void mapChange_data();
+    void mapChange();
+    void discardKeepsCommittedSteps();
+    void discardAfterAFailedSave();
+    void dragsMerge();
+    void wholeImageStep();
+    void saveWhenChangedOnDisk_data();
+    void saveWhenChangedOnDisk();
+    void failedLoadChangesNothing();
+};
+
+void TestRomDocument::showMap() {
+    Opened opened;
+    RomDocument& doc = opened.Doc;
+    QCOMPARE(doc.ShownMap(), -1);
+    QSignalSpy shown(&doc, &RomDocument::MapShown);
+    doc.ShowMap(Route12, Steps::Commit);
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(doc.ShownMap(), int(Route12));
+    QCOMPARE(doc.CurrentMap().DataOffset, 0xD200);
+    QCOMPARE(doc.CurrentMap().LandData.Rate(), 15);
+    QCOMPARE(doc.CurrentMap().FishingData.Count, 4);
+    QVERIFY(!doc.IsModified());
+    QVERIFY(!doc.HasUnsavedSteps());
+    QCOMPARE(doc.ImageAsSaved().Data(), opened.Original);
+}
+
+void TestRomDocument::edit_data() {
+    QTest::addColumn<Table>("table");
+    QTest::addColumn<int>("map");
+    QTest::addColumn<bool>("rate");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<qint32>>("changed");
+    QTest::newRow("land, Replace")
+        << Table::Land << int(Route1) << false << "Replace Route 1 land slot 2"
+        << QList<qint32>{0xD005, 0xD006};
+    QTest::newRow("water, Replace")
+        << Table::Water << int(Route1) << false << "Replace Route 1 water slot 2"
+        << QList<qint32>{0xD01A, 0xD01B};
+    QTest::newRow("fishing, Replace")
+        << Table::Fishing << int(Route12) << false << "Replace Route 12 fishing slot 2"
+        << QList<qint32>{rods::LakeGroup + 5, rods::LakeGroup + 6};
+    QTest::newRow("land rate") << Table::Land << int(Route2) << true << "Rate Route 2 land"
+                               << QList<qint32>{0xD100};
+    QTest::newRow("water rate") << Table::Water << int(Route1) << true << "Rate Route 1 water"
+                                << QList<qint32>{0xD015};
+}
+
+void TestRomDocument::edit() {
+    QFETCH(Table, table);
+    QFETCH(int, map);
+    QFETCH(bool, rate);
+    QFETCH(QString, text);
+    QFETCH(QList<qint32>, changed);
+    Opened opened;
+    RomDocument& doc = opened.Doc;
+    doc.ShowMap(quint8(map), Steps::Commit);
+    QSignalSpy slotSpy(&doc, &RomDocument::SlotsChanged);
+    QSignalSpy rates(&doc, &RomDocument::RateChanged);
+    const QByteArray before = doc.TableBytes(table);
+    if (rate)
+        doc.MoveRate(table, 99, 0);
+    else
+        doc.ReplaceSlot(table, 2, Mew77);
+    const QByteArray after = doc.TableBytes(table);
+    QCOMPARE(Differing(before, after).size(), changed.size());
+    QCOMPARE((rate ? rates : slotSpy).count(), 1);
+    QCOMPARE((rate ? slotSpy : rates).count(), 0);
+    QCOMPARE((rate ? rates : slotSpy).first().first().value<Table>(), table);
+    QCOMPARE(doc.Steps().undoText(), text);
+    QVERIFY(doc.IsModified());
+    QVERIFY(doc.HasUnsavedSteps());
+    // The image waits for a commit; as it would be saved, it holds the step's bytes alone.
+    QCOMPARE(doc.Rom().Data(), opened.Original);
+    const QByteArray edited = doc.ImageAsSaved().Data();
+    QCOMPARE(Differing(opened.Original, edited), changed);
+
+    QCOMPARE(doc.UndoMap(), map);
+    doc.Undo();
+    QCOMPARE(doc.TableBytes(table), before);
+    QVERIFY(!doc.IsModified());
+    QVERIFY(!doc.HasUnsavedSteps());
+    QCOMPARE(doc.ImageAsSaved().Data(), opened.Original);
+    QCOMPARE(doc.RedoMap(), map);
+    doc.Redo();
+    QCOMPARE(doc.TableBytes(table), after);
+    QVERIFY(doc.IsModified());
+
+    QVERIFY(doc.Save(NotAsked));
+    QCOMPARE(ReadFileBytes(opened.Rom), edited);
+    QCOMPARE(doc.Rom().Data(), edited);
+    QVERIFY(!doc.IsModified());
+    QVERIFY(!doc.HasUnsavedSteps());
+}
+
+void TestRomDocument::mapChange_data() {
+    QTest::addColumn<Steps>("steps");
+    QTest::newRow("commit") << Steps::Commit;
+    QTest::newRow("discard") << Steps::Discard;
+}
+
+void TestRomDocument::mapChange() {
+    QFETCH(Steps, steps);
+    Opened opened;
+    RomDocument& doc = opened.Doc;
+    doc.ShowMap(Route1, Steps::Commit);
+    doc.ReplaceSlot(Table::Land, 2, Mew77);
+    const QByteArray edited = doc.ImageAsSaved().Data();
+    doc.ShowMap(Route2, steps);
+    QCOMPARE(doc.CurrentMap().DataOffset, 0xD100);
+    QVERIFY(!doc.IsModified());
+    if (steps == Steps::Discard) {
+        QCOMPARE(doc.Rom().Data(), opened.Original);
+        QVERIFY(!doc.Steps().canUndo());
+        QVERIFY(!doc.Steps().canRedo());
+        QVERIFY(!doc.HasUnsavedSteps());
+        return;
+    }
+    QCOMPARE(doc.Rom().Data(), edited);
+    QVERIFY(doc.HasUnsavedSteps());
+    // The committed step is undone on its own map, in the image too.
+    QCOMPARE(doc.UndoMap(), int(Route1));
+    doc.ShowMap(Route1, Steps::Commit);
+    doc.Undo();
+    QCOMPARE(doc.Rom().Data(), opened.Original);
+    QCOMPARE(doc.CurrentMap().LandData.Slot(2), FullSlots()[2]);
+    QVERIFY(!doc.IsModified());
+    QVERIFY(!doc.HasUnsavedSteps());
+}
+
+// Discard drops the shown map's steps only: one committed before stays in the image and the
+// history.
+void TestRomDocument::discardKeepsCommittedSteps() {
+    Opened opened;
+    RomDocument& doc = opened.Doc;
+    doc.ShowMap(Route1, Steps::Commit);
+    doc.ReplaceSlot(Table::Land, 0, Mew77);
+    const QByteArray route1Edited = doc.ImageAsSaved().Data();
+    doc.ShowMap(Route2, Steps::Commit);
+    doc.ReplaceSlot(Table::Land, 1, Mew77);
+    doc.MoveRate(Table::Land, 50, 0);
+    doc.ShowMap(Route1, Steps::Discard);
+    QCOMPARE(doc.Rom().Data(), route1Edited);
+    QCOMPARE(doc.Steps().count(), 1);
+    QCOMPARE(doc.Steps().undoText(), "Replace Route 1 land slot 0");
+    QCOMPARE(doc.CurrentMap().LandData.Slot(0), Mew77);
+}
+
+// A Save that fails has put the edits into the image: Discard takes them out of it again.
+void TestRomDocument::discardAfterAFailedSave() {
+    QTemporaryDir outer;
+    const QString folder = outer.filePath("roms");
+    QVERIFY(QDir().mkdir(folder) && Fixture().WriteTo(folder + "/fixture.gb"));
+    RomDocument doc;
+    doc.Load(folder + "/fixture.gb");
+    doc.ShowMap(Route1, Steps::Commit);
+    doc.ReplaceSlot(Table::Water, 3, Mew77);
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY_THROWS_EXCEPTION(CoreError, doc.Save(NotAsked));
+    QVERIFY(doc.Rom().Data() != Fixture().Data());
+    QVERIFY(doc.IsModified());
+    doc.ShowMap(Route2, Steps::Discard);
+    QCOMPARE(doc.Rom().Data(), Fixture().Data());
+}
+
+// The moves of one drag are one step; each key press, or another drag, is its own.
+void TestRomDocument::dragsMerge() {
+    Opened opened;
+    RomDocument& doc = opened.Doc;
+    doc.ShowMap(Route1, Steps::Commit);
+    doc.MoveRate(Table::Land, 11, 1);
+    doc.MoveRate(Table::Land, 12, 1);
+    QCOMPARE(doc.Steps().count(), 1);
+    doc.MoveRate(Table::Land, 13, 2);
+    doc.MoveRate(Table::Water, 6, 2); // another table, though the same drag number
+    doc.MoveRate(Table::Land, 14, 0);
+    doc.MoveRate(Table::Land, 15, 0);
+    QCOMPARE(doc.Steps().count(), 5);
+    for (const int rate : {14, 13, 13, 12, 10}) {
+        doc.Undo();
+        QCOMPARE(doc.CurrentMap().LandData.Rate(), rate);
+    }
+    QCOMPARE(doc.CurrentMap().WaterData.Rate(), 5);
+}
+
+// A step over the whole image takes the shown map's steps along; its undo gives back the image
+// as it would have been saved, and the shown map is read again each time.
+void TestRomDocument::wholeImageStep() {
+    Opened opened;
+    RomDocument& doc = opened.Doc;
+    doc.ShowMap(Route1, Steps::Commit);
+    doc.ReplaceSlot(Table::Land, 0, Mew77);
+    const QByteArray edited = doc.ImageAsSaved().Data();
+    RomImage drawn = doc.ImageAsSaved();
+    const quint8 rate = 77;
+    drawn.WriteAt(0xD000, 1, &rate);
+    QSignalSpy shown(&doc, &RomDocument::MapShown);
+    doc.ChangeImage("Randomize", drawn);
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(doc.Rom().Data(), drawn.Data());
+    QCOMPARE(doc.CurrentMap().LandData.Rate(), rate);
+    QVERIFY(!doc.IsModified());
+    QCOMPARE(doc.UndoMap(), -1);
+
+    doc.Undo();
+    QCOMPARE(doc.Rom().Data(), edited);
+    QCOMPARE(doc.CurrentMap().LandData.Rate(), 10);
+    QCOMPARE(doc.CurrentMap().LandData.Slot(0), Mew77);
+    QVERIFY(!doc.IsModified());
+    doc.Undo();
+    QCOMPARE(doc.Rom().Data(), opened.Original);
+    QVERIFY(!doc.HasUnsavedSteps());
+    doc.Redo();
+    QVERIFY(doc.IsModified());
+    doc.Redo();
+    QCOMPARE(doc.Rom().Data(), drawn.Data());
+    QVERIFY(!doc.IsModified());
+    QCOMPARE(shown.count(), 3);
+}
+
+void TestRomDocument::saveWhenChangedOnDisk_data() {
+    QTest::addColumn<bool>("overwrite");
+    QTest::newRow("overwritten") << true;
+    QTest::newRow("kept") << false;
+}
+
+void TestRomDocument::saveWhenChangedOnDisk() {
+    QFETCH(bool, overwrite);
+    Opened opened;
+    RomDocument& doc = opened.Doc;
+    doc.ShowMap(Route1, Steps::Commit);
+    doc.ReplaceSlot(Table::Land, 2, Mew77);
+    const QByteArray edited = doc.ImageAsSaved().Data();
+    QByteArray other = opened.Original;
+    other[0x100] = 'X';
+    QVERIFY(WriteFileBytes(opened.Rom, other));
+    int asked = 0;
+    const auto answer = [&] {
+        ++asked;
+        return overwrite;
+    };
+    QCOMPARE(doc.Save(answer), overwrite);
+    QCOMPARE(asked, 1);
+    QCOMPARE(ReadFileBytes(opened.Rom), overwrite ? edited : other);
+    // The commit stays in the image either way; only a write makes it saved.
+    QCOMPARE(doc.Rom().Data(), edited);
+    QCOMPARE(doc.HasUnsavedSteps(), !overwrite);
+    QCOMPARE(doc.IsModified(), !overwrite);
+    // Until a write, the next Save asks again; after one, the file holds what was written.
+    doc.MoveRate(Table::Land, 40, 0);
+    QCOMPARE(doc.Save(answer), overwrite);
+    QCOMPARE(asked, overwrite ? 1 : 2);
+}
+
+void TestRomDocument::failedLoadChangesNothing() {
+    Opened opened;
+    RomDocument& doc = opened.Doc;
+    doc.ShowMap(Route1, Steps::Commit);
+    doc.ReplaceSlot(Table::Land, 2, Mew77);
+    QSignalSpy loaded(&doc, &RomDocument::Loaded);
+    QVERIFY_THROWS_EXCEPTION(CoreError, doc.Load(opened.Folder.filePath("missing.gb")));
+    QCOMPARE(loaded.count(), 0);
+    QCOMPARE(doc.RomFileName(), opened.Rom);
+    QCOMPARE(doc.Rom().Data(), opened.Original);
+    QVERIFY(doc.IsModified());
+    QCOMPARE(doc.Steps().count(), 1);
+
+    const QString other = WriteRom(opened.Folder, Fixture(), "other.gb");
+    doc.Load(other);
+    QCOMPARE(loaded.count(), 1);
+    QCOMPARE(doc.RomFileName(), other);
+    QCOMPARE(doc.Steps().count(), 0);
+    QVERIFY(!doc.IsModified());
+}
+
+QTEST_GUILESS_MAIN(TestRomDocument)
+#include "tst_rom_document.moc"

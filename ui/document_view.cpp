@@ -1,0 +1,33 @@
+#include "corvessa.h"
+
+#include "ui_Main.h"
+
+void TCorvessa::BindDocument() {
+    connect(&Doc, &RomDocument::Loaded, this, &TCorvessa::RomLoaded);
+    // No error may cross a signal's frame: each redraw runs as a handler does.
+    connect(&Doc, &RomDocument::MapShown, this, [this] { RunHandler([this] { LoadPkmn(); }); });
+    connect(&Doc, &RomDocument::RateChanged, this, &TCorvessa::RateChanged);
+    connect(&Doc, &RomDocument::SlotsChanged, this, &TCorvessa::SlotsChanged);
+}
+
+void TCorvessa::RomLoaded() {
+    RunHandler([this] {
+        Form->Save1->setEnabled(true);
+        Randomize1->setEnabled(true);
+        FindSpecies1->setEnabled(true);
+        Form->MapCombo1->setEnabled(true);
+        Form->Gload->setText(GameLabel(Doc.Rom()));
+        Form->Gload->adjustSize();
+    });
+}
+
+void TCorvessa::RateChanged(RomDocument::Table table) {
+    RunHandler([this, table] { SheetOf(table).ShowEditedRate(); });
+}
+
+void TCorvessa::SlotsChanged(RomDocument::Table table) {
+    RunHandler([this, table] {
+        SheetOf(table).ShowEditedRate();
+        UpdatePkmn();
+    });
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "encounter_block.h"
+#include "map_state.h"
+#include "rom_image.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QUndoStack>
+#include <functional>
+
+class EditStep;
+
+// What the window edits, without a widget: the image and its file, the shown map's tables and
+// every edit since the Open, each a step of one history. The shown map's tables hold the
+// steps made since it was shown, saved or committed; a map change commits them into the image
+// or drops them, and Save commits them. The window listens to the signals and redraws.
+class RomDocument : public QObject {
+    Q_OBJECT
+  public:
+    // A table of the shown map.
+    enum class Table { Land, Water, Fishing };
+    // What becomes of the shown map's steps when another map is shown.
+    enum class ShownSteps { Commit, Discard };
+
+    explicit RomDocument(QObject* parent = nullptr);
+    ~RomDocument() override;
+
+    // Reads fileName into a fresh image with an empty history; a failure changes nothing.
+    void Load(const QString& fileName);
+    // Commits the shown map's tables and writes the image over its file. When another
+    // program changed the file since it was read or written, writes only if mayOverwrite()
+    // says so, and returns false when it does not. Throws when writing fails; the commit
+    // stays in the image then.
+    bool Save(const std::function<bool()>& mayOverwrite);
+
+    // Shows map, read from the image. The shown map's steps, if any, are first committed
+    // into the image or dropped from it and from the history.
+    void ShowMap(quint8 map, ShownSteps steps);
+
+    // The edits of the shown map's tables, each one step.
+    void ReplaceSlot(Table table, int slot, corvessa::EncounterSlot value);
+    // A drag above 0 names one drag of a slider: its moves merge into one step.
+    void MoveRate(Table table, quint8 rate, int drag);
+    // The whole image at once, such as a Randomize; the step's undo gives back the image as
+    // it would have been saved.
+    void ChangeImage(const QString& text, const corvessa::RomImage& image);
+
+    // The map whose table the step that Undo or Redo would run edits, or -1 for a step over
+    // the whole image or none. That map must be shown when Undo or Redo runs.
+    int UndoMap() const;
+    int RedoMap() const;
+    void Undo();
+    void Redo();
+
+    // The image with the shown map's steps committed, as Yes at a map change keeps them.
+    corvessa::RomImage ImageAsSaved() const;
+
+    // The shown map's tables hold steps made since it was shown, saved or committed.
+    bool IsModified() const { return History.index() > ShownAt; }
+    // Some step since the Open differs from what the file holds.
+    bool HasUnsavedSteps() const { return !History.isClean(); }
+    QString RomFileName() const { return FileName; }
+    const corvessa::RomImage& Rom() const { return Image; }
+    const corvessa::MapState& CurrentMap() const { return Map; }
+    int ShownMap() const { return Shown; }
+    const QUndoStack& Steps() const { return History; }
+    // A table's bytes: a block's 21, or a Super Rod list's level and species pairs.
+    QByteArray TableBytes(Table table) const;
+
+  signals:
+    // A file was read: a new image, no map of it shown yet.
+    void Loaded();
+    // The shown map's tables were read: every sheet shows anew.
+    void MapShown();
+    // A step changed a table's rate, or its slots.
+    void RateChanged(RomDocument::Table table);
+    void SlotsChanged(RomDocument::Table table);
+
+  private:
+    friend class TableEdit;
+    friend class ImageEdit;
+
+    // The one place that reads and writes the file.
+    void ReadRomFile(const QString& fileName);
+    bool WriteRomFile(const std::function<bool()>& mayOverwrite);
+
+    // Reads the shown map again; its tables then hold what the image holds.
+    void ReadShownMap();
+    // No at a map change: the shown map's steps leave it and the history.
+    void DropShownMapSteps();
+    bool ImageHoldsShownMap() const;
+    void PushTableEdit(const QString& text, Table table, const corvessa::MapState& edited,
+                       bool changesSlots, int drag);
+    const EditStep& StepAt(int index) const;
+    // For the steps: no-throw puts of their bytes, each shown at once.
+    void PutTable(Table table, const QByteArray& bytes, bool changesSlots);
+    void PutImage(const corvessa::RomImage& image) { Image = image; }
+
+    corvessa::RomImage Image;
+    QString FileName;
+    // What the file held when it was loaded or last written, to tell another program's change.
+    QByteArray OnDisk;
+    corvessa::MapState Map;
+    int Shown = -1;
+    // Every edit since the Open, across map changes; its clean state is the file's content.
+    // The steps from ShownAt on changed the shown map's tables without committing them.
+    QUndoStack History;
+    int ShownAt = 0;
+};
+
+// "land", "water" or "fishing", as a step's text names the table.
+QString TableName(RomDocument::Table table);
