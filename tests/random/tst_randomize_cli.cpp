@@ -1,7 +1,9 @@
 #include "cartridge_fixture.h"
 #include "cli_run.h"
+#include "doc_examples.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -12,27 +14,23 @@ using namespace cli_run;
 
 namespace {
 
-// The README's console block after the heading: each "$ " command with the lines it prints.
-struct Example {
-    QString Command;
-    QStringList Expected;
-};
+// The man page's example block under the heading: each "$ " command with the lines it prints.
+using doc_examples::Example;
 
-std::vector<Example> ReadmeExamples(const QString& heading) {
-    QFile file(QStringLiteral(CORVESSA_README));
+std::vector<Example> ManPageExamples(const QString& heading) {
+#ifdef CORVESSA_CLI_MAN
+    QFile file(QStringLiteral(CORVESSA_CLI_MAN));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QString text = QString::fromUtf8(file.readAll());
-    const qsizetype start = text.indexOf(QStringLiteral("```console\n"), text.indexOf(heading));
-    const qsizetype end = text.indexOf(QStringLiteral("\n```"), start);
-    std::vector<Example> examples;
-    for (const QString& line : text.mid(start, end - start).split('\n').mid(1)) {
-        if (line.startsWith(QStringLiteral("$ ")))
-            examples.push_back({line.mid(2), {}});
-        else if (!examples.empty())
-            examples.back().Expected << line;
+    QStringList bad;
+    for (const doc_examples::Block& block :
+         doc_examples::ManPageBlocks(QString::fromUtf8(file.readAll()), bad)) {
+        if (block.Heading == heading && !block.Examples.empty())
+            return bad.isEmpty() ? block.Examples : std::vector<Example>();
     }
-    return examples;
+#endif
+    Q_UNUSED(heading);
+    return {};
 }
 
 // A line of "..." stands for any lines, and "..." inside a line for any text.
@@ -62,7 +60,7 @@ class TestRandomizeCli : public QObject {
     Q_OBJECT
   private slots:
     void init();
-    void readmeExamplesPrintWhatTheReadmeSays();
+    void manPageExamplesPrintWhatThePageSays();
     void usageErrorsWriteNothing_data();
     void usageErrorsWriteNothing();
     void impossibleSettingsWriteNothing_data();
@@ -82,21 +80,29 @@ void TestRandomizeCli::init() {
     QVERIFY(WriteFileBytes(Path("red.gb"), Rom));
 }
 
-void TestRandomizeCli::readmeExamplesPrintWhatTheReadmeSays() {
-    const std::vector<Example> examples = ReadmeExamples(QStringLiteral("### Randomizing"));
+void TestRandomizeCli::manPageExamplesPrintWhatThePageSays() {
+#ifndef CORVESSA_CLI_MAN
+    QSKIP("The man pages are built on Linux alone");
+#endif
+    const std::vector<Example> examples = ManPageExamples(QStringLiteral("Randomizing"));
     QVERIFY(examples.size() >= 3);
+    // The page names the program as installed, on the PATH.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), QFileInfo(QStringLiteral(CORVESSA_CLI)).path() +
+                                                   QLatin1Char(':') +
+                                                   environment.value(QStringLiteral("PATH")));
     for (const Example& example : examples) {
-        QString command = example.Command;
-        command.replace(QStringLiteral("build/cli/corvessa-cli"), QStringLiteral(CORVESSA_CLI));
+        const QString& command = example.Command;
         QProcess shell;
         shell.setWorkingDirectory(Dir->path());
+        shell.setProcessEnvironment(environment);
         shell.setProcessChannelMode(QProcess::MergedChannels);
         shell.start(QStringLiteral("bash"), {QStringLiteral("-c"), command});
         QVERIFY(shell.waitForFinished(60000));
         QStringList actual = QString::fromUtf8(shell.readAll()).split('\n');
         if (actual.last().isEmpty())
             actual.removeLast();
-        QVERIFY2(Matches(example.Expected, actual),
+        QVERIFY2(Matches(example.Output, actual),
                  qPrintable(example.Command + "\nprinted:\n" + actual.join('\n')));
     }
 }
