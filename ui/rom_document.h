@@ -2,6 +2,7 @@
 
 #include "encounter_block.h"
 #include "map_state.h"
+#include "rom_file.h"
 #include "rom_image.h"
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QUndoStack>
 #include <functional>
+#include <memory>
 
 class EditStep;
 
@@ -100,8 +102,9 @@ class RomDocument : public QObject {
 
     corvessa::RomImage Image;
     QString FileName;
-    // What the file held when it was loaded or last written, to tell another program's change.
-    QByteArray OnDisk;
+    // The file with what it held when it was loaded or last written, to tell another
+    // program's change; none before the first Open.
+    std::unique_ptr<corvessa::RomFile> File;
     corvessa::MapState Map;
     int Shown = -1;
     // Every edit since the Open, across map changes; its clean state is the file's content.

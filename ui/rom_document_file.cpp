@@ -2,17 +2,26 @@
 
 #include "core_error.h"
 
+#include <QFileInfo>
+
 // Reading and writing the file, kept here alone.
 
 void RomDocument::ReadRomFile(const QString& fileName) {
-    Image.LoadRomFile(fileName);
-    OnDisk = Image.Data();
+    // The window opens files only: a file named "-" is that file, never standard input.
+    const QString name = corvessa::RomFile::IsStandardInput(fileName)
+                             ? QFileInfo(fileName).absoluteFilePath()
+                             : fileName;
+    auto file = std::make_unique<corvessa::RomFile>(name);
+    Image = file->Image();
+    File = std::move(file);
 }
 
 bool RomDocument::WriteRomFile(const std::function<bool()>& mayOverwrite) {
+    if (!File) // nothing was opened, so there is no file to write
+        throw corvessa::CoreError(QStringLiteral("Unable to create file \"\""));
     bool changedOnDisk = false;
     try {
-        Image.WriteRomFile(FileName, OnDisk);
+        File->Save(Image);
     } catch (const corvessa::FileChangedError&) {
         changedOnDisk = true; // nothing was written
     }
@@ -20,8 +29,7 @@ bool RomDocument::WriteRomFile(const std::function<bool()>& mayOverwrite) {
     if (changedOnDisk) {
         if (!mayOverwrite())
             return false;
-        Image.WriteRomFile(FileName);
+        File->Overwrite(Image);
     }
-    OnDisk = Image.Data();
     return true;
 }
