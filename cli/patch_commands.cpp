@@ -4,7 +4,7 @@
 #include "patch_error.h"
 #include "patch_format.h"
 #include "patch_info.h"
-#include "patch_limits.h"
+#include "patch_text.h"
 #include "rom_image.h"
 #include "rom_lock.h"
 #include "save_file.h"
