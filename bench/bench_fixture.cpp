@@ -25,7 +25,7 @@ QByteArray BenchImage(char titleLetter) {
     Put(bytes, TitleLetterOffset, titleLetter);
     const qint32 table = FallbackRelease(GameForTitleLetter(quint8(titleLetter))).WildTable;
     for (int map = 0; map < MapCount; ++map) {
-        const qint32 data = FirstBlock + 2 * BlockSize * map;
+        const qint32 data = BenchLandTable(map);
         const qint32 pointer = data - 0x8000;
         Put(bytes, table + 2 * map, pointer & 0xFF);
         Put(bytes, table + 2 * map + 1, pointer >> 8);
@@ -40,6 +40,10 @@ QByteArray BenchImage(char titleLetter) {
         }
     }
     return bytes;
+}
+
+qint32 BenchLandTable(int map) {
+    return FirstBlock + 2 * BlockSize * map;
 }
 
 QList<QStringList> BenchRows(const QByteArray& image, int map) {

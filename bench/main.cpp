@@ -32,7 +32,8 @@ int main(int argc, char* argv[]) {
                .arg(QDateTime::currentDateTime().toString(Qt::ISODate), QLatin1String(qVersion()),
                     QApplication::platformName());
     out.flush();
-    // One figure alone, by name, for a profiler: map-switch, open-save, start-up, core-scan.
+    // One figure alone, by name, for a profiler: map-switch, open-save, start-up, core-scan,
+    // patch-size.
     const QString only = arguments.value(1);
     QList<Figure> figures;
     if (only.isEmpty() || only == QLatin1String("map-switch"))
@@ -44,6 +45,8 @@ int main(int argc, char* argv[]) {
     if (only.isEmpty() || only == QLatin1String("core-scan"))
         figures << CoreScan(image, QStringLiteral("Red/Blue"))
                 << CoreScan(BenchImage('Y'), QStringLiteral("Yellow"));
+    if (only.isEmpty() || only == QLatin1String("patch-size"))
+        figures << PatchSizes(image);
     out << FigureTable(figures) << '\n' << GoalSummary(figures);
     return 0;
 }

@@ -21,6 +21,10 @@ QList<Figure> FirstWindow(const QString& program);
 // ReadMapBlocks over all 255 maps through one game's table, against copying the same bytes.
 Figure CoreScan(const QByteArray& image, const QString& game);
 
+// The sizes of the BPS patches of a one-slot edit, a randomized image and 1 MiB of growth,
+// against the IPS patches of the same changes.
+QList<Figure> PatchSizes(const QByteArray& image);
+
 // The child process of FirstWindow: shows the program's window ("corvessa") or the baseline,
 // and prints the ns from its call to the first paint, the monotonic clock then, and its
 // resident KiB.

@@ -7,6 +7,7 @@
 #include "patch_format.h"
 #include "patch_info.h"
 #include "patch_limits.h"
+#include "patch_text.h"
 #include "rom_file.h"
 #include "save_file.h"
 

@@ -7,7 +7,7 @@
 #include "ips.h"
 #include "patch_error.h"
 #include "patch_format.h"
-#include "patch_limits.h"
+#include "patch_text.h"
 
 #include <QString>
 #include <algorithm>

@@ -138,6 +138,8 @@ void RunRandomize(const QCommandLineParser& parser, const RandomizeOptions& opti
     const RandomizeResult result = RandomizedImage(image, romFile, seed, settings);
     for (const QString& line : result.LeftAlone)
         out << QStringLiteral("Left as it is: %1\n").arg(line);
+    for (const QString& line : result.BannedStaying)
+        out << line << '\n';
 
     if (parser.isSet(options.Log)) {
         const QString log = SpoilerLog(result, QCoreApplication::applicationVersion(), seed,

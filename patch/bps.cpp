@@ -1,6 +1,7 @@
 #include "bps.h"
 
 #include "crc32.h"
+#include "patch_error.h"
 #include "patch_limits.h"
 
 #include <algorithm>
@@ -17,30 +18,6 @@ quint32 LittleEndian(QByteArrayView bytes, qsizetype at) {
     for (int i = 3; i >= 0; --i)
         value = value << 8 | quint8(bytes[at + i]);
     return value;
-}
-
-void PutLittleEndian(QByteArray& out, quint32 value) {
-    for (int i = 0; i < 4; ++i)
-        out.append(char(value >> (8 * i) & 0xFF));
-}
-
-// 7 bits a byte, the high bit on the last; 1 is taken off what is left after each other byte,
-// so that every number has one spelling.
-void PutNumber(QByteArray& out, quint64 value) {
-    for (;;) {
-        const quint8 low = value & 0x7F;
-        value >>= 7;
-        if (value == 0) {
-            out.append(char(0x80 | low));
-            return;
-        }
-        out.append(char(low));
-        --value;
-    }
-}
-
-void PutAction(QByteArray& out, BpsActionKind kind, qint64 length) {
-    PutNumber(out, quint64(length - 1) << 2 | quint64(kind));
 }
 
 } // namespace
@@ -184,52 +161,6 @@ std::optional<BpsAction> BpsReader::Next() {
     }
     Output += action.Length;
     return action;
-}
-
-QByteArray CreateBps(QByteArrayView source, QByteArrayView target, QByteArrayView metadata) {
-    CheckImageSize(source.size(), PatchFault::Source);
-    CheckImageSize(target.size(), PatchFault::Target);
-    QByteArray out("BPS1");
-    PutNumber(out, quint64(source.size()));
-    PutNumber(out, quint64(target.size()));
-    PutNumber(out, quint64(metadata.size()));
-    out.append(metadata);
-
-    const qint64 size = target.size();
-    const auto same = [&](qint64 i) { return i < source.size() && source[i] == target[i]; };
-    const auto sameRun = [&](qint64 i) {
-        qint64 end = i;
-        while (end < size && same(end))
-            ++end;
-        return end - i;
-    };
-    qint64 pos = 0;
-    while (pos < size) {
-        if (same(pos)) {
-            const qint64 n = sameRun(pos);
-            PutAction(out, BpsActionKind::SourceRead, n);
-            pos += n;
-            continue;
-        }
-        // Equal bytes between changes cost less inside the TargetRead than as actions of
-        // their own.
-        qint64 end = pos;
-        for (;;) {
-            while (end < size && !same(end))
-                ++end;
-            const qint64 gap = sameRun(end);
-            if (gap == 0 || gap >= 3 || end + gap == size)
-                break;
-            end += gap;
-        }
-        PutAction(out, BpsActionKind::TargetRead, end - pos);
-        out.append(target.sliced(pos, end - pos));
-        pos = end;
-    }
-    PutLittleEndian(out, Crc32(source));
-    PutLittleEndian(out, Crc32(target));
-    PutLittleEndian(out, Crc32(out));
-    return out;
 }
 
 QByteArray ApplyBps(QByteArrayView source, QByteArrayView patch) {

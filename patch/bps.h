@@ -53,7 +53,10 @@ class BpsReader {
     qint64 TargetRelative = 0;
 };
 
-// The BPS patch that turns source into target, of SourceRead and TargetRead actions only.
+// The BPS patch that turns source into target: SourceReads where the target keeps the source's
+// bytes in place, TargetCopies for runs of one byte, SourceCopies for bytes the source holds
+// elsewhere, and TargetReads for the rest. A copy is used only where it is shorter, so the
+// patch is never larger than one of SourceReads and TargetReads alone.
 QByteArray CreateBps(QByteArrayView source, QByteArrayView target, QByteArrayView metadata = {});
 // Source with the BPS patch applied. Checks the patch's CRC32 ("damaged patch"), then the
 // source's size and CRC32 ("wrong base image"), then the result's ("damaged patch").

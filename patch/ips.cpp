@@ -1,6 +1,7 @@
 #include "ips.h"
 
 #include "patch_limits.h"
+#include "patch_text.h"
 
 #include <algorithm>
 #include <vector>

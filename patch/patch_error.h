@@ -23,4 +23,7 @@ class PatchError : public std::runtime_error {
     QString Message;
 };
 
+// "damaged patch: " and the reason, about the patch.
+[[noreturn]] void ThrowDamaged(const QString& reason);
+
 } // namespace corvessa

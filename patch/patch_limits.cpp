@@ -1,5 +1,7 @@
 #include "patch_limits.h"
 
+#include <QString>
+
 namespace corvessa {
 
 void CheckImageSize(qint64 size, PatchFault who) {
@@ -8,19 +10,6 @@ void CheckImageSize(qint64 size, PatchFault who) {
                                              "can be made from or applied to")
                                   .arg(size)
                                   .arg(MaxImageSize));
-}
-
-QString PatchOffsetText(qint64 offset) {
-    return QLatin1Char('$') +
-           QString::number(offset, 16).toUpper().rightJustified(4, QLatin1Char('0'));
-}
-
-QString ByteCount(qint64 count) {
-    return count == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(count);
-}
-
-void ThrowDamaged(const QString& reason) {
-    throw PatchError(PatchFault::Patch, QStringLiteral("damaged patch: ") + reason);
 }
 
 } // namespace corvessa

@@ -2,7 +2,6 @@
 
 #include "patch_error.h"
 
-#include <QString>
 #include <QtGlobal>
 
 namespace corvessa {
@@ -13,14 +12,5 @@ constexpr qint64 MaxImageSize = 16 * 1024 * 1024;
 
 // Throws a PatchError about who when size is past MaxImageSize.
 void CheckImageSize(qint64 size, PatchFault who);
-
-// "$" and upper-case hex, at least four digits, as offsets are shown everywhere.
-QString PatchOffsetText(qint64 offset);
-
-// "1 byte", "2 bytes".
-QString ByteCount(qint64 count);
-
-// "damaged patch: " and the reason, about the patch.
-[[noreturn]] void ThrowDamaged(const QString& reason);
 
 } // namespace corvessa

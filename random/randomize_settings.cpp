@@ -47,12 +47,15 @@ int ParseSpecies(const QString& text) {
     bool isNumber = false;
     const int number = text.toInt(&isNumber, 10);
     const std::optional<int> index = isNumber ? std::optional(number) : FindSpeciesByName(text);
-    if (!index || *index < 1 || *index >= SpeciesCount)
+    if (!index || *index < 0 || *index >= SpeciesCount)
         throw CoreError(QStringLiteral("Unknown species \"%1\"").arg(text));
     return *index;
 }
 
 void RandomizeSettings::Ban(int dex) {
+    // Missingno is never drawn: banning it changes nothing, not even the settings string.
+    if (dex == 0)
+        return;
     Banned.push_back(dex);
     std::sort(Banned.begin(), Banned.end());
     Banned.erase(std::unique(Banned.begin(), Banned.end()), Banned.end());

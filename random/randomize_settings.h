@@ -31,7 +31,7 @@ struct RandomizeSettings {
     // Throws CoreError for options that contradict each other.
     void Check() const;
 
-    // Adds to Banned, keeping it ascending.
+    // Adds to Banned, keeping it ascending; 0, Missingno, is never drawn and is not added.
     void Ban(int dex);
     // "20": 0 to 100; throws CoreError for anything else.
     void SetLevels(const QString& percent);
@@ -44,7 +44,8 @@ struct RandomizeSettings {
 QString ModeName(RandomizeMode mode);
 // "slots", "area" or "global"; throws CoreError for anything else.
 RandomizeMode ParseMode(const QString& name);
-// A species by name (any case) or Pokédex number; throws CoreError for anything else.
+// A species by name (any case) or Pokédex number, Missingno being 0 as in the window's list;
+// throws CoreError for anything else.
 int ParseSpecies(const QString& text);
 
 } // namespace corvessa

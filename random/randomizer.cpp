@@ -1,5 +1,6 @@
 #include "randomizer.h"
 
+#include "ban_notes.h"
 #include "draw_plan.h"
 #include "map_table.h"
 #include "species_table.h"
@@ -25,7 +26,8 @@ bool Included(const WildTable& table, const RandomizeSettings& settings) {
     return table.Kind == TableKind::Land ? settings.Land : settings.Water;
 }
 
-// Slots whose code is no species (or Missingno) keep it: there is nothing to match.
+// Slots of Missingno (code 0), which is never drawn, keep it, as slots of a code that names
+// no species do: neither has stats or a type to match.
 std::optional<int> DexOf(quint8 code) {
     const std::optional<int> index = FindSpeciesIndex(code);
     return index && *index > 0 ? index : std::nullopt;
@@ -177,10 +179,9 @@ RandomizeResult Randomize(const RomImage& image, quint64 seed, const RandomizeSe
     settings.Check();
     const WildTables wild = CollectWildTables(image);
     std::vector<WildTable> tables;
-    for (const WildTable& table : wild.Tables) {
-        if (Included(table, settings))
-            tables.push_back(table);
-    }
+    std::vector<WildTable> undrawn;
+    for (const WildTable& table : wild.Tables)
+        (Included(table, settings) ? tables : undrawn).push_back(table);
     const bool needStats = settings.SimilarStrength || settings.TypeThemes;
     const SpeciesPool pool(settings,
                            needStats ? ReadSpeciesStats(image) : std::vector<SpeciesStats>());
@@ -208,7 +209,7 @@ RandomizeResult Randomize(const RomImage& image, quint64 seed, const RandomizeSe
     else
         DrawByTable(plan, pool, areaMode, species);
 
-    RandomizeResult result{image, {}, wild.LeftAlone, 0};
+    RandomizeResult result{image, {}, wild.LeftAlone, 0, BannedStaying(undrawn, settings.Banned)};
     for (size_t t = 0; t < tables.size(); ++t)
         result.Tables.push_back({tables[t], tables[t].Block, plan.TableTypes[t]});
     for (size_t i = 0; i < plan.Positions.size(); ++i) {

@@ -28,6 +28,8 @@ struct RandomizeResult {
     std::vector<RandomizedTable> Tables;
     QStringList LeftAlone;
     int ChangedBytes = 0;
+    // Each banned species that a table not drawn still holds, and where.
+    QStringList BannedStaying;
 };
 
 // Draws new species (and levels) for the tables the settings name, from the seed alone:

@@ -70,6 +70,16 @@ void TestBps::createWrites_data() {
     QTest::newRow("shrinks") << QByteArray("ABCD") << QByteArray("AB")
                              << Head(4, 2) + Bytes({0x84});
     QTest::newRow("to nothing") << QByteArray("AB") << QByteArray() << Head(2, 0);
+    // A TargetCopy of 20 (19 << 2 | 3) from the H at 7 (7 << 1).
+    QTest::newRow("a run is a TargetCopy of the byte before")
+        << Source << Source + QByteArray(20, 'H') << Head(8, 28) + Bytes({0x9C, 0xCF, 0x8E});
+    // A SourceCopy of 10 (9 << 2 | 2) from 2 (2 << 1).
+    const QByteArray letters("ABCDEFGHIJKLMNOP");
+    QTest::newRow("bytes found elsewhere in the source are a SourceCopy")
+        << letters << letters + letters.mid(2, 10) << Head(16, 26) + Bytes({0xBC, 0xA6, 0x84});
+    // The copy would cost 2 bytes for the 2 it writes, and split the TargetRead in three.
+    QTest::newRow("a short run stays in the TargetRead")
+        << Source << QByteArray("xyyyEFGH") << Head(8, 8) + Bytes({0x8D}) + "xyyy" + Bytes({0x8C});
 }
 
 void TestBps::createWrites() {

@@ -97,10 +97,25 @@ void TestPatchRoundTrip::givesBackTheTarget() {
             QVERIFY(record->Length <= IpsMaxRecord);
         }
     } else {
+        // Every action writes what the target holds there, copies too.
         BpsReader reader(patch);
-        while (const std::optional<BpsAction> action = reader.Next())
-            QVERIFY(action->Kind == BpsActionKind::SourceRead ||
-                    action->Kind == BpsActionKind::TargetRead);
+        while (const std::optional<BpsAction> action = reader.Next()) {
+            const QByteArrayView wrote =
+                QByteArrayView(target).sliced(action->TargetOffset, action->Length);
+            switch (action->Kind) {
+            case BpsActionKind::SourceRead:
+            case BpsActionKind::SourceCopy:
+                QVERIFY(wrote == QByteArrayView(source).sliced(action->From, action->Length));
+                break;
+            case BpsActionKind::TargetRead:
+                QVERIFY(wrote == action->Data);
+                break;
+            case BpsActionKind::TargetCopy:
+                for (qint64 i = 0; i < action->Length; ++i)
+                    QCOMPARE(wrote[i], target[action->From + i]);
+                break;
+            }
+        }
     }
 }
 

@@ -67,6 +67,10 @@ class TestRandomizeCli : public QObject {
     void impossibleSettingsWriteNothing();
     void writesOnlyWhereAsked();
     void unwritableOutputKeepsTheRom();
+    void missingnoStaysAndItsBanChangesNothing_data();
+    void missingnoStaysAndItsBanChangesNothing();
+    void bannedSpeciesInTablesNotDrawnAreNamed_data();
+    void bannedSpeciesInTablesNotDrawnAreNamed();
 
   private:
     QString Path(const QString& name) const { return Dir->filePath(name); }
@@ -220,6 +224,83 @@ void TestRandomizeCli::unwritableOutputKeepsTheRom() {
              "\"tetris.gb\" is not recognised as Red, Green, Blue or Yellow; nothing was "
              "written\n");
     QCOMPARE(ReadFileBytes(Path("tetris.gb")), QByteArray(0x40000, 'T'));
+}
+
+void TestRandomizeCli::missingnoStaysAndItsBanChangesNothing_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("slots") << "slots";
+    QTest::newRow("area") << "area";
+    QTest::newRow("global") << "global";
+}
+
+// Code 0 is Missingno, as the window lists it: a slot of it stays, no slot draws it, and a ban
+// of it, by name or as 0, is taken and changes neither the bytes nor the settings.
+void TestRandomizeCli::missingnoStaysAndItsBanChangesNothing() {
+    QFETCH(QString, mode);
+    const Cartridge cart = MakeCartridge('R');
+    const qint32 route1 = cart.OffsetOf(12);
+    const qint32 missingnoAt = route1 + 1 + 2 * 2 + 1;
+    QByteArray rom = cart.Rom.Data();
+    rom[missingnoAt] = '\0';
+    QVERIFY(WriteFileBytes(Path("red.gb"), rom));
+    const QStringList run{"randomize", "red.gb", "--seed", "3", "--mode", mode, "--log", "-"};
+    const Result plain = RunCli(run + QStringList{"-o", "plain.gb"}, Dir->path());
+    QCOMPARE(plain.Status, 0);
+    QVERIFY2(plain.Out.contains("  slot 2: level 3 Missingno -> level 3 Missingno\n"),
+             qPrintable(plain.Out));
+    const QByteArray drawn = ReadFileBytes(Path("plain.gb"));
+    QCOMPARE(drawn[missingnoAt], '\0');
+    for (const auto& [map, offset] : cart.Offsets) {
+        for (int slot = 0; slot < 10; ++slot) {
+            const qint32 at = offset + 2 + 2 * slot;
+            if (at != missingnoAt && rom[offset] != 0)
+                QVERIFY2(drawn[at] != '\0',
+                         qPrintable(QString("map %1 slot %2").arg(map).arg(slot)));
+        }
+    }
+    for (const QString& ban : QStringList{"missingno", "MISSINGNO,0"}) {
+        const Result banned =
+            RunCli(run + QStringList{"-o", "banned.gb", "--ban", ban}, Dir->path());
+        QCOMPARE(banned.Status, 0);
+        QCOMPARE(banned.Err, QString());
+        QCOMPARE(QString(banned.Out).replace("banned.gb", "plain.gb"), plain.Out);
+        QCOMPARE(ReadFileBytes(Path("banned.gb")), drawn);
+    }
+}
+
+void TestRandomizeCli::bannedSpeciesInTablesNotDrawnAreNamed_data() {
+    QTest::addColumn<QString>("tables");
+    QTest::addColumn<QStringList>("notes");
+    // Tentacool: 5 slots of Route 10's water, 8 of the water Route 19 and 20 share, 1 of the
+    // Super Rod list of seven maps; Staryu: 1 of that list; Pikachu: 2 of Viridian Forest's
+    // land and the 10 of the Bad Map's.
+    QTest::newRow("land") << "land"
+                          << QStringList{"Tentacool stays in 13 water and 1 Super Rod slots",
+                                         "Staryu stays in 1 Super Rod slot"};
+    QTest::newRow("land and rods")
+        << "land,rods" << QStringList{"Tentacool stays in 13 water slots"};
+    QTest::newRow("water") << "water"
+                           << QStringList{"Pikachu stays in 12 land slots",
+                                          "Tentacool stays in 1 Super Rod slot",
+                                          "Staryu stays in 1 Super Rod slot"};
+    QTest::newRow("all") << "land,water,rods" << QStringList();
+}
+
+// A ban applies to the tables drawn; each banned species that stays in a table left undrawn is
+// named, with its slots by kind of table.
+void TestRandomizeCli::bannedSpeciesInTablesNotDrawnAreNamed() {
+    QFETCH(QString, tables);
+    QFETCH(QStringList, notes);
+    const QByteArray rom = MakeCartridge('R', true).Rom.Data();
+    QVERIFY(WriteFileBytes(Path("red.gb"), rom));
+    const Result result = RunCli({"randomize", "red.gb", "--seed", "4", "--tables", tables, "--ban",
+                                  "Staryu,Pikachu,Tentacool", "-o", "out.gb"},
+                                 Dir->path());
+    QCOMPARE(result.Status, 0);
+    QStringList lines = result.Out.split('\n');
+    QCOMPARE(lines.mid(2, notes.size()), notes);
+    QVERIFY2(lines.value(2 + notes.size()).startsWith("Randomized "), qPrintable(result.Out));
+    QVERIFY(ReadFileBytes(Path("out.gb")) != rom);
 }
 
 QTEST_GUILESS_MAIN(TestRandomizeCli)

@@ -35,6 +35,11 @@ void TestRandomizeSettings::textRoundTrips_data() {
                                << "v1,slots,tables=rods";
     QTest::newRow("no tables named: all") << "v1,area"
                                           << "v1,area,tables=land+water+rods";
+    // Missingno is never drawn, so its ban is no setting.
+    QTest::newRow("Missingno banned") << "v1,area,ban=0+missingno"
+                                      << "v1,area,tables=land+water+rods";
+    QTest::newRow("Missingno beside a ban") << "v1,area,ban=Missingno+Mew"
+                                            << "v1,area,tables=land+water+rods,ban=151";
 }
 
 void TestRandomizeSettings::textRoundTrips() {
@@ -59,8 +64,6 @@ void TestRandomizeSettings::textsThisVersionRefuses_data() {
                                      << "Level change \"101\" is not from 0 to 100";
     QTest::newRow("unknown species") << "v1,area,ban=Agumon"
                                      << "Unknown species \"Agumon\"";
-    QTest::newRow("Missingno") << "v1,area,ban=0"
-                               << "Unknown species \"0\"";
     QTest::newRow("fishing") << "v1,area,tables=land+fishing"
                              << "Unknown kind of table \"fishing\": land, water or rods";
     QTest::newRow("global, catch-em-all")
