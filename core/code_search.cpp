@@ -22,10 +22,10 @@ using Pattern = std::span<const int>;
 // LoadWildData up to the water rate: ld hl, WildDataPointers; ld a, [wCurMap]; ld c, a;
 // ld b, 0; add hl, bc twice; ld a, [hli]; ld h, [hl]; ld l, a; then the grass rate, the
 // grass copy with its byte count, the skip past it with the same count, and the water rate.
-constexpr int WildLoader[] = {
-    0x21, Any,  Any,  0xFA, Any,  Any,  0x4F, 0x06, 0x00, 0x09, 0x09, 0x2A, 0x66, 0x6F,
-    0x2A, 0xEA, Any,  Any,  0xA7, 0x28, Any,  0xE5, 0x11, Any,  Any,  0x01, Any,  Any,
-    0xCD, Any,  Any,  0xE1, 0x01, Any,  Any,  0x09, 0x2A, 0xEA, Any,  Any,  0xA7};
+constexpr int WildLoader[] = {0x21, Any,  Any,  0xFA, Any,  Any, 0x4F, 0x06, 0x00, 0x09, 0x09,
+                              0x2A, 0x66, 0x6F, 0x2A, 0xEA, Any, Any,  0xA7, 0x28, Any,  0xE5,
+                              0x11, Any,  Any,  0x01, Any,  Any, 0xCD, Any,  Any,  0xE1, 0x01,
+                              Any,  Any,  0x09, 0x2A, 0xEA, Any, Any,  0xA7};
 constexpr int WildGrassCount = 26;
 constexpr int WildSkipCount = 33;
 // The water copy after it: `ret z` as the cartridges have it, or `jr z` past the copy.
@@ -34,39 +34,38 @@ constexpr int WaterByJump[] = {0x28, Any, 0x11, Any, Any, 0x01, Any, Any};
 
 // ItemUseOldRod: call FishingInit; jp c, ItemUseNotTime; lb bc, level, species; ld a, 1;
 // jr RodResponse.
-constexpr int OldRodCode[] = {0xCD, Any, Any, 0xDA, Any, Any, 0x01,
-                                Any,  Any, 0x3E, 0x01, 0x18, Any};
+constexpr int OldRodCode[] = {0xCD, Any, Any,  0xDA, Any,  Any, 0x01,
+                              Any,  Any, 0x3E, 0x01, 0x18, Any};
 constexpr int OldRodSpecies = 7;
 constexpr int OldRodJump = 11;
 
 // ItemUseGoodRod: draws one of two (level, species) pairs from GoodRodMons.
 constexpr int GoodRodCode[] = {0xCD, Any,  Any,  0xDA, Any,  Any,  0xCD, Any,  Any,  0xCB,
-                                 0x3F, 0x38, Any,  0xE6, 0x03, 0xFE, 0x02, 0x30, Any,  0x21,
-                                 Any,  Any,  0x87, 0x4F, 0x06, 0x00, 0x09, 0x46, 0x23, 0x4E,
-                                 0xA7, 0x3E, 0x00, 0x17, 0xEE, 0x01, 0x18, Any};
+                               0x3F, 0x38, Any,  0xE6, 0x03, 0xFE, 0x02, 0x30, Any,  0x21,
+                               Any,  Any,  0x87, 0x4F, 0x06, 0x00, 0x09, 0x46, 0x23, 0x4E,
+                               0xA7, 0x3E, 0x00, 0x17, 0xEE, 0x01, 0x18, Any};
 constexpr int GoodRodTable = 20;
 constexpr int GoodRodJump = 36;
 
 // ReadSuperRodData of Red, Green and Blue: IsInArray over 3-byte (map, group) records of
 // SuperRodData, then the group's count and pairs.
-constexpr int SuperRodGroupsCode[] = {0xFA, Any,  Any,  0x11, 0x03, 0x00, 0x21, Any,
-                                        Any,  0xCD, Any,  Any,  0x38, Any,  0x1E, 0x02,
-                                        0xC9, 0x23, 0x2A, 0x66, 0x6F, 0x46, 0x23, 0x1E,
-                                        0x00};
+constexpr int SuperRodGroupsCode[] = {0xFA, Any,  Any,  0x11, 0x03, 0x00, 0x21, Any,  Any,
+                                      0xCD, Any,  Any,  0x38, Any,  0x1E, 0x02, 0xC9, 0x23,
+                                      0x2A, 0x66, 0x6F, 0x46, 0x23, 0x1E, 0x00};
 constexpr int SuperRodGroupsTable = 7;
 
 // Yellow's ReadSuperRodData: a walk over 9-byte (map, four pairs) records of
 // SuperRodFishingSlots up to 0xFF.
-constexpr int SuperRodRecordsCode[] = {0xFA, Any,  Any, 0x4F, 0x21, Any,  Any,
-                                         0x2A, 0xFE, 0xFF, 0x28, Any,  0xB9, 0x28,
-                                         Any,  0x11, 0x08, 0x00, 0x19, 0x18, Any};
+constexpr int SuperRodRecordsCode[] = {0xFA, Any,  Any,  0x4F, 0x21, Any,  Any,
+                                       0x2A, 0xFE, 0xFF, 0x28, Any,  0xB9, 0x28,
+                                       Any,  0x11, 0x08, 0x00, 0x19, 0x18, Any};
 constexpr int SuperRodRecordsTable = 5;
 
 // GetMonHeader's own species: ld a, [wPokedexNum]; dec a; ld bc, BASE_DATA_SIZE;
 // ld hl, BaseStats; call AddNTimes; ld de, wMonHeader; ld bc, BASE_DATA_SIZE; call CopyData.
-constexpr int BaseStatsCode[] = {0xFA, Any, Any, 0x3D, 0x01, StatsSize, 0x00, 0x21,
-                                   Any,  Any, 0xCD, Any, Any, 0x11, Any,       Any,
-                                   0x01, StatsSize, 0x00, 0xCD, Any, Any};
+constexpr int BaseStatsCode[] = {0xFA, Any,       Any,  0x3D, 0x01, StatsSize, 0x00, 0x21,
+                                 Any,  Any,       0xCD, Any,  Any,  0x11,      Any,  Any,
+                                 0x01, StatsSize, 0x00, 0xCD, Any,  Any};
 constexpr int BaseStatsTable = 8;
 // Its start, which switches to the bank of BaseStats: ldh a, [hLoadedROMBank]; push af;
 // ld a, BANK(BaseStats).
@@ -75,8 +74,8 @@ constexpr int BankSwitchBank = 4;
 constexpr int BankSwitchReach = 96;
 // Mew apart: ld hl, MewBaseStats; ld de, wMonHeader; ld bc, BASE_DATA_SIZE;
 // ld a, BANK(MewBaseStats); call FarCopyData.
-constexpr int MewStatsCode[] = {0x21, Any,  Any,       0x11, Any, Any, 0x01,
-                                  StatsSize, 0x00, 0x3E, Any, 0xCD, Any,  Any};
+constexpr int MewStatsCode[] = {0x21,      Any,  Any,  0x11, Any,  Any, 0x01,
+                                StatsSize, 0x00, 0x3E, Any,  0xCD, Any, Any};
 constexpr int MewStatsTable = 1;
 constexpr int MewStatsBank = 10;
 constexpr int MewStatsReach = 48;
@@ -193,7 +192,8 @@ void FindRods(const QByteArray& image, CodeTables& found) {
     std::vector<qint32> goodTables;
     std::vector<qint32> responses; // where each Good Rod routine jumps to
     for (qint32 at : FindAll(image, GoodRodCode)) {
-        if (const std::optional<qint32> table = SameBankOffset(at, Word(image, at + GoodRodTable))) {
+        if (const std::optional<qint32> table =
+                SameBankOffset(at, Word(image, at + GoodRodTable))) {
             goodTables.push_back(*table);
             responses.push_back(JumpTarget(image, at + GoodRodJump));
         }
@@ -213,7 +213,8 @@ void FindRods(const QByteArray& image, CodeTables& found) {
 
     std::vector<qint32> groups;
     for (qint32 at : FindAll(image, SuperRodGroupsCode)) {
-        if (const std::optional<qint32> t = SameBankOffset(at, Word(image, at + SuperRodGroupsTable)))
+        if (const std::optional<qint32> t =
+                SameBankOffset(at, Word(image, at + SuperRodGroupsTable)))
             groups.push_back(*t);
     }
     std::vector<qint32> records;
@@ -229,8 +230,8 @@ void FindRods(const QByteArray& image, CodeTables& found) {
         return;
     }
     found.SuperRodForm = records.empty() ? SuperRodLayout::Groups : SuperRodLayout::Records;
-    found.SuperRod = Settle(records.empty() ? groups : records,
-                            QStringLiteral("the Super Rod data"));
+    found.SuperRod =
+        Settle(records.empty() ? groups : records, QStringLiteral("the Super Rod data"));
 }
 
 void FindBaseStats(const QByteArray& image, CodeTables& found) {

@@ -20,11 +20,11 @@ struct CodeFind {
 // The tables the image's code reads, found through the routines that read them, with their
 // address operands as wildcards.
 struct CodeTables {
-    CodeFind Wild;    // WildDataPointers, from the routine that loads a map's wild data
-    int WildBank = 0; // the bank the table's pointers lead into: the routine's
+    CodeFind Wild;          // WildDataPointers, from the routine that loads a map's wild data
+    int WildBank = 0;       // the bank the table's pointers lead into: the routine's
     int WildSlotBytes = 20; // the loader's byte count a table, when it is not 20; refused
-    CodeFind OldRod;  // the species byte of the Old Rod's `ld bc`
-    CodeFind GoodRod; // GoodRodMons
+    CodeFind OldRod;        // the species byte of the Old Rod's `ld bc`
+    CodeFind GoodRod;       // GoodRodMons
     CodeFind SuperRod;
     SuperRodLayout SuperRodForm = SuperRodLayout::Groups;
     CodeFind BaseStats;

@@ -62,8 +62,7 @@ struct Finder {
                        .arg(SymbolName, QLatin1String(label), Hex(fromSymbols), Hex(*code.Offset))
                  : QStringLiteral("%1 puts %2 at %3, where no such table holds; the image's "
                                   "code reads it at %4")
-                       .arg(SymbolName, QLatin1String(label), Hex(fromSymbols),
-                            Hex(*code.Offset)));
+                       .arg(SymbolName, QLatin1String(label), Hex(fromSymbols), Hex(*code.Offset)));
     }
 
     bool TryWild(qint32 offset, int bank, TableSource source) {

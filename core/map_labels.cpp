@@ -354,10 +354,9 @@ QString MapNameFromLabel(const QString& label) {
         if (i > 0 && !words.isEmpty() && !words.endsWith(QLatin1Char(' '))) {
             const QChar prev = name[i - 1];
             const bool nextLower = i + 1 < name.size() && IsLower(name[i + 1]);
-            const bool split = (IsUpper(c) && IsLower(prev)) ||
-                               (IsUpper(c) && IsUpper(prev) && nextLower) ||
-                               (IsDigit(c) && IsLower(prev)) ||
-                               (IsUpper(c) && IsDigit(prev) && nextLower);
+            const bool split =
+                (IsUpper(c) && IsLower(prev)) || (IsUpper(c) && IsUpper(prev) && nextLower) ||
+                (IsDigit(c) && IsLower(prev)) || (IsUpper(c) && IsDigit(prev) && nextLower);
             if (split)
                 words += QLatin1Char(' ');
         }
@@ -368,9 +367,8 @@ QString MapNameFromLabel(const QString& label) {
 
 std::vector<QString> LayoutMapNames(const QByteArray& image, const ImageLayout& layout,
                                     const SymbolFile* symbols, const QString& gameName) {
-    const bool yellow = layout.HeaderRelease
-                            ? layout.HeaderRelease->Game == QLatin1String("Yellow")
-                            : gameName == QLatin1String("Yellow");
+    const bool yellow = layout.HeaderRelease ? layout.HeaderRelease->Game == QLatin1String("Yellow")
+                                             : gameName == QLatin1String("Yellow");
     if (symbols) {
         if (std::optional<std::vector<QString>> names =
                 NamesFromSymbols(image, layout.MapCount, *symbols, CartridgeMapLabels(yellow)))

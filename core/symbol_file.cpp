@@ -36,8 +36,8 @@ std::optional<int> HexField(QByteArrayView line, qsizetype& at, int minDigits, i
 }
 
 bool LabelChar(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '.' || c == '@' || c == '#' || c == '$';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '.' || c == '@' || c == '#' || c == '$';
 }
 
 bool Blank(char c) {

@@ -31,7 +31,7 @@ class SymbolFile {
     qsizetype Count() const { return Offsets.size(); }
 
   private:
-    QHash<QString, qint32> Offsets;        // the first line of a label counts
+    QHash<QString, qint32> Offsets; // the first line of a label counts
     QHash<qint32, QStringList> ByOffset;
 };
 

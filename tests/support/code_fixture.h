@@ -1,0 +1,167 @@
+#pragma once
+
+#include "rom_builder.h"
+
+#include <QtGlobal>
+#include <initializer_list>
+
+// The routines that read the tables, as the assembler writes them from the disassemblies, at
+// the file offsets given; operands that are RAM or other routines carry plausible addresses.
+namespace code {
+
+constexpr qint32 BankSize = 0x4000;
+
+// The address code in bank offset / 0x4000 uses for offset.
+inline int AddressOf(qint32 offset) {
+    return offset < BankSize ? offset : offset % BankSize + BankSize;
+}
+
+inline void PutBytes(RomBuilder& rom, qint32 at, std::initializer_list<int> bytes) {
+    for (int b : bytes)
+        rom.Put(at++, quint8(b));
+}
+
+inline int Low(int word) {
+    return word & 0xFF;
+}
+inline int High(int word) {
+    return word >> 8 & 0xFF;
+}
+
+// LoadWildData at routine, reading the table at file offset table; slotBytes is the byte
+// count of each copy (20 for ten slots). Its 51 bytes end where the cartridges' table begins.
+inline void PutWildLoader(RomBuilder& rom, qint32 routine, qint32 table, int slotBytes = 20) {
+    const int t = AddressOf(table);
+    PutBytes(rom, routine,
+             {0x21, Low(t),    High(t),               // ld hl, WildDataPointers
+              0xFA, 0x5E,      0xD3,                  // ld a, [wCurMap]
+              0x4F, 0x06,      0x00,      0x09, 0x09, // ld c, a; ld b, 0; add hl, bc; add hl, bc
+              0x2A, 0x66,      0x6F,                  // ld a, [hli]; ld h, [hl]; ld l, a
+              0x2A, 0xEA,      0xEF,      0xD0,       // ld a, [hli]; ld [wGrassRate], a
+              0xA7, 0x28,      0x0F,                  // and a; jr z, .NoGrassData
+              0xE5, 0x11,      0xF0,      0xD0,       // push hl; ld de, wGrassMons
+              0x01, slotBytes, 0x00,                  // ld bc, WILDDATA_LENGTH - 1
+              0xCD, 0xB5,      0x00,                  // call CopyData
+              0xE1, 0x01,      slotBytes, 0x00, 0x09, // pop hl; ld bc, ...; add hl, bc
+              0x2A, 0xEA,      0x87,      0xD8,       // ld a, [hli]; ld [wWaterRate], a
+              0xA7, 0xC8,                             // and a; ret z
+              0x11, 0x88,      0xD8,                  // ld de, wWaterMons
+              0x01, slotBytes, 0x00,                  // ld bc, WILDDATA_LENGTH - 1
+              0xC3, 0xB5,      0x00});                // jp CopyData
+}
+constexpr qint32 WildLoaderSize = 51;
+
+// ItemUseOldRod, ItemUseGoodRod, then GoodRodMons, ItemUseSuperRod and RodResponse, as the
+// cartridges lay them out: the Old Rod's species byte at oldRod, GoodRodMons at oldRod + 0x2C.
+inline void PutRodCode(RomBuilder& rom, qint32 oldRod) {
+    const qint32 oldCode = oldRod - 7;
+    const qint32 goodCode = oldRod + 6;
+    const qint32 goodMons = oldRod + 0x2C;
+    const qint32 response = goodMons + 4 + 10;
+    const int g = AddressOf(goodMons);
+    PutBytes(rom, oldCode,
+             {0xCD, 0xDB, 0x62, 0xDA, 0x22, 0x6F, // call FishingInit; jp c, ItemUseNotTime
+              0x01, 0x85, 0x05,                   // lb bc, 5, MAGIKARP
+              0x3E, 0x01,                         // ld a, $1
+              0x18, response - (oldCode + 13)});  // jr RodResponse
+    PutBytes(rom, goodCode, {0xCD,    0xDB,
+                             0x62,    0xDA,
+                             0x22,    0x6F, // call FishingInit; jp c, ItemUseNotTime
+                             0xCD,    0x0D,
+                             0x3E,    0xCB,
+                             0x3F, // call Random; srl a
+                             0x38,    0x0F,
+                             0xE6,    0x03,
+                             0xFE,    0x02, // jr c, .SetBite; and %11; cp 2
+                             0x30,    0xF3, // jr nc, .RandomLoop
+                             0x21,    Low(g),
+                             High(g), // ld hl, GoodRodMons
+                             0x87,    0x4F,
+                             0x06,    0x00,
+                             0x09, // add a; ld c, a; ld b, 0; add hl, bc
+                             0x46,    0x23,
+                             0x4E,    0xA7, // ld b, [hl]; inc hl; ld c, [hl]; and a
+                             0x3E,    0x00,
+                             0x17,    0xEE,
+                             0x01,                                  // ld a, 0; rla; xor 1
+                             0x18,    response - (goodCode + 38)}); // jr RodResponse
+    PutBytes(rom, goodMons + 4,
+             {0xCD, 0xDB, 0x62, 0xDA, 0x22, 0x6F, // call FishingInit; jp c, ItemUseNotTime
+              0xCD, 0xEA, 0x68, 0x7B});           // call ReadSuperRodData; ld a, e
+}
+
+// Red's ReadSuperRodData, its 47 bytes right before SuperRodData at index.
+inline void PutSuperRodGroupsCode(RomBuilder& rom, qint32 index) {
+    const int t = AddressOf(index);
+    PutBytes(rom, index - 0x2F,
+             {0xFA, 0x5E,   0xD3,    0x11, 0x03, 0x00,   // ld a, [wCurMap]; ld de, 3
+              0x21, Low(t), High(t),                     // ld hl, SuperRodData
+              0xCD, 0xDE,   0x3D,    0x38, 0x03,         // call IsInArray; jr c, .ReadFishingGroup
+              0x1E, 0x02,   0xC9,                        // ld e, 2; ret
+              0x23, 0x2A,   0x66,    0x6F, 0x46, 0x23,   // inc hl; ld a, [hli]; ld h, [hl]; ...
+              0x1E, 0x00,                                // ld e, 0
+              0xCD, 0x0D,   0x3E,    0xCB, 0x3F, 0xD8,   // call Random; srl a; ret c
+              0xE6, 0x03,   0xB8,    0x30, 0xF5,         // and %11; cp b; jr nc, .RandomLoop
+              0x87, 0x4F,   0x06,    0x00, 0x09,         // add a; ld c, a; ld b, 0; add hl, bc
+              0x46, 0x23,   0x4E,    0x1E, 0x01, 0xC9}); // ld b, [hl]; inc hl; ld c, [hl]; ...
+}
+
+// Yellow's ReadSuperRodData and GenerateRandomFishingEncounter, 54 bytes right before
+// SuperRodFishingSlots at first.
+inline void PutSuperRodRecordsCode(RomBuilder& rom, qint32 first) {
+    const qint32 routine = first - 0x36;
+    const int t = AddressOf(first);
+    const int generate = AddressOf(routine + 29);
+    PutBytes(
+        rom, routine,
+        {0xFA, 0x5E,          0xD3,           0x4F,       // ld a, [wCurMap]; ld c, a
+         0x21, Low(t),        High(t),                    // ld hl, SuperRodFishingSlots
+         0x2A, 0xFE,          0xFF,           0x28, 0x0A, // ld a, [hli]; cp $ff; jr z, .notfound
+         0xB9, 0x28,          0x06,                       // cp c; jr z, .found
+         0x11, 0x08,          0x00,           0x19, 0x18, 0xF2, // ld de, 8; add hl, de; jr .loop
+         0xCD, Low(generate), High(generate), 0xC9,             // call GenerateRandom...; ret
+         0x11, 0x00,          0x00,           0xC9,             // ld de, 0; ret
+         0xCD, 0x0D,          0x3E,           0xFE, 0x66, 0x38, 0x0E, // call Random; cp $66; jr c
+         0x23, 0x23,          0xFE,           0xB2, 0x38, 0x08,   // inc hl; inc hl; cp $b2; jr c
+         0x23, 0x23,          0xFE,           0xE5, 0x38, 0x02,   // inc hl; inc hl; cp $e5; jr c
+         0x23, 0x23,          0x5E,           0x23, 0x56, 0xC9}); // inc hl; inc hl; ld e, [hl]; ...
+}
+
+// GetMonHeader in the home bank at routine: Red's, which reads Mew apart, or Yellow's.
+inline void PutGetMonHeader(RomBuilder& rom, qint32 routine, qint32 baseStats, qint32 mewStats,
+                            bool yellow) {
+    const int bank = baseStats / BankSize;
+    const int s = AddressOf(baseStats);
+    if (yellow)
+        PutBytes(rom, routine,
+                 {0xF0, 0xB8, 0xF5, 0x3E, bank, 0xCD, 0x2D, 0x3E}); // BankswitchCommon
+    else
+        PutBytes(rom, routine, {0xF0, 0xB8, 0xF5, 0x3E, bank, 0xE0, 0xB8, 0xEA, 0x00, 0x20});
+    const qint32 own = routine + (yellow ? 51 : 57);
+    PutBytes(rom, own - 5, {0x3E, 0x4B, 0xCD, 0xF5, 0x3E}); // predef IndexToPokedex
+    PutBytes(rom, own,
+             {0xFA, 0x1E, 0xD1, 0x3D,                  // ld a, [wPokedexNum]; dec a
+              0x01, 28,   0x00, 0x21, Low(s), High(s), // ld bc, BASE_DATA_SIZE; ld hl, BaseStats
+              0xCD, 0x76, 0x3A,                        // call AddNTimes
+              0x11, 0x0B, 0xD0, 0x01, 28,     0x00,    // ld de, wMonHeader; ld bc, BASE_DATA_SIZE
+              0xCD, 0xB5, 0x00});                      // call CopyData
+    if (yellow || mewStats == 0)
+        return;
+    const int m = AddressOf(mewStats);
+    PutBytes(rom, own + 34,
+             {0x21, Low(m), High(m), 0x11, 0x0B, 0xD0, 0x01, 28, 0x00, // ld hl, de, bc
+              0x3E, mewStats / BankSize, 0xCD, 0xD1,
+              0x00}); // ld a, BANK(MewBaseStats); call FarCopyData
+}
+constexpr qint32 GetMonHeaderAt = 0x1537;
+
+// Base stats whose entries begin with their Pokédex numbers; Mew's apart where mewStats is.
+inline void PutBaseStats(RomBuilder& rom, qint32 baseStats, qint32 mewStats) {
+    const int entries = mewStats ? 150 : 151;
+    for (int i = 0; i < entries; ++i)
+        rom.Put(baseStats + 28 * i, quint8(i + 1));
+    if (mewStats)
+        rom.Put(mewStats, 151);
+}
+
+} // namespace code
