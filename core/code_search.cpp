@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <span>
 #include <vector>
@@ -19,66 +20,153 @@ constexpr int StatsSize = 28;
 
 using Pattern = std::span<const int>;
 
-// LoadWildData up to the water rate: ld hl, WildDataPointers; ld a, [wCurMap]; ld c, a;
-// ld b, 0; add hl, bc twice; ld a, [hli]; ld h, [hl]; ld l, a; then the grass rate, the
-// grass copy with its byte count, the skip past it with the same count, and the water rate.
-constexpr int WildLoader[] = {0x21, Any,  Any,  0xFA, Any,  Any, 0x4F, 0x06, 0x00, 0x09, 0x09,
-                              0x2A, 0x66, 0x6F, 0x2A, 0xEA, Any, Any,  0xA7, 0x28, Any,  0xE5,
-                              0x11, Any,  Any,  0x01, Any,  Any, 0xCD, Any,  Any,  0xE1, 0x01,
-                              Any,  Any,  0x09, 0x2A, 0xEA, Any, Any,  0xA7};
+// The patterns keep one instruction a line, as the disassemblies write them.
+// clang-format off
+
+// LoadWildData up to the water rate, with its grass copy's byte count and the skip past it.
+constexpr int WildLoader[] = {
+    0x21, Any, Any,   // ld hl, WildDataPointers
+    0xFA, Any, Any,   // ld a, [wCurMap]
+    0x4F,             // ld c, a
+    0x06, 0x00,       // ld b, 0
+    0x09,             // add hl, bc
+    0x09,             // add hl, bc
+    0x2A,             // ld a, [hli]
+    0x66,             // ld h, [hl]
+    0x6F,             // ld l, a
+    0x2A,             // ld a, [hli]
+    0xEA, Any, Any,   // ld [wGrassRate], a
+    0xA7,             // and a
+    0x28, Any,        // jr z, .NoGrassData
+    0xE5,             // push hl
+    0x11, Any, Any,   // ld de, wGrassMons
+    0x01, Any, Any,   // ld bc, WILDDATA_LENGTH - 1
+    0xCD, Any, Any,   // call CopyData
+    0xE1,             // pop hl
+    0x01, Any, Any,   // ld bc, WILDDATA_LENGTH - 1
+    0x09,             // add hl, bc
+    0x2A,             // ld a, [hli]
+    0xEA, Any, Any,   // ld [wWaterRate], a
+    0xA7,             // and a
+};
 constexpr int WildGrassCount = 26;
 constexpr int WildSkipCount = 33;
-// The water copy after it: `ret z` as the cartridges have it, or `jr z` past the copy.
-constexpr int WaterByRet[] = {0xC8, 0x11, Any, Any, 0x01, Any, Any};
-constexpr int WaterByJump[] = {0x28, Any, 0x11, Any, Any, 0x01, Any, Any};
+// The water copy after it: `ret z` as the cartridges have it, or a `jr z` past the copy.
+constexpr int WaterByRet[] = {
+    0xC8,             // ret z
+    0x11, Any, Any,   // ld de, wWaterMons
+    0x01, Any, Any,   // ld bc, WILDDATA_LENGTH - 1
+};
+constexpr int WaterByJump[] = {
+    0x28, Any,        // jr z, .done
+    0x11, Any, Any,   // ld de, wWaterMons
+    0x01, Any, Any,   // ld bc, WILDDATA_LENGTH - 1
+};
 
-// ItemUseOldRod: call FishingInit; jp c, ItemUseNotTime; lb bc, level, species; ld a, 1;
-// jr RodResponse.
-constexpr int OldRodCode[] = {0xCD, Any, Any,  0xDA, Any,  Any, 0x01,
-                              Any,  Any, 0x3E, 0x01, 0x18, Any};
+constexpr int OldRodCode[] = {
+    0xCD, Any, Any,   // ItemUseOldRod: call FishingInit
+    0xDA, Any, Any,   // jp c, ItemUseNotTime
+    0x01, Any, Any,   // lb bc, 5, MAGIKARP
+    0x3E, 0x01,       // ld a, $1
+    0x18, Any,        // jr RodResponse
+};
 constexpr int OldRodSpecies = 7;
 constexpr int OldRodJump = 11;
 
-// ItemUseGoodRod: draws one of two (level, species) pairs from GoodRodMons.
-constexpr int GoodRodCode[] = {0xCD, Any,  Any,  0xDA, Any,  Any,  0xCD, Any,  Any,  0xCB,
-                               0x3F, 0x38, Any,  0xE6, 0x03, 0xFE, 0x02, 0x30, Any,  0x21,
-                               Any,  Any,  0x87, 0x4F, 0x06, 0x00, 0x09, 0x46, 0x23, 0x4E,
-                               0xA7, 0x3E, 0x00, 0x17, 0xEE, 0x01, 0x18, Any};
+constexpr int GoodRodCode[] = {
+    0xCD, Any, Any,   // ItemUseGoodRod: call FishingInit
+    0xDA, Any, Any,   // jp c, ItemUseNotTime
+    0xCD, Any, Any,   // .RandomLoop: call Random
+    0xCB, 0x3F,       // srl a
+    0x38, Any,        // jr c, .SetBite
+    0xE6, 0x03,       // and %11
+    0xFE, 0x02,       // cp 2
+    0x30, Any,        // jr nc, .RandomLoop
+    0x21, Any, Any,   // ld hl, GoodRodMons
+    0x87,             // add a
+    0x4F,             // ld c, a
+    0x06, 0x00,       // ld b, 0
+    0x09,             // add hl, bc
+    0x46,             // ld b, [hl]
+    0x23,             // inc hl
+    0x4E,             // ld c, [hl]
+    0xA7,             // and a
+    0x3E, 0x00,       // .SetBite: ld a, 0
+    0x17,             // rla
+    0xEE, 0x01,       // xor 1
+    0x18, Any,        // jr RodResponse
+};
 constexpr int GoodRodTable = 20;
 constexpr int GoodRodJump = 36;
 
-// ReadSuperRodData of Red, Green and Blue: IsInArray over 3-byte (map, group) records of
-// SuperRodData, then the group's count and pairs.
-constexpr int SuperRodGroupsCode[] = {0xFA, Any,  Any,  0x11, 0x03, 0x00, 0x21, Any,  Any,
-                                      0xCD, Any,  Any,  0x38, Any,  0x1E, 0x02, 0xC9, 0x23,
-                                      0x2A, 0x66, 0x6F, 0x46, 0x23, 0x1E, 0x00};
+// Red, Green and Blue: 3-byte (map, group) records of SuperRodData, found by IsInArray.
+constexpr int SuperRodGroupsCode[] = {
+    0xFA, Any, Any,   // ReadSuperRodData: ld a, [wCurMap]
+    0x11, 0x03, 0x00, // ld de, 3
+    0x21, Any, Any,   // ld hl, SuperRodData
+    0xCD, Any, Any,   // call IsInArray
+    0x38, Any,        // jr c, .ReadFishingGroup
+    0x1E, 0x02,       // ld e, $2
+    0xC9,             // ret
+    0x23,             // .ReadFishingGroup: inc hl
+    0x2A,             // ld a, [hli]
+    0x66,             // ld h, [hl]
+    0x6F,             // ld l, a
+    0x46,             // ld b, [hl]
+    0x23,             // inc hl
+    0x1E, 0x00,       // ld e, $0
+};
 constexpr int SuperRodGroupsTable = 7;
 
-// Yellow's ReadSuperRodData: a walk over 9-byte (map, four pairs) records of
-// SuperRodFishingSlots up to 0xFF.
-constexpr int SuperRodRecordsCode[] = {0xFA, Any,  Any,  0x4F, 0x21, Any,  Any,
-                                       0x2A, 0xFE, 0xFF, 0x28, Any,  0xB9, 0x28,
-                                       Any,  0x11, 0x08, 0x00, 0x19, 0x18, Any};
+// Yellow: 9-byte (map, four pairs) records of SuperRodFishingSlots, walked up to 0xFF.
+constexpr int SuperRodRecordsCode[] = {
+    0xFA, Any, Any,   // ReadSuperRodData: ld a, [wCurMap]
+    0x4F,             // ld c, a
+    0x21, Any, Any,   // ld hl, SuperRodFishingSlots
+    0x2A,             // .loop: ld a, [hli]
+    0xFE, 0xFF,       // cp $ff
+    0x28, Any,        // jr z, .notfound
+    0xB9,             // cp c
+    0x28, Any,        // jr z, .found
+    0x11, 0x08, 0x00, // ld de, $8
+    0x19,             // add hl, de
+    0x18, Any,        // jr .loop
+};
 constexpr int SuperRodRecordsTable = 5;
 
-// GetMonHeader's own species: ld a, [wPokedexNum]; dec a; ld bc, BASE_DATA_SIZE;
-// ld hl, BaseStats; call AddNTimes; ld de, wMonHeader; ld bc, BASE_DATA_SIZE; call CopyData.
-constexpr int BaseStatsCode[] = {0xFA, Any,       Any,  0x3D, 0x01, StatsSize, 0x00, 0x21,
-                                 Any,  Any,       0xCD, Any,  Any,  0x11,      Any,  Any,
-                                 0x01, StatsSize, 0x00, 0xCD, Any,  Any};
+// GetMonHeader, for a species other than Mew and the fossils.
+constexpr int BaseStatsCode[] = {
+    0xFA, Any, Any,   // ld a, [wPokedexNum]
+    0x3D,             // dec a
+    0x01, StatsSize, 0x00, // ld bc, BASE_DATA_SIZE
+    0x21, Any, Any,   // ld hl, BaseStats
+    0xCD, Any, Any,   // call AddNTimes
+    0x11, Any, Any,   // ld de, wMonHeader
+    0x01, StatsSize, 0x00, // ld bc, BASE_DATA_SIZE
+    0xCD, Any, Any,   // call CopyData
+};
 constexpr int BaseStatsTable = 8;
-// Its start, which switches to the bank of BaseStats: ldh a, [hLoadedROMBank]; push af;
-// ld a, BANK(BaseStats).
-constexpr int BankSwitch[] = {0xF0, Any, 0xF5, 0x3E, Any};
+// Its start, which switches to the bank of BaseStats.
+constexpr int BankSwitch[] = {
+    0xF0, Any,        // GetMonHeader: ldh a, [hLoadedROMBank]
+    0xF5,             // push af
+    0x3E, Any,        // ld a, BANK(BaseStats)
+};
 constexpr int BankSwitchBank = 4;
 constexpr int BankSwitchReach = 96;
-// Mew apart: ld hl, MewBaseStats; ld de, wMonHeader; ld bc, BASE_DATA_SIZE;
-// ld a, BANK(MewBaseStats); call FarCopyData.
-constexpr int MewStatsCode[] = {0x21,      Any,  Any,  0x11, Any,  Any, 0x01,
-                                StatsSize, 0x00, 0x3E, Any,  0xCD, Any, Any};
+// Its Mew, where the release keeps Mew apart.
+constexpr int MewStatsCode[] = {
+    0x21, Any, Any,   // .mew: ld hl, MewBaseStats
+    0x11, Any, Any,   // ld de, wMonHeader
+    0x01, StatsSize, 0x00, // ld bc, BASE_DATA_SIZE
+    0x3E, Any,        // ld a, BANK(MewBaseStats)
+    0xCD, Any, Any,   // call FarCopyData
+};
 constexpr int MewStatsTable = 1;
 constexpr int MewStatsBank = 10;
 constexpr int MewStatsReach = 48;
+
+// clang-format on
 
 bool MatchesAt(const QByteArray& image, qint32 at, Pattern pattern) {
     if (at < 0 || qsizetype(pattern.size()) > image.size() - at)
@@ -93,15 +181,19 @@ bool MatchesAt(const QByteArray& image, qint32 at, Pattern pattern) {
     return true;
 }
 
-// Every offset in [from, to) where pattern matches.
+// Every offset in [from, to) where pattern matches; memchr leaps to each candidate first byte.
 std::vector<qint32> FindAll(const QByteArray& image, Pattern pattern, qint32 from = 0,
                             qint32 to = -1) {
     std::vector<qint32> found;
-    const int first = pattern.front();
+    const char first = char(pattern.front());
     const qint32 end = to < 0 ? qint32(image.size()) : std::min<qint32>(to, image.size());
     const char* bytes = image.constData();
     for (qint32 at = std::max(from, 0); at < end; ++at) {
-        if (quint8(bytes[at]) == first && MatchesAt(image, at, pattern))
+        const void* hit = std::memchr(bytes + at, first, size_t(end - at));
+        if (!hit)
+            break;
+        at = qint32(static_cast<const char*>(hit) - bytes);
+        if (MatchesAt(image, at, pattern))
             found.push_back(at);
     }
     return found;

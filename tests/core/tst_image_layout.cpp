@@ -52,6 +52,8 @@ class TestImageLayout : public QObject {
     void sevenSlotsAreRefused();
     void contradictingMatchesUseNothing();
     void sameTableTwiceIsOneTable();
+    void waterCopyJumpedOver();
+    void oldRodBesideTheGoodRod();
     void eachReleaseFoundAtItsOwnOffsets_data();
     void eachReleaseFoundAtItsOwnOffsets();
     void releaseOffsetsWithoutCode();
@@ -154,6 +156,37 @@ void TestImageLayout::sameTableTwiceIsOneTable() {
     const CodeTables code = SearchCode(rom.Data());
     QCOMPARE(code.Wild.Matches, 2);
     QCOMPARE(code.Wild.Offset, std::optional<qint32>(HackTable));
+}
+
+// A hack that jumps over the water copy instead of returning, and calls something after it.
+void TestImageLayout::waterCopyJumpedOver() {
+    RomBuilder rom = HackOfRed();
+    code::PutBytes(rom, HackLoader + 41, {0x28, 0x06, 0x11, 0x88, 0xD8, 0x01, 20, 0x00});
+    QCOMPARE(SearchCode(rom.Data()).Wild.Offset, std::optional<qint32>(HackTable));
+    code::PutBytes(rom, HackLoader + 47, {18});
+    QCOMPARE(SearchCode(rom.Data()).Wild.Problem,
+             QStringLiteral("The wild tables of this image have 9 slots; Corvessa edits tables "
+                            "of 10 slots only"));
+}
+
+// Code shaped like the Old Rod's elsewhere, jumping somewhere else, is not the Old Rod.
+void TestImageLayout::oldRodBesideTheGoodRod() {
+    RomBuilder rom('R', 0x10000);
+    rods::PutRedBlueRods(rom);
+    code::PutRodCode(rom, rods::RedBlueUs.OldRod);
+    code::PutSuperRodGroupsCode(rom, rods::RedBlueUs.SuperRod);
+    code::PutBytes(rom, 0xF000,
+                   {0xCD, 0xDB, 0x62, 0xDA, 0x22, 0x6F, 0x01, 0x81, 0x10, 0x3E, 0x01, 0x18, 0x10});
+    const CodeTables found = SearchCode(rom.Data());
+    QCOMPARE(found.OldRod.Matches, 1);
+    QCOMPARE(found.OldRod.Offset, std::optional<qint32>(rods::RedBlueUs.OldRod));
+    // Without the Good Rod's code to tell them apart, the two disagree and neither is used.
+    code::PutBytes(rom, rods::RedBlueUs.OldRod + 6 + 9, {0x00});
+    const CodeTables alone = SearchCode(rom.Data());
+    QVERIFY(!alone.GoodRod.Offset);
+    QVERIFY(!alone.OldRod.Offset);
+    QCOMPARE(alone.OldRod.Matches, 2);
+    QVERIFY(alone.OldRod.Problem.contains(QLatin1String("none is used")));
 }
 
 void TestImageLayout::eachReleaseFoundAtItsOwnOffsets_data() {

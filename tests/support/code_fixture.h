@@ -7,6 +7,8 @@
 
 // The routines that read the tables, as the assembler writes them from the disassemblies, at
 // the file offsets given; operands that are RAM or other routines carry plausible addresses.
+// The byte lists keep one instruction a line, as the disassemblies write them.
+// clang-format off
 namespace code {
 
 constexpr qint32 BankSize = 0x4000;
@@ -32,22 +34,35 @@ inline int High(int word) {
 // count of each copy (20 for ten slots). Its 51 bytes end where the cartridges' table begins.
 inline void PutWildLoader(RomBuilder& rom, qint32 routine, qint32 table, int slotBytes = 20) {
     const int t = AddressOf(table);
-    PutBytes(rom, routine,
-             {0x21, Low(t),    High(t),               // ld hl, WildDataPointers
-              0xFA, 0x5E,      0xD3,                  // ld a, [wCurMap]
-              0x4F, 0x06,      0x00,      0x09, 0x09, // ld c, a; ld b, 0; add hl, bc; add hl, bc
-              0x2A, 0x66,      0x6F,                  // ld a, [hli]; ld h, [hl]; ld l, a
-              0x2A, 0xEA,      0xEF,      0xD0,       // ld a, [hli]; ld [wGrassRate], a
-              0xA7, 0x28,      0x0F,                  // and a; jr z, .NoGrassData
-              0xE5, 0x11,      0xF0,      0xD0,       // push hl; ld de, wGrassMons
-              0x01, slotBytes, 0x00,                  // ld bc, WILDDATA_LENGTH - 1
-              0xCD, 0xB5,      0x00,                  // call CopyData
-              0xE1, 0x01,      slotBytes, 0x00, 0x09, // pop hl; ld bc, ...; add hl, bc
-              0x2A, 0xEA,      0x87,      0xD8,       // ld a, [hli]; ld [wWaterRate], a
-              0xA7, 0xC8,                             // and a; ret z
-              0x11, 0x88,      0xD8,                  // ld de, wWaterMons
-              0x01, slotBytes, 0x00,                  // ld bc, WILDDATA_LENGTH - 1
-              0xC3, 0xB5,      0x00});                // jp CopyData
+    PutBytes(rom, routine, {
+        0x21, Low(t), High(t),  // ld hl, WildDataPointers
+        0xFA, 0x5E, 0xD3,       // ld a, [wCurMap]
+        0x4F,                   // ld c, a
+        0x06, 0x00,             // ld b, 0
+        0x09,                   // add hl, bc
+        0x09,                   // add hl, bc
+        0x2A,                   // ld a, [hli]
+        0x66,                   // ld h, [hl]
+        0x6F,                   // ld l, a
+        0x2A,                   // ld a, [hli]
+        0xEA, 0xEF, 0xD0,       // ld [wGrassRate], a
+        0xA7,                   // and a
+        0x28, 0x0F,             // jr z, .NoGrassData
+        0xE5,                   // push hl
+        0x11, 0xF0, 0xD0,       // ld de, wGrassMons
+        0x01, slotBytes, 0x00,  // ld bc, WILDDATA_LENGTH - 1
+        0xCD, 0xB5, 0x00,       // call CopyData
+        0xE1,                   // pop hl
+        0x01, slotBytes, 0x00,  // ld bc, WILDDATA_LENGTH - 1
+        0x09,                   // add hl, bc
+        0x2A,                   // .NoGrassData: ld a, [hli]
+        0xEA, 0x87, 0xD8,       // ld [wWaterRate], a
+        0xA7,                   // and a
+        0xC8,                   // ret z
+        0x11, 0x88, 0xD8,       // ld de, wWaterMons
+        0x01, slotBytes, 0x00,  // ld bc, WILDDATA_LENGTH - 1
+        0xC3, 0xB5, 0x00,       // jp CopyData
+    });
 }
 constexpr qint32 WildLoaderSize = 51;
 
@@ -59,51 +74,78 @@ inline void PutRodCode(RomBuilder& rom, qint32 oldRod) {
     const qint32 goodMons = oldRod + 0x2C;
     const qint32 response = goodMons + 4 + 10;
     const int g = AddressOf(goodMons);
-    PutBytes(rom, oldCode,
-             {0xCD, 0xDB, 0x62, 0xDA, 0x22, 0x6F, // call FishingInit; jp c, ItemUseNotTime
-              0x01, 0x85, 0x05,                   // lb bc, 5, MAGIKARP
-              0x3E, 0x01,                         // ld a, $1
-              0x18, response - (oldCode + 13)});  // jr RodResponse
-    PutBytes(rom, goodCode, {0xCD,    0xDB,
-                             0x62,    0xDA,
-                             0x22,    0x6F, // call FishingInit; jp c, ItemUseNotTime
-                             0xCD,    0x0D,
-                             0x3E,    0xCB,
-                             0x3F, // call Random; srl a
-                             0x38,    0x0F,
-                             0xE6,    0x03,
-                             0xFE,    0x02, // jr c, .SetBite; and %11; cp 2
-                             0x30,    0xF3, // jr nc, .RandomLoop
-                             0x21,    Low(g),
-                             High(g), // ld hl, GoodRodMons
-                             0x87,    0x4F,
-                             0x06,    0x00,
-                             0x09, // add a; ld c, a; ld b, 0; add hl, bc
-                             0x46,    0x23,
-                             0x4E,    0xA7, // ld b, [hl]; inc hl; ld c, [hl]; and a
-                             0x3E,    0x00,
-                             0x17,    0xEE,
-                             0x01,                                  // ld a, 0; rla; xor 1
-                             0x18,    response - (goodCode + 38)}); // jr RodResponse
-    PutBytes(rom, goodMons + 4,
-             {0xCD, 0xDB, 0x62, 0xDA, 0x22, 0x6F, // call FishingInit; jp c, ItemUseNotTime
-              0xCD, 0xEA, 0x68, 0x7B});           // call ReadSuperRodData; ld a, e
+    PutBytes(rom, oldCode, {
+        0xCD, 0xDB, 0x62,       // ItemUseOldRod: call FishingInit
+        0xDA, 0x22, 0x6F,       // jp c, ItemUseNotTime
+        0x01, 0x85, 0x05,       // lb bc, 5, MAGIKARP
+        0x3E, 0x01,             // ld a, $1
+        0x18, response - (oldCode + 13), // jr RodResponse
+    });
+    PutBytes(rom, goodCode, {
+        0xCD, 0xDB, 0x62,       // ItemUseGoodRod: call FishingInit
+        0xDA, 0x22, 0x6F,       // jp c, ItemUseNotTime
+        0xCD, 0x0D, 0x3E,       // .RandomLoop: call Random
+        0xCB, 0x3F,             // srl a
+        0x38, 0x12,             // jr c, .SetBite
+        0xE6, 0x03,             // and %11
+        0xFE, 0x02,             // cp 2
+        0x30, 0xF3,             // jr nc, .RandomLoop
+        0x21, Low(g), High(g),  // ld hl, GoodRodMons
+        0x87,                   // add a
+        0x4F,                   // ld c, a
+        0x06, 0x00,             // ld b, 0
+        0x09,                   // add hl, bc
+        0x46,                   // ld b, [hl]
+        0x23,                   // inc hl
+        0x4E,                   // ld c, [hl]
+        0xA7,                   // and a
+        0x3E, 0x00,             // .SetBite: ld a, 0
+        0x17,                   // rla
+        0xEE, 0x01,             // xor 1
+        0x18, response - (goodCode + 38), // jr RodResponse
+    });
+    PutBytes(rom, goodMons + 4, {
+        0xCD, 0xDB, 0x62,       // ItemUseSuperRod: call FishingInit
+        0xDA, 0x22, 0x6F,       // jp c, ItemUseNotTime
+        0xCD, 0xEA, 0x68,       // call ReadSuperRodData
+        0x7B,                   // ld a, e
+    });
 }
 
 // Red's ReadSuperRodData, its 47 bytes right before SuperRodData at index.
 inline void PutSuperRodGroupsCode(RomBuilder& rom, qint32 index) {
     const int t = AddressOf(index);
-    PutBytes(rom, index - 0x2F,
-             {0xFA, 0x5E,   0xD3,    0x11, 0x03, 0x00,   // ld a, [wCurMap]; ld de, 3
-              0x21, Low(t), High(t),                     // ld hl, SuperRodData
-              0xCD, 0xDE,   0x3D,    0x38, 0x03,         // call IsInArray; jr c, .ReadFishingGroup
-              0x1E, 0x02,   0xC9,                        // ld e, 2; ret
-              0x23, 0x2A,   0x66,    0x6F, 0x46, 0x23,   // inc hl; ld a, [hli]; ld h, [hl]; ...
-              0x1E, 0x00,                                // ld e, 0
-              0xCD, 0x0D,   0x3E,    0xCB, 0x3F, 0xD8,   // call Random; srl a; ret c
-              0xE6, 0x03,   0xB8,    0x30, 0xF5,         // and %11; cp b; jr nc, .RandomLoop
-              0x87, 0x4F,   0x06,    0x00, 0x09,         // add a; ld c, a; ld b, 0; add hl, bc
-              0x46, 0x23,   0x4E,    0x1E, 0x01, 0xC9}); // ld b, [hl]; inc hl; ld c, [hl]; ...
+    PutBytes(rom, index - 0x2F, {
+        0xFA, 0x5E, 0xD3,       // ld a, [wCurMap]
+        0x11, 0x03, 0x00,       // ld de, 3
+        0x21, Low(t), High(t),  // ld hl, SuperRodData
+        0xCD, 0xDE, 0x3D,       // call IsInArray
+        0x38, 0x03,             // jr c, .ReadFishingGroup
+        0x1E, 0x02,             // ld e, $2
+        0xC9,                   // ret
+        0x23,                   // .ReadFishingGroup: inc hl
+        0x2A,                   // ld a, [hli]
+        0x66,                   // ld h, [hl]
+        0x6F,                   // ld l, a
+        0x46,                   // ld b, [hl]
+        0x23,                   // inc hl
+        0x1E, 0x00,             // ld e, $0
+        0xCD, 0x0D, 0x3E,       // .RandomLoop: call Random
+        0xCB, 0x3F,             // srl a
+        0xD8,                   // ret c
+        0xE6, 0x03,             // and %11
+        0xB8,                   // cp b
+        0x30, 0xF5,             // jr nc, .RandomLoop
+        0x87,                   // add a
+        0x4F,                   // ld c, a
+        0x06, 0x00,             // ld b, $0
+        0x09,                   // add hl, bc
+        0x46,                   // ld b, [hl]
+        0x23,                   // inc hl
+        0x4E,                   // ld c, [hl]
+        0x1E, 0x01,             // ld e, $1
+        0xC9,                   // ret
+    });
 }
 
 // Yellow's ReadSuperRodData and GenerateRandomFishingEncounter, 54 bytes right before
@@ -112,19 +154,37 @@ inline void PutSuperRodRecordsCode(RomBuilder& rom, qint32 first) {
     const qint32 routine = first - 0x36;
     const int t = AddressOf(first);
     const int generate = AddressOf(routine + 29);
-    PutBytes(
-        rom, routine,
-        {0xFA, 0x5E,          0xD3,           0x4F,       // ld a, [wCurMap]; ld c, a
-         0x21, Low(t),        High(t),                    // ld hl, SuperRodFishingSlots
-         0x2A, 0xFE,          0xFF,           0x28, 0x0A, // ld a, [hli]; cp $ff; jr z, .notfound
-         0xB9, 0x28,          0x06,                       // cp c; jr z, .found
-         0x11, 0x08,          0x00,           0x19, 0x18, 0xF2, // ld de, 8; add hl, de; jr .loop
-         0xCD, Low(generate), High(generate), 0xC9,             // call GenerateRandom...; ret
-         0x11, 0x00,          0x00,           0xC9,             // ld de, 0; ret
-         0xCD, 0x0D,          0x3E,           0xFE, 0x66, 0x38, 0x0E, // call Random; cp $66; jr c
-         0x23, 0x23,          0xFE,           0xB2, 0x38, 0x08,   // inc hl; inc hl; cp $b2; jr c
-         0x23, 0x23,          0xFE,           0xE5, 0x38, 0x02,   // inc hl; inc hl; cp $e5; jr c
-         0x23, 0x23,          0x5E,           0x23, 0x56, 0xC9}); // inc hl; inc hl; ld e, [hl]; ...
+    PutBytes(rom, routine, {
+        0xFA, 0x5E, 0xD3,       // ld a, [wCurMap]
+        0x4F,                   // ld c, a
+        0x21, Low(t), High(t),  // ld hl, SuperRodFishingSlots
+        0x2A,                   // .loop: ld a, [hli]
+        0xFE, 0xFF,             // cp $ff
+        0x28, 0x0D,             // jr z, .notfound
+        0xB9,                   // cp c
+        0x28, 0x06,             // jr z, .found
+        0x11, 0x08, 0x00,       // ld de, $8
+        0x19,                   // add hl, de
+        0x18, 0xF2,             // jr .loop
+        0xCD, Low(generate), High(generate), // .found: call GenerateRandomFishingEncounter
+        0xC9,                   // ret
+        0x11, 0x00, 0x00,       // .notfound: ld de, $0
+        0xC9,                   // ret
+        0xCD, 0x0D, 0x3E,       // GenerateRandomFishingEncounter: call Random
+        0xFE, 0x66,             // cp $66
+        0x38, 0x0E,             // jr c, .asm_f5ed6
+        0x23, 0x23,             // inc hl; inc hl
+        0xFE, 0xB2,             // cp $b2
+        0x38, 0x08,             // jr c, .asm_f5ed6
+        0x23, 0x23,             // inc hl; inc hl
+        0xFE, 0xE5,             // cp $e5
+        0x38, 0x02,             // jr c, .asm_f5ed6
+        0x23, 0x23,             // inc hl; inc hl
+        0x5E,                   // .asm_f5ed6: ld e, [hl]
+        0x23,                   // inc hl
+        0x56,                   // ld d, [hl]
+        0xC9,                   // ret
+    });
 }
 
 // GetMonHeader in the home bank at routine: Red's, which reads Mew apart, or Yellow's.
@@ -133,25 +193,46 @@ inline void PutGetMonHeader(RomBuilder& rom, qint32 routine, qint32 baseStats, q
     const int bank = baseStats / BankSize;
     const int s = AddressOf(baseStats);
     if (yellow)
-        PutBytes(rom, routine,
-                 {0xF0, 0xB8, 0xF5, 0x3E, bank, 0xCD, 0x2D, 0x3E}); // BankswitchCommon
+        PutBytes(rom, routine, {
+            0xF0, 0xB8,         // ldh a, [hLoadedROMBank]
+            0xF5,               // push af
+            0x3E, bank,         // ld a, BANK(BaseStats)
+            0xCD, 0x2D, 0x3E,   // call BankswitchCommon
+        });
     else
-        PutBytes(rom, routine, {0xF0, 0xB8, 0xF5, 0x3E, bank, 0xE0, 0xB8, 0xEA, 0x00, 0x20});
+        PutBytes(rom, routine, {
+            0xF0, 0xB8,         // ldh a, [hLoadedROMBank]
+            0xF5,               // push af
+            0x3E, bank,         // ld a, BANK(BaseStats)
+            0xE0, 0xB8,         // ldh [hLoadedROMBank], a
+            0xEA, 0x00, 0x20,   // ld [rROMB], a
+        });
+    // Past the fossils' and the ghost's checks, and Mew's on Red.
     const qint32 own = routine + (yellow ? 51 : 57);
-    PutBytes(rom, own - 5, {0x3E, 0x4B, 0xCD, 0xF5, 0x3E}); // predef IndexToPokedex
-    PutBytes(rom, own,
-             {0xFA, 0x1E, 0xD1, 0x3D,                  // ld a, [wPokedexNum]; dec a
-              0x01, 28,   0x00, 0x21, Low(s), High(s), // ld bc, BASE_DATA_SIZE; ld hl, BaseStats
-              0xCD, 0x76, 0x3A,                        // call AddNTimes
-              0x11, 0x0B, 0xD0, 0x01, 28,     0x00,    // ld de, wMonHeader; ld bc, BASE_DATA_SIZE
-              0xCD, 0xB5, 0x00});                      // call CopyData
+    PutBytes(rom, own - 5, {
+        0x3E, 0x4B,             // predef IndexToPokedex: ld a, IndexToPokedex's number
+        0xCD, 0xF5, 0x3E,       // call Predef
+    });
+    PutBytes(rom, own, {
+        0xFA, 0x1E, 0xD1,       // ld a, [wPokedexNum]
+        0x3D,                   // dec a
+        0x01, 28, 0x00,         // ld bc, BASE_DATA_SIZE
+        0x21, Low(s), High(s),  // ld hl, BaseStats
+        0xCD, 0x76, 0x3A,       // call AddNTimes
+        0x11, 0x0B, 0xD0,       // ld de, wMonHeader
+        0x01, 28, 0x00,         // ld bc, BASE_DATA_SIZE
+        0xCD, 0xB5, 0x00,       // call CopyData
+    });
     if (yellow || mewStats == 0)
         return;
     const int m = AddressOf(mewStats);
-    PutBytes(rom, own + 34,
-             {0x21, Low(m), High(m), 0x11, 0x0B, 0xD0, 0x01, 28, 0x00, // ld hl, de, bc
-              0x3E, mewStats / BankSize, 0xCD, 0xD1,
-              0x00}); // ld a, BANK(MewBaseStats); call FarCopyData
+    PutBytes(rom, own + 34, {
+        0x21, Low(m), High(m),  // .mew: ld hl, MewBaseStats
+        0x11, 0x0B, 0xD0,       // ld de, wMonHeader
+        0x01, 28, 0x00,         // ld bc, BASE_DATA_SIZE
+        0x3E, mewStats / BankSize, // ld a, BANK(MewBaseStats)
+        0xCD, 0xD1, 0x00,       // call FarCopyData
+    });
 }
 constexpr qint32 GetMonHeaderAt = 0x1537;
 
@@ -165,3 +246,4 @@ inline void PutBaseStats(RomBuilder& rom, qint32 baseStats, qint32 mewStats) {
 }
 
 } // namespace code
+// clang-format on
