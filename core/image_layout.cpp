@@ -54,15 +54,19 @@ struct Finder {
         return Symbols ? Symbols->Offset(QLatin1String(name)) : std::nullopt;
     }
 
-    void Differ(const char* label, qint32 fromSymbols, const CodeFind& code, bool held) {
-        if (!code.Offset || *code.Offset == fromSymbols)
+    // A note where the symbol file's label and the code disagree; the code's offset is
+    // the table's, which lies skip bytes past the label (the Old Rod's entry past its code).
+    void Differ(const char* label, qint32 fromSymbols, const CodeFind& code, bool held,
+                qint32 skip = 0) {
+        if (!code.Offset || *code.Offset == fromSymbols + skip)
             return;
+        const qint32 codeLabel = *code.Offset - skip;
         Layout.Notes.append(
             held ? QStringLiteral("%1 puts %2 at %3; the image's code reads it at %4")
-                       .arg(SymbolName, QLatin1String(label), Hex(fromSymbols), Hex(*code.Offset))
+                       .arg(SymbolName, QLatin1String(label), Hex(fromSymbols), Hex(codeLabel))
                  : QStringLiteral("%1 puts %2 at %3, where no such table holds; the image's "
                                   "code reads it at %4")
-                       .arg(SymbolName, QLatin1String(label), Hex(fromSymbols), Hex(*code.Offset)));
+                       .arg(SymbolName, QLatin1String(label), Hex(fromSymbols), Hex(codeLabel)));
     }
 
     bool TryWild(qint32 offset, int bank, TableSource source) {
@@ -138,9 +142,17 @@ struct Finder {
             const SuperRodLayout form = groups    ? SuperRodLayout::Groups
                                         : records ? SuperRodLayout::Records
                                                   : Code.SuperRodForm;
-            if (anyLabel && o && g && s &&
-                TryRods({*o, *g, *s, form}, source(oldAt), source(goodAt),
-                        source(groups ? groups : records)))
+            const bool held = anyLabel && o && g && s &&
+                              TryRods({*o, *g, *s, form}, source(oldAt), source(goodAt),
+                                      source(groups ? groups : records));
+            if (oldAt)
+                Differ("ItemUseOldRod", *oldAt - OldRodFromLabel, old, held, OldRodFromLabel);
+            if (goodAt)
+                Differ("GoodRodMons", *goodAt, good, held);
+            if (groups || records)
+                Differ(groups ? "SuperRodData" : "SuperRodFishingSlots",
+                       groups ? *groups : *records, super, held);
+            if (held)
                 return;
         }
         if (old.Offset && good.Offset && super.Offset &&

@@ -61,6 +61,7 @@ class TestImageLayout : public QObject {
     void tableChecks_data();
     void tableChecks();
     void tablesFromSymbols();
+    void rodsFromSymbolsOverTheCode();
 };
 
 void TestImageLayout::codeWinsOverTheCartridgeOffset() {
@@ -331,6 +332,30 @@ void TestImageLayout::tablesFromSymbols() {
     const ImageLayout bare = LocateTables(rom.Data());
     QVERIFY(!bare.Rods());
     QVERIFY(!bare.BaseStats.Found());
+}
+
+// The rods a symbol file names are used over those the code reads, with a note for each.
+void TestImageLayout::rodsFromSymbolsOverTheCode() {
+    RomBuilder rom = HackOfRed();
+    rods::PutRedBlueRods(rom);
+    code::PutRodCode(rom, rods::RedBlueUs.OldRod);
+    code::PutSuperRodGroupsCode(rom, rods::RedBlueUs.SuperRod);
+    const RodOffsets moved{0xD453, 0xD47F, 0xDB19, SuperRodLayout::Groups};
+    rods::PutRedBlueRods(rom, moved);
+    QCOMPARE(LocateTables(rom.Data()).Rods()->GoodRod, rods::RedBlueUs.GoodRod);
+    const SymbolFile symbols =
+        SymbolFile::Parse("03:544c ItemUseOldRod\n03:547f GoodRodMons\n03:5b19 SuperRodData\n");
+    const ImageLayout layout = LocateTables(rom.Data(), &symbols, QStringLiteral("hack.sym"));
+    QVERIFY(layout.Rods());
+    QCOMPARE(layout.Rods()->OldRod, moved.OldRod);
+    QCOMPARE(layout.Rods()->GoodRod, moved.GoodRod);
+    QCOMPARE(layout.OldRod.Source, TableSource::FromSymbols);
+    QCOMPARE(
+        layout.Notes,
+        QStringList({"hack.sym puts ItemUseOldRod at $D44C; the image's code reads it at $E24C",
+                     "hack.sym puts GoodRodMons at $D47F; the image's code reads it at $E27F",
+                     "hack.sym puts SuperRodData at $DB19; the image's code reads it at "
+                     "$E919"}));
 }
 
 QTEST_GUILESS_MAIN(TestImageLayout)
