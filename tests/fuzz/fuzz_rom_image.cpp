@@ -6,11 +6,14 @@
 #include "core_error.h"
 #include "dump_json.h"
 #include "encounter_block.h"
+#include "image_layout.h"
+#include "map_labels.h"
 #include "map_state.h"
 #include "pointer_table.h"
 #include "rod_tables.h"
 #include "rom_image.h"
 #include "species_table.h"
+#include "symbol_file.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -289,6 +292,33 @@ void CheckWritesStayInTables(const RomImage& image, const QJsonDocument& dump) {
 
 } // namespace
 
+// The input as a symbol file, and the locator over the input as an image with and without it:
+// every table it offers holds its checks, and every map has a name.
+void CheckLayout(const QByteArray& bytes, const QString& game) {
+    const SymbolFile symbols = SymbolFile::Parse(bytes);
+    for (const SymbolFile* sym : {static_cast<const SymbolFile*>(nullptr), &symbols}) {
+        const ImageLayout layout = LocateTables(bytes, sym, QStringLiteral("fuzz.sym"));
+        Check(layout.Usable() == layout.Refusal.isEmpty(), "a layout both usable and refused");
+        if (layout.Usable()) {
+            Check(WildTableHolds(bytes, *layout.WildTable.Offset) == layout.MapCount,
+                  "an offered wild table that does not hold");
+            Check(layout.WildBank >= 1, "wild pointers into the home bank");
+        } else {
+            Check(layout.MapCount == 0, "maps of a refused layout");
+        }
+        if (const std::optional<RodOffsets> rods = layout.Rods())
+            Check(RodTablesHold(bytes, *rods), "offered rods that do not hold");
+        if (layout.BaseStats.Found())
+            Check(*layout.BaseStats.Offset >= 0 &&
+                      qint64(*layout.BaseStats.Offset) + 28 * layout.BaseStatsEntries() <=
+                          bytes.size(),
+                  "offered base stats past the image");
+        Check(LayoutMapNames(bytes, layout, sym, game).size() == size_t(layout.MapCount),
+              "a map without a name");
+        (void)LayoutLabel(layout, game);
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // No copy: the image reads libFuzzer's own buffer, so a read past its end is caught.
     const QByteArray bytes =
@@ -309,6 +339,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(fresh.GameName() == detectedGame, "game of a fresh image");
     CheckAllMaps(fresh, ref, state);
     CheckRods(fresh, ref);
+    CheckLayout(bytes, detectedGame);
     if (json) {
         const QJsonDocument dump = DumpJson(fresh);
         CheckJsonRoundTrip(fresh, dump);

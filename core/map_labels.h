@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <span>
+#include <vector>
+
+namespace corvessa {
+
+struct ImageLayout;
+class SymbolFile;
+
+// The map header label the cartridge's disassembly gives each map number, in order: the 248 of
+// Red, Green and Blue, or the 249 of Yellow.
+std::span<const char* const> CartridgeMapLabels(bool yellow);
+
+// A label as words, split at capitals and digits and without its "_h": "SaffronCity_h" is
+// "Saffron City", "SilphCo11F_h" "Silph Co 11F".
+QString MapNameFromLabel(const QString& label);
+
+// The name of every map of the image, 0 to layout.MapCount - 1; gameName tells Yellow from the
+// others where the header names no release. A map is never shown under another map's name:
+// - with symbols that name MapHeaderPointers and MapHeaderBanks, each map's header label:
+//   the program's own name where the cartridge gives that label the same number, else the
+//   label as words, else "Map N";
+// - without, the program's names up to the release's map count, and "Map N" past it; all
+//   "Map N" where the table holds fewer maps than the release, which renumbered them.
+std::vector<QString> LayoutMapNames(const QByteArray& image, const ImageLayout& layout,
+                                    const SymbolFile* symbols, const QString& gameName);
+
+} // namespace corvessa
