@@ -1,5 +1,6 @@
 #include "cli_error.h"
 #include "commands.h"
+#include "signal_cleanup.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -60,6 +61,8 @@ int main(int argc, char* argv[]) {
 #ifdef SIGXFSZ
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+    // Ctrl+C or a kill midway leaves neither the lock nor a temporary copy behind.
+    corvessa::RemoveFilesOnTerminatingSignals();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("corvessa-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CORVESSA_VERSION));

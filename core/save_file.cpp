@@ -10,8 +10,16 @@
 #include <cstring>
 
 #ifdef Q_OS_UNIX
+#include "signal_cleanup.h"
+
+#include <QRandomGenerator>
+#include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/xattr.h>
 #endif
 
 namespace corvessa {
@@ -40,8 +48,14 @@ void CheckCanCreate(const QString& fileName) {
     const QFileInfo target(fileName); // follows a symbolic link to what it names
     if (target.isDir())
         throw CoreError(UnableToCreate(fileName), fileName, SystemReason(EISDIR));
+#ifdef Q_OS_UNIX
+    // The reason the system gives: a read-only file system is not a matter of permission.
+    if (target.exists() && ::access(QFile::encodeName(fileName).constData(), W_OK) != 0)
+        throw CoreError(UnableToCreate(fileName), fileName, SystemReason(errno));
+#else
     if (target.exists() && !target.isWritable())
         throw CoreError(UnableToCreate(fileName), fileName, SystemReason(EACCES));
+#endif
 }
 
 // The temporary copy goes beside the file, so a folder we may not write is the reason, even
@@ -82,6 +96,125 @@ bool StillHolds(const QString& fileName, const QByteArray& expected) {
 
 } // namespace
 
+#ifdef Q_OS_UNIX
+
+namespace {
+
+// The copy beside the target, removed unless it was renamed over it, also when a signal ends
+// the program.
+class TemporaryCopy {
+  public:
+    TemporaryCopy(const QString& fileName, const QByteArray& target) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QByteArray name =
+                target + '.' +
+                QByteArray::number(QRandomGenerator::global()->generate(), 36).right(6);
+            const SignalsHeld held;
+            // Mode 0666 less the umask, as a new file gets.
+            Handle = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (Handle >= 0) {
+                Name = name;
+                Removal = std::make_unique<RemovedOnSignal>(Name);
+                return;
+            }
+            if (errno != EEXIST)
+                break;
+        }
+        ThrowCannotCreate(fileName, SystemReason(errno));
+    }
+    ~TemporaryCopy() {
+        const SignalsHeld held;
+        if (!Renamed)
+            ::unlink(Name.constData());
+        Removal.reset();
+        ::close(Handle);
+    }
+    TemporaryCopy(const TemporaryCopy&) = delete;
+    TemporaryCopy& operator=(const TemporaryCopy&) = delete;
+
+    int Handle = -1;
+    QByteArray Name;
+    bool Renamed = false;
+
+  private:
+    std::unique_ptr<RemovedOnSignal> Removal;
+};
+
+// What the replaced file had besides its bytes: its owner and group where this process may
+// set them (root may; anyone may keep a group of theirs), its mode bits (after the owner, which
+// clears the set-user-ID bit), and its extended attributes where the copy can take them.
+void CopyMetadata(const QString& fileName, const QByteArray& target, int copy) {
+    struct stat original {};
+    if (::stat(target.constData(), &original) != 0)
+        return; // a new file
+    if (::fchown(copy, original.st_uid, original.st_gid) != 0 &&
+        ::fchown(copy, uid_t(-1), original.st_gid) != 0) {
+        // Not allowed: the copy keeps this process's owner, as any new file would.
+    }
+    if (::fchmod(copy, original.st_mode & 07777) != 0)
+        throw CoreError(QStringLiteral("Stream write error"), fileName, SystemReason(errno));
+#ifdef Q_OS_LINUX
+    const ssize_t listSize = ::listxattr(target.constData(), nullptr, 0);
+    if (listSize <= 0)
+        return;
+    QByteArray names(listSize, Qt::Uninitialized);
+    const ssize_t got = ::listxattr(target.constData(), names.data(), size_t(names.size()));
+    if (got <= 0)
+        return;
+    names.truncate(got);
+    for (const QByteArray& name : names.split('\0')) {
+        if (name.isEmpty())
+            continue;
+        const ssize_t valueSize = ::getxattr(target.constData(), name.constData(), nullptr, 0);
+        if (valueSize < 0)
+            continue;
+        QByteArray value(valueSize, Qt::Uninitialized);
+        const ssize_t read =
+            ::getxattr(target.constData(), name.constData(), value.data(), size_t(value.size()));
+        if (read < 0)
+            continue;
+        // One the system keeps to itself, or this file system cannot hold, stays behind.
+        ::fsetxattr(copy, name.constData(), value.constData(), size_t(read), 0);
+    }
+#endif
+}
+
+} // namespace
+
+void SaveFileAtomically(const QString& fileName, const QByteArray& bytes,
+                        const std::optional<QByteArray>& expectedOnDisk) {
+    CheckCanCreate(fileName);
+    // QSaveFile's way: a symbolic link stays, and what it names is replaced.
+    const QByteArray target = QFile::encodeName(TargetOf(fileName));
+    TemporaryCopy copy(fileName, target);
+    const auto fail = [&fileName](int error) {
+        throw CoreError(QStringLiteral("Stream write error"), fileName, SystemReason(error));
+    };
+    CopyMetadata(fileName, target, copy.Handle);
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote =
+            ::write(copy.Handle, bytes.constData() + done, size_t(bytes.size() - done));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote < 0)
+            fail(errno);
+        if (wrote == 0)
+            fail(ENOSPC);
+        done += wrote;
+    }
+    if (::fsync(copy.Handle) != 0)
+        fail(errno);
+    if (expectedOnDisk && !StillHolds(fileName, *expectedOnDisk))
+        throw FileChangedError(fileName);
+    const SignalsHeld held; // renamed and no longer noted for removal, with no signal between
+    if (::rename(copy.Name.constData(), target.constData()) != 0)
+        fail(errno);
+    copy.Renamed = true;
+}
+
+#else
+
 void SaveFileAtomically(const QString& fileName, const QByteArray& bytes,
                         const std::optional<QByteArray>& expectedOnDisk) {
     CheckCanCreate(fileName);
@@ -94,14 +227,6 @@ void SaveFileAtomically(const QString& fileName, const QByteArray& bytes,
         file.cancelWriting();
         throw CoreError(QStringLiteral("Stream write error"), fileName, reason);
     };
-#ifdef Q_OS_UNIX
-    // QSaveFile gives the copy the permissions the user has, so as root a read-only file would
-    // come back writable: copy the mode bits themselves.
-    struct stat original {};
-    if (::stat(QFile::encodeName(fileName).constData(), &original) == 0 &&
-        ::fchmod(file.handle(), original.st_mode & 07777) != 0)
-        fail(SystemReason(errno));
-#endif
     // A full disk shows up as a short count with no error, so check each one.
     qint64 done = 0;
     while (done < bytes.size()) {
@@ -114,10 +239,6 @@ void SaveFileAtomically(const QString& fileName, const QByteArray& bytes,
     }
     if (!file.flush())
         fail(file.errorString());
-#ifdef Q_OS_UNIX
-    if (::fsync(file.handle()) != 0)
-        fail(SystemReason(errno));
-#endif
     if (expectedOnDisk && !StillHolds(fileName, *expectedOnDisk)) {
         file.cancelWriting();
         throw FileChangedError(fileName);
@@ -125,5 +246,7 @@ void SaveFileAtomically(const QString& fileName, const QByteArray& bytes,
     if (!file.commit())
         throw CoreError(QStringLiteral("Stream write error"), fileName, file.errorString());
 }
+
+#endif
 
 } // namespace corvessa

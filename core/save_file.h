@@ -8,7 +8,10 @@ namespace corvessa {
 
 // Replaces fileName with bytes, or leaves it untouched and throws CoreError.
 // The bytes go to a temporary file beside the target, renamed over it only when
-// every byte is written and flushed; the file's mode bits carry over exactly.
+// every byte is written and flushed; the file's mode bits carry over exactly, and so do its
+// owner and group where this process may set them and its extended attributes where the copy
+// can hold them. A signal that ends the program midway leaves no temporary file behind (see
+// signal_cleanup.h).
 // With expectedOnDisk, just before the rename the file must still hold exactly those bytes
 // (or be gone): else nothing is written and FileChangedError is thrown.
 void SaveFileAtomically(const QString& fileName, const QByteArray& bytes,

@@ -9,8 +9,16 @@
 #include <QJsonObject>
 #include <QLockFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <csignal>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 using namespace cli_fixture;
 using namespace cli_run;
@@ -46,6 +54,15 @@ class TestCliIo : public QObject {
     void writesOverTheRomWaitForTheLockAndReadAnew_data();
     void writesOverTheRomWaitForTheLockAndReadAnew();
     void staleLockIsTakenOver();
+    void lockNoProcessHoldsIsTakenOver_data();
+    void lockNoProcessHoldsIsTakenOver();
+    void lockThatIsNotAFileIsRefused_data();
+    void lockThatIsNotAFileIsRefused();
+    void signalLeavesNothingBehind_data();
+    void signalLeavesNothingBehind();
+    void signalAtAnyMomentLeavesNothingBehind();
+    void replaceKeepsOwnerAndGroup();
+    void replaceKeepsExtendedAttributes();
     void folderThatCannotBeWritten();
     void romFromAStream_data();
     void romFromAStream();
@@ -185,6 +202,188 @@ void TestCliIo::staleLockIsTakenOver() {
     QCOMPARE(run.Status, 0);
     QCOMPARE(ReadFileBytes(RomFile)[Route1Offset], char(30));
     QCOMPARE(Entries(), (QStringList{"map13.json", "red.gb", "route1.json"}));
+}
+
+// The kernel's lock dies with its holder, so whatever a lock file holds, no process holding it
+// means it is free: apply takes it at once, writes and removes it.
+void TestCliIo::lockNoProcessHoldsIsTakenOver_data() {
+    QTest::addColumn<QByteArray>("contents");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("foreign text") << QByteArray("not a lock file\n");
+    // A process ID that is alive, as when process IDs come round again.
+    QTest::newRow("a live process") << QByteArray::number(QCoreApplication::applicationPid()) +
+                                           "\ncorvessa-cli\n" +
+                                           QSysInfo::machineHostName().toUtf8() + "\n";
+}
+
+void TestCliIo::lockNoProcessHoldsIsTakenOver() {
+    QFETCH(QByteArray, contents);
+    QVERIFY(WriteFileBytes(RomFile + ".lock", contents));
+    QProcess apply;
+    StartApply(apply, "route1.json");
+    const Result run = Finish(apply);
+    QCOMPARE(run.Err, QString());
+    QCOMPARE(run.Status, 0);
+    QCOMPARE(ReadFileBytes(RomFile)[Route1Offset], char(30));
+    QCOMPARE(Entries(), (QStringList{"map13.json", "red.gb", "route1.json"}));
+}
+
+// Something else where the lock file goes is not ours to lock or remove.
+void TestCliIo::lockThatIsNotAFileIsRefused_data() {
+    QTest::addColumn<QString>("command"); // makes LOCK
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("directory") << "mkdir LOCK"
+                               << "a directory";
+    QTest::newRow("symbolic link to /dev/null") << "ln -s /dev/null LOCK"
+                                                << "a symbolic link";
+    QTest::newRow("symbolic link to nothing") << "ln -s missing LOCK"
+                                              << "a symbolic link";
+    QTest::newRow("FIFO") << "mkfifo LOCK"
+                          << "a FIFO";
+}
+
+void TestCliIo::lockThatIsNotAFileIsRefused() {
+    QFETCH(QString, command);
+    QFETCH(QString, kind);
+    const QString lockName = QFileInfo(RomFile).canonicalFilePath() + ".lock";
+    QCOMPARE(Shell(command.replace("LOCK", "'" + lockName + "'"), Dir->path()).Status, 0);
+    const QStringList before = Entries();
+    QProcess apply;
+    StartApply(apply, "route1.json");
+    const Result run = Finish(apply);
+    QCOMPARE(run.Status, 2);
+    QCOMPARE(run.Err, QString("%1: Unable to lock the file (the lock file \"%2\" is %3, not a "
+                              "regular file; remove it to go on)\n")
+                          .arg(RomFile, lockName, kind));
+    QCOMPARE(ReadFileBytes(RomFile), Original);
+    QCOMPARE(Entries(), before);
+}
+
+namespace {
+
+// The program ended by signal, as its parent sees it.
+bool EndedBy(QProcess& process, int signal) {
+    return process.waitForFinished(20000) && process.exitStatus() == QProcess::CrashExit &&
+           process.exitCode() == signal;
+}
+
+// Until the lock file names the process as its holder.
+bool WaitForHolder(const QString& lockName, qint64 pid) {
+    const QByteArray holder = QByteArray::number(pid) + '\n';
+    for (int tries = 0; tries < 400; ++tries) {
+        if (ReadFileBytes(lockName).startsWith(holder))
+            return true;
+        QTest::qWait(25);
+    }
+    return false;
+}
+
+} // namespace
+
+// Ended by a signal while it waits for the lock, or while it holds it and waits for its
+// changes (from a FIFO nobody writes yet): it ends with that signal, and leaves the ROM as it
+// was, with neither its lock nor a temporary copy beside it.
+void TestCliIo::signalLeavesNothingBehind_data() {
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("holdsTheLock");
+    for (const auto& [name, signal] : {std::pair("SIGINT", SIGINT), std::pair("SIGTERM", SIGTERM),
+                                       std::pair("SIGHUP", SIGHUP)}) {
+        QTest::addRow("%s while it waits for the lock", name) << signal << false;
+        QTest::addRow("%s while it holds the lock", name) << signal << true;
+    }
+}
+
+void TestCliIo::signalLeavesNothingBehind() {
+    QFETCH(int, signal);
+    QFETCH(bool, holdsTheLock);
+    const QString lockName = QFileInfo(RomFile).canonicalFilePath() + ".lock";
+    QCOMPARE(::mkfifo(QFile::encodeName(Path("changes.fifo")).constData(), 0644), 0);
+    QLockFile other(lockName);
+    if (!holdsTheLock)
+        QVERIFY(other.tryLock(0));
+    const QStringList before = Entries();
+    QProcess apply;
+    StartApply(apply, "changes.fifo");
+    QVERIFY(apply.waitForStarted());
+    if (holdsTheLock)
+        QVERIFY(WaitForHolder(lockName, apply.processId()));
+    else
+        QVERIFY(!apply.waitForFinished(1000));
+    QCOMPARE(::kill(pid_t(apply.processId()), signal), 0);
+    QVERIFY(EndedBy(apply, signal));
+    QCOMPARE(ReadFileBytes(RomFile), Original);
+    QCOMPARE(Entries(), before); // another program's lock stays, as it should
+}
+
+// randomize --in-place of a 1 MiB image stopped at moments along its run: each time it ends with
+// the signal or finishes, the ROM is the old bytes or the new, and nothing else is left.
+void TestCliIo::signalAtAnyMomentLeavesNothingBehind() {
+    const QByteArray old = ReadmeCartridge();
+    const QStringList arguments{"randomize", RomFile, "--in-place", "--seed", "7"};
+    QVERIFY(WriteFileBytes(RomFile, old));
+    QCOMPARE(RunCli(arguments).Status, 0);
+    const QByteArray randomized = ReadFileBytes(RomFile);
+    QVERIFY(randomized != old);
+    const QStringList before = Entries();
+    int stopped = 0;
+    for (int round = 0; round < 40; ++round) {
+        QVERIFY(WriteFileBytes(RomFile, old));
+        const int signal = round % 2 ? SIGTERM : SIGINT;
+        QProcess randomize;
+        randomize.start(QStringLiteral(CORVESSA_CLI), arguments);
+        QVERIFY(randomize.waitForStarted());
+        QThread::usleep(ulong(round) * 1500);
+        QCOMPARE(::kill(pid_t(randomize.processId()), signal), 0);
+        QVERIFY(randomize.waitForFinished(20000));
+        if (randomize.exitStatus() == QProcess::CrashExit) {
+            QCOMPARE(randomize.exitCode(), signal);
+            ++stopped;
+        } else {
+            QCOMPARE(randomize.exitCode(), 0);
+        }
+        const QByteArray after = ReadFileBytes(RomFile);
+        QVERIFY(after == old || after == randomized);
+        QCOMPARE(Entries(), before);
+    }
+    QVERIFY(stopped > 0);
+}
+
+// Root's apply on someone else's file leaves it theirs.
+void TestCliIo::replaceKeepsOwnerAndGroup() {
+    const passwd* nobody = ::getpwnam("nobody");
+    const group* nogroup = ::getgrnam("nogroup");
+    if (nobody == nullptr || nogroup == nullptr)
+        QSKIP("no user nobody or group nogroup here");
+    const QByteArray rom = QFile::encodeName(RomFile);
+    if (::chown(rom.constData(), nobody->pw_uid, nogroup->gr_gid) != 0)
+        QSKIP("cannot give the file away here (needs root)");
+    QCOMPARE(::chmod(rom.constData(), 0664), 0);
+    const Result run = RunCli({"apply", RomFile, Path("route1.json")});
+    QCOMPARE(run.Err, QString());
+    QCOMPARE(run.Status, 0);
+    QCOMPARE(ReadFileBytes(RomFile)[Route1Offset], char(30));
+    struct stat after {};
+    QCOMPARE(::stat(rom.constData(), &after), 0);
+    QCOMPARE(after.st_uid, nobody->pw_uid);
+    QCOMPARE(after.st_gid, nogroup->gr_gid);
+    QCOMPARE(after.st_mode & 07777, mode_t(0664));
+}
+
+void TestCliIo::replaceKeepsExtendedAttributes() {
+    const QByteArray rom = QFile::encodeName(RomFile);
+    const QByteArray value = "kept across the save";
+    if (::setxattr(rom.constData(), "user.corvessa.note", value.constData(), size_t(value.size()),
+                   0) != 0)
+        QSKIP(qPrintable("this file system refuses user extended attributes: " +
+                         QString::fromLocal8Bit(std::strerror(errno))));
+    const Result run = RunCli({"apply", RomFile, Path("route1.json")});
+    QCOMPARE(run.Err, QString());
+    QCOMPARE(run.Status, 0);
+    QCOMPARE(ReadFileBytes(RomFile)[Route1Offset], char(30));
+    QByteArray read(64, '\0');
+    const ssize_t got = ::getxattr(rom.constData(), "user.corvessa.note", read.data(), 64);
+    QVERIFY2(got >= 0, "the extended attribute was lost");
+    QCOMPARE(read.left(got), value);
 }
 
 // The lock file cannot be made either: apply goes on, and the save says the folder is why.

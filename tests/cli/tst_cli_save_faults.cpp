@@ -73,21 +73,27 @@ void TestCliSaveFaults::failedSaveWritesNothing_data() {
     QTest::addColumn<QString>("name");      // the ROM argument, under the test's folder
     QTest::addColumn<int>("fileSizeLimit"); // -1 for none
     QTest::addColumn<bool>("smallDisk");    // the ROM on a tmpfs with room for half a copy
+    QTest::addColumn<bool>("readOnlyDisk"); // the ROM on a tmpfs mounted read-only
     QTest::addColumn<QString>("message");
     const QString tooLarge = "%1: Stream write error (File too large)";
     const int size = int(Rom().Data().size());
-    QTest::newRow("full disk, 0 bytes") << "red.gb" << 0 << false << tooLarge;
-    QTest::newRow("full disk, 1 byte") << "red.gb" << 1 << false << tooLarge;
-    QTest::newRow("full disk, half the file") << "red.gb" << size / 2 << false << tooLarge;
-    QTest::newRow("full disk, all but one byte") << "red.gb" << size - 1 << false << tooLarge;
-    QTest::newRow("really full disk")
-        << "disk/red.gb" << -1 << true << "%1: Stream write error (No space left on device)";
+    QTest::newRow("full disk, 0 bytes") << "red.gb" << 0 << false << false << tooLarge;
+    QTest::newRow("full disk, 1 byte") << "red.gb" << 1 << false << false << tooLarge;
+    QTest::newRow("full disk, half the file") << "red.gb" << size / 2 << false << false << tooLarge;
+    QTest::newRow("full disk, all but one byte")
+        << "red.gb" << size - 1 << false << false << tooLarge;
+    QTest::newRow("really full disk") << "disk/red.gb" << -1 << true << false
+                                      << "%1: Stream write error (No space left on device)";
+    // The reason of the call that failed, not a guess from the permission bits.
+    QTest::newRow("read-only file system")
+        << "disk/red.gb" << -1 << true << true
+        << "Unable to create file \"%1\" (Read-only file system)";
     // apply saves where it loaded from, so these are refused before anything is written.
-    QTest::newRow("missing folder") << "missing/red.gb" << -1 << false
+    QTest::newRow("missing folder") << "missing/red.gb" << -1 << false << false
                                     << "Unable to open file \"%1\" (No such file or directory)";
-    QTest::newRow("a directory") << "folder" << -1 << false
+    QTest::newRow("a directory") << "folder" << -1 << false << false
                                  << "Unable to open file \"%1\" (Is a directory)";
-    QTest::newRow("empty name") << "" << -1 << false
+    QTest::newRow("empty name") << "" << -1 << false << false
                                 << "Unable to open file \"%1\" (empty file name)";
 }
 
@@ -95,6 +101,7 @@ void TestCliSaveFaults::failedSaveWritesNothing() {
     QFETCH(QString, name);
     QFETCH(int, fileSizeLimit);
     QFETCH(bool, smallDisk);
+    QFETCH(bool, readOnlyDisk);
     QFETCH(QString, message);
     const QByteArray original = Rom().Data();
     QString folder = Dir->path();
@@ -108,6 +115,10 @@ void TestCliSaveFaults::failedSaveWritesNothing() {
     }
     const QString romFile = folder + "/red.gb";
     QVERIFY(WriteFileBytes(romFile, original));
+    if (readOnlyDisk && ::mount(nullptr, QFile::encodeName(folder).constData(), nullptr,
+                                MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+        QSKIP(qPrintable("cannot mount a tmpfs read-only here: " +
+                         QString::fromLocal8Bit(std::strerror(errno))));
     const QStringList before = Entries(folder);
     const QStringList outerBefore = Entries(Dir->path());
 
