@@ -1,5 +1,6 @@
 #include "patch_commands.h"
 
+#include "byte_text.h"
 #include "cli_error.h"
 #include "command.h"
 #include "file_reading.h"
@@ -7,7 +8,6 @@
 #include "patch_format.h"
 #include "patch_info.h"
 #include "patch_limits.h"
-#include "patch_text.h"
 #include "rom_file.h"
 #include "save_file.h"
 
@@ -101,7 +101,7 @@ void WritePatch(PatchFormat format, const QByteArray& original, const QString& o
                                       [&] { return CreatePatch(format, original, edited); });
     SaveFileAtomically(fileName, patch);
     out << QStringLiteral("Wrote %1 patch \"%2\" (%3): %4\n")
-               .arg(PatchFormatName(format), fileName, ByteCount(patch.size()),
+               .arg(PatchFormatName(format), fileName, ByteCountText(patch.size()),
                     DifferenceText(original, edited));
 }
 

@@ -7,7 +7,6 @@
 #include "ips.h"
 #include "patch_error.h"
 #include "patch_format.h"
-#include "patch_text.h"
 
 #include <QString>
 #include <algorithm>
@@ -43,16 +42,16 @@ void PrintIps(QByteArrayView patch, QTextStream& out) {
         end = std::max<qint64>(end, record->Offset + record->Length);
     }
     out << "Format: IPS, without checksums\n"
-        << "Patch: " << ByteCount(patch.size()) << '\n'
+        << "Patch: " << ByteCountText(patch.size()) << '\n'
         << "Records: " << count;
     if (count > 0)
         out << ", writing up to " << OffsetText(end - 1);
     out << '\n';
     if (const std::optional<qint32> size = check.TruncatedSize())
-        out << "Cut to: " << ByteCount(*size) << '\n';
+        out << "Cut to: " << ByteCountText(*size) << '\n';
     IpsReader reader(patch);
     while (const std::optional<IpsRecord> record = reader.Next()) {
-        out << "  " << OffsetText(record->Offset) << "  " << ByteCount(record->Length);
+        out << "  " << OffsetText(record->Offset) << "  " << ByteCountText(record->Length);
         if (record->Run)
             out << " of $" << QString::number(record->Fill, 16).toUpper().rightJustified(2, '0')
                 << " (run)";
@@ -67,21 +66,23 @@ void PrintBps(QByteArrayView patch, QTextStream& out) {
         ++count;
     const BpsHeader& head = check.Header();
     out << "Format: BPS\n"
-        << "Patch: " << ByteCount(patch.size()) << ", CRC32 " << Crc32Text(head.PatchCrc) << '\n'
-        << "Source: " << ByteCount(head.SourceSize) << ", CRC32 " << Crc32Text(head.SourceCrc)
+        << "Patch: " << ByteCountText(patch.size()) << ", CRC32 " << Crc32Text(head.PatchCrc)
         << '\n'
-        << "Target: " << ByteCount(head.TargetSize) << ", CRC32 " << Crc32Text(head.TargetCrc)
+        << "Source: " << ByteCountText(head.SourceSize) << ", CRC32 " << Crc32Text(head.SourceCrc)
+        << '\n'
+        << "Target: " << ByteCountText(head.TargetSize) << ", CRC32 " << Crc32Text(head.TargetCrc)
         << '\n';
     if (head.Metadata.isEmpty())
         out << "Metadata: none\n";
     else
-        out << "Metadata: " << ByteCount(head.Metadata.size()) << '\n'
+        out << "Metadata: " << ByteCountText(head.Metadata.size()) << '\n'
             << "  " << MetadataText(head.Metadata) << '\n';
     out << "Actions: " << count << '\n';
     BpsReader reader(patch);
     while (const std::optional<BpsAction> action = reader.Next()) {
         out << "  " << OffsetText(action->TargetOffset) << "  "
-            << BpsActionName(action->Kind).leftJustified(10) << "  " << ByteCount(action->Length);
+            << BpsActionName(action->Kind).leftJustified(10) << "  "
+            << ByteCountText(action->Length);
         if (action->Kind == BpsActionKind::SourceCopy)
             out << " from source " << OffsetText(action->From);
         else if (action->Kind == BpsActionKind::TargetCopy)

@@ -1,7 +1,7 @@
 #include "ips.h"
 
+#include "byte_text.h"
 #include "patch_limits.h"
-#include "patch_text.h"
 
 #include <algorithm>
 #include <vector>
@@ -146,7 +146,7 @@ std::optional<IpsRecord> IpsReader::Next() {
             Truncation = qint32(BigEndian(Patch, Pos, 3));
         else if (Patch.size() != Pos)
             ThrowDamaged(QStringLiteral("it goes on for %1 after \"EOF\"")
-                             .arg(ByteCount(Patch.size() - Pos)));
+                             .arg(ByteCountText(Patch.size() - Pos)));
         return std::nullopt;
     }
     const auto cutShort = [this]() {
@@ -165,7 +165,7 @@ std::optional<IpsRecord> IpsReader::Next() {
         record.Fill = quint8(Patch[Pos + 7]);
         if (record.Length == 0)
             ThrowDamaged(
-                QStringLiteral("the run at %1 has length 0").arg(PatchOffsetText(record.Offset)));
+                QStringLiteral("the run at %1 has length 0").arg(OffsetText(record.Offset)));
         Pos += 8;
     } else {
         if (left < 5 + record.Length)
@@ -175,7 +175,7 @@ std::optional<IpsRecord> IpsReader::Next() {
     }
     if (record.Offset + record.Length > MaxImageSize)
         ThrowDamaged(QStringLiteral("the record at %1 of %2 bytes reaches past 16 MiB")
-                         .arg(PatchOffsetText(record.Offset))
+                         .arg(OffsetText(record.Offset))
                          .arg(record.Length));
     return record;
 }
