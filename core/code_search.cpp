@@ -1,5 +1,6 @@
 #include "code_search.h"
 
+#include "byte_text.h"
 #include "encounter_block.h"
 #include "symbol_file.h"
 
@@ -219,10 +220,6 @@ std::optional<qint32> SameBankOffset(qint32 code, int address) {
     return RomOffsetFor(bank, address);
 }
 
-QString Hex(qint32 offset) {
-    return QLatin1Char('$') + QString::number(offset, 16).toUpper();
-}
-
 // One table from the places that read it: none, one, or several that disagree.
 CodeFind Settle(const std::vector<qint32>& tables, const QString& what) {
     CodeFind find;
@@ -235,7 +232,7 @@ CodeFind Settle(const std::vector<qint32>& tables, const QString& what) {
     } else if (distinct.size() > 1) {
         QStringList places;
         for (qint32 offset : distinct)
-            places.append(Hex(offset));
+            places.append(OffsetText(offset));
         find.Problem = QStringLiteral("The image's code reads %1 from %2 different places "
                                       "(%3); none is used")
                            .arg(what)

@@ -1,5 +1,6 @@
 #include "image_layout.h"
 
+#include "byte_text.h"
 #include "code_search.h"
 #include "release.h"
 #include "rod_tables.h"
@@ -16,10 +17,6 @@ constexpr int LastMapIndex = 254;
 constexpr int StatsSize = 28;
 constexpr int MewDex = 151;
 constexpr qint32 OldRodFromLabel = 7; // ItemUseOldRod: call, jp c, then `ld bc`'s operand
-
-QString Hex(qint32 offset) {
-    return QLatin1Char('$') + QString::number(offset, 16).toUpper();
-}
 
 const Release* ReleaseOfHeader(const QByteArray& image) {
     if (const Release* matched = MatchRelease(image))
@@ -63,10 +60,12 @@ struct Finder {
         const qint32 codeLabel = *code.Offset - skip;
         Layout.Notes.append(
             held ? QStringLiteral("%1 puts %2 at %3; the image's code reads it at %4")
-                       .arg(SymbolName, QLatin1String(label), Hex(fromSymbols), Hex(codeLabel))
+                       .arg(SymbolName, QLatin1String(label), OffsetText(fromSymbols),
+                            OffsetText(codeLabel))
                  : QStringLiteral("%1 puts %2 at %3, where no such table holds; the image's "
                                   "code reads it at %4")
-                       .arg(SymbolName, QLatin1String(label), Hex(fromSymbols), Hex(codeLabel)));
+                       .arg(SymbolName, QLatin1String(label), OffsetText(fromSymbols),
+                            OffsetText(codeLabel)));
     }
 
     bool TryWild(qint32 offset, int bank, TableSource source) {
