@@ -1,5 +1,5 @@
 #include "measures.h"
-#include "rom_image.h"
+#include "rom_file.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -28,13 +28,12 @@ Figure OpenSave(const QString& romFile) {
     QList<double> ours;
     QList<double> baseline;
     QElapsedTimer timer;
-    corvessa::RomImage image;
     // Taken in turns, so that both see the same disk.
     for (int round = 0; round < Rounds; ++round) {
         timer.start();
-        image.LoadRomFile(romFile);
+        corvessa::RomFile file(romFile);
         // As the window saves: only while the file still holds what was loaded.
-        image.WriteRomFile(romFile, image.Data());
+        file.Save(file.Image());
         ours << double(timer.nsecsElapsed());
         timer.start();
         PlainReadWrite(romFile);
