@@ -31,7 +31,8 @@ QString ReleaseText(const Release* release) {
 // A dump read through one release's tables would write its bytes into another's elsewhere.
 QString ReleaseMismatch(const RomImage& image, const QJsonValue& release) {
     const Release* own = image.DetectedRelease();
-    const QJsonValue name = release.toObject().value("name");
+    // A release given by its name alone stands for the release of that name.
+    const QJsonValue name = release.isString() ? release : release.toObject().value("name");
     if (release.isUndefined() || (release.isNull() && !own) ||
         (own && name.isString() && name.toString() == own->Name))
         return QString();

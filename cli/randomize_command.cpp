@@ -37,7 +37,7 @@ struct RandomizeOptions {
     QCommandLineOption Tables{"tables", "Only these kinds of table: land, water, rods.", "KINDS"};
     QCommandLineOption Log{"log", "Write the spoiler log to <FILE> (\"-\": standard output).",
                            "FILE"};
-    QCommandLineOption DryRun{"dry-run", "Write no file."};
+    QCommandLineOption DryRun{"dry-run", "Write no image; a log is still written."};
     QCommandLineOption Settings{"settings",
                                 "The mode and options as a run printed them, instead of "
                                 "giving them one by one.",
@@ -141,29 +141,38 @@ void RunRandomize(const QCommandLineParser& parser, const RandomizeOptions& opti
     for (const QString& line : result.BannedStaying)
         out << line << '\n';
 
+    // The log first, as a dry run writes it too: it is a report. OUT comes last, once every
+    // other output has gone through, so that a failed one leaves no image written.
+    const bool logToFile = parser.isSet(options.Log) && parser.value(options.Log) != "-";
     if (parser.isSet(options.Log)) {
         const QString log = SpoilerLog(result, QCoreApplication::applicationVersion(), seed,
                                        settings, image.GameName());
-        if (parser.value(options.Log) == QLatin1String("-"))
-            out << log;
-        else if (!dryRun)
+        if (logToFile)
             SaveFileAtomically(parser.value(options.Log), log.toUtf8());
-    }
-    const QString summary = QStringLiteral("Randomized %1 tables: ").arg(result.Tables.size());
-    if (dryRun)
-        out << summary
-            << QStringLiteral("%1 would change; nothing was written\n")
-                   .arg(ByteCountText(result.ChangedBytes));
-    else {
-        if (overRom)
-            rom.Save(result.Image);
         else
-            SaveFileAtomically(target, result.Image.Data());
-        out << summary
-            << QStringLiteral("changed %1, written to \"%2\"\n")
-                   .arg(ByteCountText(result.ChangedBytes))
-                   .arg(target);
+            out << log;
     }
+    out.flush();
+    // The caller reports the failed standard output and exits 2.
+    if (out.status() != QTextStream::Ok)
+        return;
+    const QString summary = QStringLiteral("Randomized %1 tables: ").arg(result.Tables.size());
+    if (dryRun) {
+        out << summary
+            << QStringLiteral("%1 would change; ").arg(ByteCountText(result.ChangedBytes))
+            << (logToFile ? QStringLiteral("only the log was written, to \"%1\"\n")
+                                .arg(parser.value(options.Log))
+                          : QStringLiteral("nothing was written\n"));
+        return;
+    }
+    if (overRom)
+        rom.Save(result.Image);
+    else
+        SaveFileAtomically(target, result.Image.Data());
+    out << summary
+        << QStringLiteral("changed %1, written to \"%2\"\n")
+               .arg(ByteCountText(result.ChangedBytes))
+               .arg(target);
 }
 
 } // namespace

@@ -25,15 +25,6 @@ using namespace cli_run;
 
 namespace {
 
-// The real program, run through bash as a user runs it; CLI stands for its path.
-Result Shell(QString command, const QString& folder) {
-    command.replace("CLI", QStringLiteral(CORVESSA_CLI));
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start("bash", {"-c", command});
-    return Finish(process);
-}
-
 // One change to one map's land rate.
 QByteArray RateChange(int map, int rate) {
     const QJsonObject entry{{"map", map}, {"land", QJsonObject{{"rate", rate}}}};

@@ -102,29 +102,41 @@ void TestCliReleases::diffNamesBothReleases() {
 void TestCliReleases::applyRefusesAnotherRelease_data() {
     QTest::addColumn<QByteArray>("from");
     QTest::addColumn<QByteArray>("to");
-    QTest::addColumn<QString>("message"); // empty: the changes fit
+    QTest::addColumn<QString>("message");    // empty: the changes fit
+    QTest::addColumn<QJsonValue>("release"); // undefined: the dump's own
     const QByteArray usRed = Fixture(UsRed, 0xCEEB, 248).Data();
     const QByteArray japanRed = Fixture(JapanRed, 0xCF61, 248).Data();
     const QByteArray unknownRed = RomBuilder('R')
                                       .Pointer(Route1, Route1Block, PointerTable::RedBlueOffset)
                                       .Block(Route1Block, 25, FullSlots())
                                       .Data();
-    QTest::newRow("same release") << japanRed << japanRed << QString();
-    QTest::newRow("no release on both") << unknownRed << unknownRed << QString();
+    const QJsonValue own(QJsonValue::Undefined);
+    QTest::newRow("same release") << japanRed << japanRed << QString() << own;
+    QTest::newRow("no release on both") << unknownRed << unknownRed << QString() << own;
+    QTest::newRow("the release by its name alone")
+        << usRed << usRed << QString() << QJsonValue("Red");
+    QTest::newRow("another release by its name alone")
+        << usRed << japanRed
+        << "The changes were made from the release Red, but the image is the release Red (Japan)"
+        << QJsonValue("Red");
     QTest::newRow("US Red's changes, Japanese Red")
         << usRed << japanRed
-        << "The changes were made from the release Red, but the image is the release Red (Japan)";
+        << "The changes were made from the release Red, but the image is the release Red (Japan)"
+        << own;
     QTest::newRow("Japanese Yellow 1.1's changes, 1.0")
         << Fixture(JapanYellow11, 0xCB88, 249).Data() << Fixture(JapanYellow, 0xCB91, 249).Data()
         << "The changes were made from the release Yellow (Japan 1.1), but the image is the "
-           "release Yellow (Japan)";
+           "release Yellow (Japan)"
+        << own;
     QTest::newRow("changes of no release, a release")
         << unknownRed << japanRed
         << "The changes were made from an image of no known release, but the image is the "
-           "release Red (Japan)";
+           "release Red (Japan)"
+        << own;
     QTest::newRow("a release's changes, an image of none")
         << japanRed << unknownRed
-        << "The changes were made from the release Red (Japan), but the image is no known release";
+        << "The changes were made from the release Red (Japan), but the image is no known release"
+        << own;
 }
 
 // The game and release of a dump, with one edit, applied to another image: a release other
@@ -133,6 +145,7 @@ void TestCliReleases::applyRefusesAnotherRelease() {
     QFETCH(QByteArray, from);
     QFETCH(QByteArray, to);
     QFETCH(QString, message);
+    QFETCH(QJsonValue, release);
     QTemporaryDir folder;
     const QString source = WriteRom(folder, from, "source.gb");
     const QJsonObject dump =
@@ -141,7 +154,7 @@ void TestCliReleases::applyRefusesAnotherRelease() {
             .object();
     const QJsonDocument changes(QJsonObject{
         {"game", dump.value("game")},
-        {"release", dump.value("release")},
+        {"release", release.isUndefined() ? dump.value("release") : release},
         {"maps", QJsonArray{QJsonObject{{"map", Route1}, {"land", QJsonObject{{"rate", 30}}}}}}});
     const QString json = folder.filePath("changes.json");
     QVERIFY(WriteFileBytes(json, changes.toJson()));

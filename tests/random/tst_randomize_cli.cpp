@@ -67,6 +67,9 @@ class TestRandomizeCli : public QObject {
     void impossibleSettingsWriteNothing();
     void writesOnlyWhereAsked();
     void unwritableOutputKeepsTheRom();
+    void failedOutputLeavesNoImage_data();
+    void failedOutputLeavesNoImage();
+    void dryRunWritesTheLog();
     void missingnoStaysAndItsBanChangesNothing_data();
     void missingnoStaysAndItsBanChangesNothing();
     void bannedSpeciesInTablesNotDrawnAreNamed_data();
@@ -224,6 +227,50 @@ void TestRandomizeCli::unwritableOutputKeepsTheRom() {
              "\"tetris.gb\" is not recognised as Red, Green, Blue or Yellow; nothing was "
              "written\n");
     QCOMPARE(ReadFileBytes(Path("tetris.gb")), QByteArray(0x40000, 'T'));
+}
+
+// The log and standard output go first: when one of them fails, OUT is not written, nor ROM.
+void TestRandomizeCli::failedOutputLeavesNoImage_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("message");
+    const QString full = "standard output: Stream write error (No space left on device)\n";
+    QTest::newRow("--log - to a full disk")
+        << "CLI randomize red.gb -o out.gb --seed 1 --log - > /dev/full" << full;
+    QTest::newRow("a report to a full disk")
+        << "CLI randomize red.gb -o out.gb --seed 1 > /dev/full" << full;
+    QTest::newRow("--in-place, --log - to a full disk")
+        << "CLI randomize red.gb --in-place --seed 1 --log - > /dev/full" << full;
+    QTest::newRow("a log in a missing folder")
+        << "CLI randomize red.gb -o out.gb --seed 1 --log missing/out.log"
+        << "Unable to create file \"missing/out.log\"";
+}
+
+void TestRandomizeCli::failedOutputLeavesNoImage() {
+    QFETCH(QString, command);
+    QFETCH(QString, message);
+    const Result run = Shell(command, Dir->path());
+    QCOMPARE(run.Status, 2);
+    QVERIFY2(run.Err.contains(message), qPrintable(run.Err));
+    QCOMPARE(ReadFileBytes(Path("red.gb")), Rom);
+    QCOMPARE(QDir(Dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"red.gb"});
+}
+
+// The log is a report: a dry run writes it, and the same log as a run that writes the image.
+void TestRandomizeCli::dryRunWritesTheLog() {
+    const Result dry = RunCli(
+        {"randomize", "red.gb", "--dry-run", "--seed", "5", "--log", "dry.log"}, Dir->path());
+    QCOMPARE(dry.Err, QString());
+    QCOMPARE(dry.Status, 0);
+    QVERIFY2(dry.Out.endsWith("would change; only the log was written, to \"dry.log\"\n"),
+             qPrintable(dry.Out));
+    QCOMPARE(QDir(Dir->path()).entryList(QDir::Files), QStringList({"dry.log", "red.gb"}));
+    QCOMPARE(ReadFileBytes(Path("red.gb")), Rom);
+    const Result run = RunCli(
+        {"randomize", "red.gb", "-o", "out.gb", "--seed", "5", "--log", "out.log"}, Dir->path());
+    QCOMPARE(run.Status, 0);
+    QVERIFY(ReadFileBytes(Path("dry.log")).startsWith("Corvessa "));
+    QCOMPARE(ReadFileBytes(Path("dry.log")), ReadFileBytes(Path("out.log")));
 }
 
 void TestRandomizeCli::missingnoStaysAndItsBanChangesNothing_data() {

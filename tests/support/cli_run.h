@@ -41,4 +41,13 @@ inline Result RunCli(const QStringList& arguments, const QString& folder = {},
     return Finish(process);
 }
 
+// The real program, run through bash as a user runs it; CLI stands for its path.
+inline Result Shell(QString command, const QString& folder) {
+    command.replace("CLI", QStringLiteral(CORVESSA_CLI));
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start("bash", {"-c", command});
+    return Finish(process);
+}
+
 } // namespace cli_run
