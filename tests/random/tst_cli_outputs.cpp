@@ -150,21 +150,24 @@ void TestCliOutputs::fifoOutputIsWrittenThrough() {
     const QByteArray fifo = QFile::encodeName(Path("out.fifo"));
     if (::mkfifo(fifo.constData(), 0644) != 0)
         QSKIP("The system makes no FIFO here");
+    // The reader's end, and a writer of the test's own, held open through the run: the program
+    // can open the FIFO at once, and the reader sees the end only once the program is done.
+    const int readEnd = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(readEnd >= 0);
+    const int heldWriter = ::open(fifo.constData(), O_WRONLY);
+    QVERIFY(heldWriter >= 0);
+    QVERIFY(::fcntl(readEnd, F_SETFL, 0) == 0);
     QByteArray read;
     std::thread reader([&] {
-        const int handle = ::open(fifo.constData(), O_RDONLY);
         char buffer[1 << 16];
         ssize_t got = 0;
-        while (handle >= 0 && (got = ::read(handle, buffer, sizeof buffer)) > 0)
+        while ((got = ::read(readEnd, buffer, sizeof buffer)) > 0)
             read.append(buffer, got);
-        ::close(handle);
     });
     const Result run = Shell(command, Dir->path());
-    // A program that never opened the FIFO leaves the reader waiting: end its wait.
-    const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
-    if (writer >= 0)
-        ::close(writer);
+    ::close(heldWriter);
     reader.join();
+    ::close(readEnd);
     QVERIFY2(run.Status == 0, qPrintable(run.Err));
     QVERIFY(!read.isEmpty());
     QVERIFY(read.startsWith(starts));
