@@ -4,6 +4,7 @@
 #include "cli_error.h"
 #include "command.h"
 #include "file_reading.h"
+#include "output_files.h"
 #include "patch_error.h"
 #include "patch_format.h"
 #include "patch_info.h"
@@ -68,17 +69,6 @@ QByteArray ReadPatchFile(const QString& given) {
     return bytes;
 }
 
-// A patch written over one of its own inputs would lose that file.
-void CheckNotAnInput(const QString& output, const QStringList& inputs) {
-    const QString target = QFileInfo(output).canonicalFilePath();
-    for (const QString& input : inputs) {
-        if (!target.isEmpty() && !RomFile::IsStandardInput(input) &&
-            target == QFileInfo(input).canonicalFilePath())
-            throw UsageError(QStringLiteral("\"%1\" is \"%2\": the output would replace an input")
-                                 .arg(output, input));
-    }
-}
-
 // "3 bytes differ", and how the size changes.
 QString DifferenceText(const QByteArray& a, const QByteArray& b) {
     const qsizetype common = std::min(a.size(), b.size());
@@ -136,7 +126,7 @@ Command Create() {
                 RomFile::IsStandardInput(call.Argument(1)))
                 throw UsageError(QStringLiteral(
                     "Standard input (\"-\") can be only one of ORIGINAL and EDITED"));
-            CheckNotAnInput(output, {call.Argument(0), call.Argument(1)});
+            CheckOutputs({call.Argument(0), call.Argument(1)}, {output});
             const RomFile original(call.Argument(0));
             const RomFile edited(call.Argument(1));
             WritePatch(*chosen, original.BytesOnDisk(), call.Argument(0), edited.BytesOnDisk(),
@@ -171,11 +161,13 @@ Command Apply() {
             if (parser.isSet(inPlace))
                 CheckWritesBack(romFile, QStringLiteral("-o OUT"));
             const QString target = parser.isSet(output) ? parser.value(output) : romFile;
-            CheckNotAnInput(target, {patchFile});
             // Over the ROM, as apply does: held from the read to the end of the write, and no
             // write over a file that changed since the read.
             const bool overRom =
                 !RomFile::IsStandardInput(romFile) && QFileInfo(target) == QFileInfo(romFile);
+            // -o naming ROM itself is --in-place; any other way to reach ROM is refused.
+            CheckOutputs(overRom ? QStringList{patchFile} : QStringList{romFile, patchFile},
+                         {target});
             RomFile rom(romFile, overRom ? RomFile::Lock::Held : RomFile::Lock::None);
             const QByteArray& original = rom.BytesOnDisk();
             const QByteArray patch = ReadPatchFile(patchFile);
@@ -243,7 +235,6 @@ void WritePatchFile(const QByteArray& original, const QString& originalName,
                     const QByteArray& edited, const QString& editedName, const QString& fileName,
                     QTextStream& out) {
     CheckPatchFileName(fileName);
-    CheckNotAnInput(fileName, {originalName, editedName});
     WritePatch(*PatchFormatForName(fileName), original, originalName, edited, editedName, fileName,
                out);
 }

@@ -1,6 +1,7 @@
 #include "byte_text.h"
 #include "cli_error.h"
 #include "command.h"
+#include "output_files.h"
 #include "randomizer.h"
 #include "rom_file.h"
 #include "save_file.h"
@@ -126,13 +127,20 @@ void RunRandomize(const QCommandLineParser& parser, const RandomizeOptions& opti
         CheckWritesBack(romFile, QStringLiteral("-o OUT"));
     const auto [seed, settings] = ParsedChoice(parser, options);
     const QString target = inPlace ? romFile : parser.value(options.Output);
+    // Over the ROM, as apply does: held from the read to the end of the write.
+    const bool overRom =
+        !RomFile::IsStandardInput(romFile) && QFileInfo(target) == QFileInfo(romFile);
+    // -o naming ROM itself is --in-place; the log, and any other way to reach ROM, is refused.
+    QStringList outputs;
+    if (!target.isEmpty() && !overRom)
+        outputs << target;
+    if (parser.isSet(options.Log))
+        outputs << parser.value(options.Log);
+    CheckOutputs({romFile}, outputs);
 
     // Before any error, so that the messages follow the run they belong to.
     out << QStringLiteral("Seed: %1\nSettings: %2\n").arg(seed).arg(settings.Text());
     out.flush();
-    // Over the ROM, as apply does: held from the read to the end of the write.
-    const bool overRom =
-        !RomFile::IsStandardInput(romFile) && QFileInfo(target) == QFileInfo(romFile);
     RomFile rom(romFile, overRom && !dryRun ? RomFile::Lock::Held : RomFile::Lock::None);
     const RomImage& image = rom.Image();
     const RandomizeResult result = RandomizedImage(image, romFile, seed, settings);

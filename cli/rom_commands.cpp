@@ -8,6 +8,7 @@
 #include "dump_json.h"
 #include "dump_text.h"
 #include "file_reading.h"
+#include "output_files.h"
 #include "patch_commands.h"
 #include "rom_file.h"
 
@@ -56,7 +57,8 @@ void Apply(const QString& romFile, const QString& changesFile, bool dryRun,
         // Refused if anything else changed the file since the load.
         const qsizetype changed = applied.Bytes.size();
         rom.Save(applied.Image);
-        out << QStringLiteral("Changed %1 in \"%2\"\n").arg(ByteCountText(qint64(changed)), romFile);
+        out << QStringLiteral("Changed %1 in \"%2\"\n")
+                   .arg(ByteCountText(qint64(changed)), romFile);
     }
 }
 
@@ -103,8 +105,10 @@ Command ApplyCommand() {
                 const QCommandLineParser& parser = call.Parser;
                 if (parser.isSet(patch) && parser.isSet(dryRun))
                     throw UsageError(QStringLiteral("Give --dry-run or --patch, not both"));
-                if (parser.isSet(patch))
+                if (parser.isSet(patch)) {
                     CheckPatchFileName(parser.value(patch));
+                    CheckOutputs({call.Argument(0), call.Argument(1)}, {parser.value(patch)});
+                }
                 const bool writesRom = !parser.isSet(dryRun) && !parser.isSet(patch);
                 if (writesRom)
                     CheckWritesBack(call.Argument(0), QStringLiteral("--dry-run or --patch OUT"));

@@ -179,6 +179,36 @@ void CopyMetadata(const QString& fileName, const QByteArray& target, int copy) {
 #endif
 }
 
+// Writes every byte to handle, or throws the system's reason.
+void WriteAll(const QString& fileName, int handle, const QByteArray& bytes) {
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote =
+            ::write(handle, bytes.constData() + done, size_t(bytes.size() - done));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        const int error = wrote < 0 ? errno : ENOSPC;
+        if (wrote <= 0)
+            throw CoreError(QStringLiteral("Stream write error"), fileName, SystemReason(error));
+        done += wrote;
+    }
+}
+
+// A device or a FIFO cannot be replaced by a copy, and must not be: the bytes go through it.
+void WriteThrough(const QString& fileName, const QByteArray& target, const QByteArray& bytes) {
+    const int handle = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
+    if (handle < 0)
+        throw CoreError(UnableToCreate(fileName), fileName, SystemReason(errno));
+    try {
+        WriteAll(fileName, handle, bytes);
+    } catch (...) {
+        ::close(handle);
+        throw;
+    }
+    if (::close(handle) != 0)
+        throw CoreError(QStringLiteral("Stream write error"), fileName, SystemReason(errno));
+}
+
 } // namespace
 
 void SaveFileAtomically(const QString& fileName, const QByteArray& bytes,
@@ -186,23 +216,22 @@ void SaveFileAtomically(const QString& fileName, const QByteArray& bytes,
     CheckCanCreate(fileName);
     // QSaveFile's way: a symbolic link stays, and what it names is replaced.
     const QByteArray target = QFile::encodeName(TargetOf(fileName));
+    struct stat existing {};
+    if (::stat(target.constData(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        if (S_ISCHR(existing.st_mode) || S_ISFIFO(existing.st_mode))
+            return WriteThrough(fileName, target, bytes);
+        const QString kind = S_ISBLK(existing.st_mode)    ? QStringLiteral("a block device")
+                             : S_ISSOCK(existing.st_mode) ? QStringLiteral("a socket")
+                                                          : QStringLiteral("not a regular file");
+        throw CoreError(UnableToCreate(fileName), fileName,
+                        QStringLiteral("it is %1, which is never replaced").arg(kind));
+    }
     TemporaryCopy copy(fileName, target);
     const auto fail = [&fileName](int error) {
         throw CoreError(QStringLiteral("Stream write error"), fileName, SystemReason(error));
     };
     CopyMetadata(fileName, target, copy.Handle);
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote =
-            ::write(copy.Handle, bytes.constData() + done, size_t(bytes.size() - done));
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote < 0)
-            fail(errno);
-        if (wrote == 0)
-            fail(ENOSPC);
-        done += wrote;
-    }
+    WriteAll(fileName, copy.Handle, bytes);
     if (::fsync(copy.Handle) != 0)
         fail(errno);
     if (expectedOnDisk && !StillHolds(fileName, *expectedOnDisk))

@@ -14,6 +14,9 @@ namespace corvessa {
 // signal_cleanup.h).
 // With expectedOnDisk, just before the rename the file must still hold exactly those bytes
 // (or be gone): else nothing is written and FileChangedError is thrown.
+// A character device or a FIFO is never replaced: the bytes are written through it, with no
+// check. Any other file that is not a regular one (a directory, a block device, a socket) is
+// refused.
 void SaveFileAtomically(const QString& fileName, const QByteArray& bytes,
                         const std::optional<QByteArray>& expectedOnDisk = std::nullopt);
 
