@@ -21,15 +21,6 @@ using namespace cli_run;
 
 namespace {
 
-// The real program, run through bash in folder; CLI stands for its path.
-Result Shell(QString command, const QString& folder) {
-    command.replace("CLI", QStringLiteral(CORVESSA_CLI));
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start("bash", {"-c", command});
-    return Finish(process);
-}
-
 // Each entry of a folder, and what it is: the inode and the bytes of a file, the target of a
 // symbolic link, so that any write, replacement or new file shows.
 std::map<QString, QString> Snapshot(const QString& folder) {
