@@ -252,7 +252,8 @@ void TestFileCommands::prompt() {
     switch (way) {
     case Way::MapChange:
         QCOMPARE(window.Document().CurrentMap().DataOffset, goesOn ? OtherOffset : EditedOffset);
-        QCOMPARE(window.Document().Rom().Data(), answer == QMessageBox::Yes ? edited : editor.Original);
+        QCOMPARE(window.Document().Rom().Data(),
+                 answer == QMessageBox::Yes ? edited : editor.Original);
         QCOMPARE(Control<QComboBox>(window, "MapCombo1")->currentIndex(), int(OtherMap));
         QCOMPARE(window.Document().IsModified(), !goesOn);
         break;

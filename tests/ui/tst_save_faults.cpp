@@ -136,7 +136,8 @@ void TestSaveFaults::failedSaveLosesNothing() {
     QCOMPARE(Entries(folder), before);
     if (fault == Fault::FileSize || fault == Fault::SmallDisk)
         QCOMPARE(ReadFileBytes(rom), original);
-    QCOMPARE(window.Document().Rom().Data(), Edited()); // Save's commit stays, the edit is still unsaved
+    // Save's commit stays, the edit is still unsaved.
+    QCOMPARE(window.Document().Rom().Data(), Edited());
     QVERIFY(window.Document().IsModified());
 
     // The fault goes away: the next Save writes the edit.

@@ -368,7 +368,8 @@ void TestSheets::replace() {
     QCOMPARE(ui.PkmnCombo->currentText(), "Pidgey");
     QCOMPARE(ui.LvlEdit->value(), 100);
     QVERIFY(editor.Window.Document().IsModified());
-    QCOMPARE(editor.Window.Document().Rom().Data(), editor.Original); // the image waits for a commit
+    // The image waits for a commit.
+    QCOMPARE(editor.Window.Document().Rom().Data(), editor.Original);
 }
 
 void TestSheets::replaceWithoutSlotOrSpecies_data() {
