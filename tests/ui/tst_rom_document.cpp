@@ -1,7 +1,7 @@
 // The editing document without a window: a map shown, its edits and their undo, commit and
 // discard at a map change, the image as it would be saved, a whole-image step, and Save.
 #include "core_error.h"
-#include "rod_fixture.h"
+#include "edit_fixture.h"
 #include "rom_builder.h"
 #include "rom_document.h"
 
@@ -10,24 +10,13 @@
 #include <QTest>
 
 using namespace corvessa;
+using namespace edit_fixture;
 using Table = RomDocument::Table;
 using Steps = RomDocument::ShownSteps;
 
 namespace {
 
-enum Map : int { Route1 = 12, Route2 = 13, Route12 = 23 };
-
 constexpr EncounterSlot Mew77{77, 0x15};
-
-// Route 1 with both tables, Route 2 with land, Route 12 with land and a Super Rod list of four.
-RomBuilder Fixture() {
-    RomBuilder rom('R');
-    rom.Pointer(Route1, 0xD000).Block(0xD000, 10, FullSlots()).Block(0xD015, 5, FullSlots());
-    rom.Pointer(Route2, 0xD100).Block(0xD100, 20, FullSlots());
-    rom.Pointer(Route12, 0xD200).Block(0xD200, 15, FullSlots());
-    rods::PutRedBlueRods(rom);
-    return rom;
-}
 
 // The offsets at which two images differ.
 QList<qint32> Differing(const QByteArray& a, const QByteArray& b) {

@@ -1,7 +1,7 @@
 // Undo and Redo: each kind of step, across map changes, back to the saved state, after Open,
 // and the keys inside text fields.
 #include "cartridge_fixture.h"
-#include "rod_fixture.h"
+#include "edit_fixture.h"
 #include "window_driver.h"
 
 #include <QAction>
@@ -13,20 +13,9 @@
 #include <QTest>
 
 using namespace corvessa;
+using namespace edit_fixture;
 
 namespace {
-
-enum Map : int { Route1 = 12, Route2 = 13, Route12 = 23 };
-
-// Route 1 with both tables, Route 2 with land, Route 12 with land and a Super Rod list of four.
-RomBuilder Fixture() {
-    RomBuilder rom('R');
-    rom.Pointer(Route1, 0xD000).Block(0xD000, 10, FullSlots()).Block(0xD015, 5, FullSlots());
-    rom.Pointer(Route2, 0xD100).Block(0xD100, 20, FullSlots());
-    rom.Pointer(Route12, 0xD200).Block(0xD200, 15, FullSlots());
-    rods::PutRedBlueRods(rom);
-    return rom;
-}
 
 enum class Step { Replace, RateKeys, RateDrag, TwoDrags };
 

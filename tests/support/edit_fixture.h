@@ -1,0 +1,21 @@
+#pragma once
+
+#include "rod_fixture.h"
+#include "rom_builder.h"
+
+// The image the editing tests work on, for the window and its document alike.
+namespace edit_fixture {
+
+enum Map : int { Route1 = 12, Route2 = 13, Route12 = 23 };
+
+// Route 1 with both tables, Route 2 with land, Route 12 with land and a Super Rod list of four.
+inline RomBuilder Fixture() {
+    RomBuilder rom('R');
+    rom.Pointer(Route1, 0xD000).Block(0xD000, 10, FullSlots()).Block(0xD015, 5, FullSlots());
+    rom.Pointer(Route2, 0xD100).Block(0xD100, 20, FullSlots());
+    rom.Pointer(Route12, 0xD200).Block(0xD200, 15, FullSlots());
+    rods::PutRedBlueRods(rom);
+    return rom;
+}
+
+} // namespace edit_fixture
