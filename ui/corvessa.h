@@ -102,6 +102,8 @@ class TCorvessa : public QMainWindow {
     void RomLoaded();
     void RateChanged(RomDocument::Table table);
     void SlotsChanged(RomDocument::Table table);
+    // After Undo or Redo: the step's sheet, its slot picked.
+    void StepShown(RomDocument::Table table, int slot);
     void ShowNoData();
     void ShowSheets();
     void ShowFishingShared();

@@ -8,6 +8,7 @@ void TCorvessa::BindDocument() {
     connect(&Doc, &RomDocument::MapShown, this, [this] { RunHandler([this] { LoadPkmn(); }); });
     connect(&Doc, &RomDocument::RateChanged, this, &TCorvessa::RateChanged);
     connect(&Doc, &RomDocument::SlotsChanged, this, &TCorvessa::SlotsChanged);
+    connect(&Doc, &RomDocument::StepShown, this, &TCorvessa::StepShown);
 }
 
 void TCorvessa::RomLoaded() {
@@ -29,5 +30,14 @@ void TCorvessa::SlotsChanged(RomDocument::Table table) {
     RunHandler([this, table] {
         SheetOf(table).ShowEditedRate();
         UpdatePkmn();
+    });
+}
+
+void TCorvessa::StepShown(RomDocument::Table table, int slot) {
+    RunHandler([this, table, slot] {
+        EncounterSheet& sheet = SheetOf(table);
+        sheet.Activate();
+        if (slot >= 0)
+            sheet.PickSlot(slot);
     });
 }

@@ -10,9 +10,9 @@ constexpr int DragStepId = 1;
 } // namespace
 
 TableEdit::TableEdit(RomDocument& document, const QString& text, int map, RomDocument::Table table,
-                     QByteArray before, QByteArray after, bool changesSlots, int drag)
+                     QByteArray before, QByteArray after, int slot, int drag)
     : EditStep(text, map), Document(document), Edited(table), Before(std::move(before)),
-      After(std::move(after)), ChangesSlots(changesSlots), Drag(drag) {}
+      After(std::move(after)), Slot(slot), Drag(drag) {}
 
 int TableEdit::id() const {
     return Drag > 0 ? DragStepId : -1;
@@ -24,6 +24,8 @@ bool TableEdit::mergeWith(const QUndoCommand* other) {
     if (next->Drag != Drag || next->Map() != Map() || next->Edited != Edited)
         return false;
     After = next->After;
+    // A drag back to where it began changes no byte: the stack drops the step.
+    setObsolete(After == Before);
     return true;
 }
 

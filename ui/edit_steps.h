@@ -16,25 +16,27 @@ class EditStep : public QUndoCommand {
     int Edited;
 };
 
-// An edit of one table of one map: a Replace (its slots), or a rate moved. It puts its bytes
-// into the document's shown map; it is made and undone only while its map is shown.
+// An edit of one table of one map: a Replace of a slot, or a rate moved (slot -1). It puts
+// its bytes into the document's shown map; it is made and undone only while its map is shown.
 class TableEdit : public EditStep {
   public:
     // A drag above 0 names one drag of a slider: its moves merge into one step.
     TableEdit(RomDocument& document, const QString& text, int map, RomDocument::Table table,
-              QByteArray before, QByteArray after, bool changesSlots, int drag);
+              QByteArray before, QByteArray after, int slot, int drag);
 
-    void undo() override { Document.PutTable(Edited, Before, ChangesSlots); }
-    void redo() override { Document.PutTable(Edited, After, ChangesSlots); }
+    void undo() override { Document.PutTable(Edited, Before, Slot >= 0); }
+    void redo() override { Document.PutTable(Edited, After, Slot >= 0); }
     int id() const override;
     bool mergeWith(const QUndoCommand* other) override;
+    RomDocument::Table EditedTable() const { return Edited; }
+    int EditedSlot() const { return Slot; }
 
   private:
     RomDocument& Document;
     RomDocument::Table Edited;
     QByteArray Before;
     QByteArray After;
-    bool ChangesSlots;
+    int Slot;
     int Drag;
 };
 

@@ -112,6 +112,11 @@ void EncounterSheet::PkmnRowPicked() {
     Controls.LvlEdit->setValue(picked.Level);
 }
 
+void EncounterSheet::PickSlot(int slot) {
+    SelectRow(Controls.PkmnBox, slot);
+    PkmnRowPicked();
+}
+
 void EncounterSheet::LvlRowPicked() {
     SelectRow(Controls.PkmnBox, SelectedRow(Controls.LvlBox));
     PkmnRowPicked();

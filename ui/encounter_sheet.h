@@ -52,6 +52,8 @@ class EncounterSheet {
     // the slot's values.
     void PkmnRowPicked();
     void LvlRowPicked();
+    // Selects slot's row in both lists and fills the editors, as a click on the row does.
+    void PickSlot(int slot);
     // The shown species and level, for the selected row's slot; none when there is no row
     // or no such species.
     std::optional<corvessa::EncounterSlot> Replacement() const;

@@ -4,6 +4,7 @@
 #include "ui_Main.h"
 
 #include <QCloseEvent>
+#include <QSignalBlocker>
 
 void TCorvessa::Open1Click() {
     RunHandler([this] {
@@ -37,10 +38,12 @@ void TCorvessa::Exit1Click() {
 
 void TCorvessa::MapCombo1Change() {
     RunHandler([this] {
-        // On Cancel the drop-down shows the new map, and the sheets still edit the old one.
         const int map = Form->MapCombo1->currentIndex();
-        if (map >= 0)
-            ChangeMap(quint8(map));
+        if (map < 0 || ChangeMap(quint8(map)))
+            return;
+        // Cancel: the drop-down names the map that the sheets still show.
+        const QSignalBlocker quiet(Form->MapCombo1);
+        Form->MapCombo1->setCurrentIndex(Doc.ShownMap());
     });
 }
 

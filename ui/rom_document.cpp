@@ -4,6 +4,7 @@
 #include "map_table.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -99,7 +100,7 @@ void RomDocument::ReplaceSlot(Table table, int slot, corvessa::EncounterSlot val
     const QString text = QStringLiteral("Replace %1 %2 slot %3")
                              .arg(corvessa::MapName(Shown).trimmed(), TableName(table))
                              .arg(slot);
-    PushTableEdit(text, table, edited, true, 0);
+    PushTableEdit(text, table, edited, slot, 0);
 }
 
 void RomDocument::MoveRate(Table table, quint8 rate, int drag) {
@@ -107,13 +108,18 @@ void RomDocument::MoveRate(Table table, quint8 rate, int drag) {
     (table == Table::Land ? edited.LandData : edited.WaterData).SetRate(rate);
     const QString text =
         QStringLiteral("Rate %1 %2").arg(corvessa::MapName(Shown).trimmed(), TableName(table));
-    PushTableEdit(text, table, edited, false, drag);
+    PushTableEdit(text, table, edited, -1, drag);
 }
 
 void RomDocument::PushTableEdit(const QString& text, Table table, const corvessa::MapState& edited,
-                                bool changesSlots, int drag) {
-    History.push(new TableEdit(*this, text, Shown, table, TableBytes(table), BytesOf(edited, table),
-                               changesSlots, drag));
+                                int slot, int drag) {
+    QByteArray before = TableBytes(table);
+    QByteArray after = BytesOf(edited, table);
+    // A step that changes no byte is no step: nothing to undo, nothing to save.
+    if (after == before)
+        return;
+    History.push(
+        new TableEdit(*this, text, Shown, table, std::move(before), std::move(after), slot, drag));
 }
 
 void RomDocument::ChangeImage(const QString& text, const corvessa::RomImage& image) {
@@ -139,28 +145,37 @@ void RomDocument::Undo() {
         return;
     // A step from before the map was shown is in the image already, and so is its undo.
     const bool committed = !IsModified();
-    const bool ofATable = StepAt(History.index() - 1).Map() >= 0;
+    const EditStep& step = StepAt(History.index() - 1);
+    const bool ofATable = step.Map() >= 0;
     History.undo();
-    if (!committed)
-        return;
-    if (ofATable) {
-        Map.SaveWithFishing(Image);
-        ShownAt = History.index();
-    } else {
-        ReadShownMap();
+    if (committed) {
+        if (ofATable) {
+            Map.SaveWithFishing(Image);
+            ShownAt = History.index();
+        } else {
+            ReadShownMap();
+        }
     }
+    ShowStep(step);
 }
 
 void RomDocument::Redo() {
     if (!History.canRedo())
         return;
     // A step over the whole image takes the shown map's steps along, as ChangeImage does.
-    const bool wholeImage = StepAt(History.index()).Map() < 0;
+    const EditStep& step = StepAt(History.index());
+    const bool wholeImage = step.Map() < 0;
     if (wholeImage && IsModified())
         Map.SaveWithFishing(Image);
     History.redo();
     if (wholeImage)
         ReadShownMap();
+    ShowStep(step);
+}
+
+void RomDocument::ShowStep(const EditStep& step) {
+    if (const auto* edit = dynamic_cast<const TableEdit*>(&step))
+        emit StepShown(edit->EditedTable(), edit->EditedSlot());
 }
 
 corvessa::RomImage RomDocument::ImageAsSaved() const {
@@ -183,16 +198,46 @@ void RomDocument::PutTable(Table table, const QByteArray& bytes, bool changesSlo
 }
 
 void RomDocument::DropShownMapSteps() {
-    while (IsModified()) {
+    const int kept = KeptIndex();
+    if (kept < History.index())
+        DropRedoStepsBuiltOn(kept);
+    while (History.index() > kept) {
         // An obsolete step leaves the history when it is undone, without running again.
         auto* step = const_cast<QUndoCommand*>(History.command(History.index() - 1));
         step->undo();
         step->setObsolete(true);
         History.undo();
     }
-    // A failed Save put the edits into the image before it failed to write them.
+    // The steps kept since the last commit go into the image now, as Yes would put them; and a
+    // failed Save put the dropped ones into it before it failed to write them.
     if (!ImageHoldsShownMap())
         Map.SaveWithFishing(Image);
+}
+
+int RomDocument::KeptIndex() const {
+    // The steps up to the saved state are in the file, those up to ShownAt in the image: both
+    // stay. A saved state that only Redo reaches keeps every step before it.
+    return std::clamp(History.cleanIndex(), ShownAt, History.index());
+}
+
+void RomDocument::DropRedoStepsBuiltOn(int kept) {
+    // A step holds its table's whole bytes: redone after the dropped steps of the same table, it
+    // would bring them back. A Super Rod list serves several maps, a Randomize the whole image.
+    bool dropped[3] = {false, false, false};
+    for (int i = kept; i < History.index(); ++i)
+        dropped[int(static_cast<const TableEdit&>(StepAt(i)).EditedTable())] = true;
+    bool buildsOn = false;
+    for (int i = History.index(); i < History.count(); ++i) {
+        const auto* later = dynamic_cast<const TableEdit*>(&StepAt(i));
+        buildsOn = buildsOn || !later ||
+                   (dropped[int(later->EditedTable())] &&
+                    (later->Map() == Shown || later->EditedTable() == Table::Fishing));
+    }
+    // An obsolete step leaves the history when it is redone, without running.
+    while (buildsOn && History.canRedo()) {
+        const_cast<QUndoCommand*>(History.command(History.index()))->setObsolete(true);
+        History.redo();
+    }
 }
 
 bool RomDocument::ImageHoldsShownMap() const {

@@ -79,6 +79,9 @@ class RomDocument : public QObject {
     // A step changed a table's rate, or its slots.
     void RateChanged(RomDocument::Table table);
     void SlotsChanged(RomDocument::Table table);
+    // Undo or Redo ran a step of a table: its sheet shows, with the slot's row picked; a rate's
+    // step has slot -1.
+    void StepShown(RomDocument::Table table, int slot);
 
   private:
     friend class TableEdit;
@@ -90,12 +93,19 @@ class RomDocument : public QObject {
 
     // Reads the shown map again; its tables then hold what the image holds.
     void ReadShownMap();
-    // No at a map change: the shown map's steps leave it and the history.
+    // No at a map change: the shown map's steps that are neither saved nor committed leave
+    // it and the history, and the map goes back to the state they started from.
     void DropShownMapSteps();
+    // Where No takes the history back to: the last state that is saved or committed.
+    int KeptIndex() const;
+    // Drops every redo step when one of them builds on the steps from kept on.
+    void DropRedoStepsBuiltOn(int kept);
     bool ImageHoldsShownMap() const;
-    void PushTableEdit(const QString& text, Table table, const corvessa::MapState& edited,
-                       bool changesSlots, int drag);
+    // A slot of -1 names an edit of the rate.
+    void PushTableEdit(const QString& text, Table table, const corvessa::MapState& edited, int slot,
+                       int drag);
     const EditStep& StepAt(int index) const;
+    void ShowStep(const EditStep& step);
     // For the steps: no-throw puts of their bytes, each shown at once.
     void PutTable(Table table, const QByteArray& bytes, bool changesSlots);
     void PutImage(const corvessa::RomImage& image) { Image = image; }

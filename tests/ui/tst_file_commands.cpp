@@ -254,7 +254,9 @@ void TestFileCommands::prompt() {
         QCOMPARE(window.Document().CurrentMap().DataOffset, goesOn ? OtherOffset : EditedOffset);
         QCOMPARE(window.Document().Rom().Data(),
                  answer == QMessageBox::Yes ? edited : editor.Original);
-        QCOMPARE(Control<QComboBox>(window, "MapCombo1")->currentIndex(), int(OtherMap));
+        // Cancel puts the drop-down back on the map that is still shown.
+        QCOMPARE(Control<QComboBox>(window, "MapCombo1")->currentIndex(),
+                 goesOn ? int(OtherMap) : int(EditedMap));
         QCOMPARE(window.Document().IsModified(), !goesOn);
         break;
     case Way::Exit:
@@ -397,8 +399,8 @@ void TestFileCommands::cancelledMapChangeThenSave() {
     answers.Box(QMessageBox::Cancel);
     PickMap(editor.Window, OtherMap);
     QCOMPARE(answers.Pending(), 0);
-    // The drop-down shows the new map, the sheets still edit the old one.
-    QCOMPARE(Control<QComboBox>(editor.Window, "MapCombo1")->currentIndex(), int(OtherMap));
+    // The drop-down names the old map again, which the sheets still edit.
+    QCOMPARE(Control<QComboBox>(editor.Window, "MapCombo1")->currentIndex(), int(EditedMap));
     QCOMPARE(editor.Window.Document().CurrentMap().DataOffset, EditedOffset);
     QCOMPARE(SheetUi(editor.Window, "Land").PkmnBox->item(0)->text(), "Mew");
     QVERIFY(editor.Window.Document().IsModified());

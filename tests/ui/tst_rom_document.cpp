@@ -6,8 +6,10 @@
 #include "rom_document.h"
 
 #include <QDir>
+#include <QMap>
 #include <QSignalSpy>
 #include <QTest>
+#include <utility>
 
 using namespace corvessa;
 using namespace edit_fixture;
@@ -62,6 +64,12 @@ class TestRomDocument : public QObject {
     void mapChange();
     void discardKeepsCommittedSteps();
     void discardAfterAFailedSave();
+    void discardKeepsSavedSteps_data();
+    void discardKeepsSavedSteps();
+    void discardKeepsOtherTablesRedoSteps_data();
+    void discardKeepsOtherTablesRedoSteps();
+    void unchangedBytesAreNoStep_data();
+    void unchangedBytesAreNoStep();
     void dragsMerge();
     void wholeImageStep();
     void saveWhenChangedOnDisk_data();
@@ -117,6 +125,7 @@ void TestRomDocument::edit() {
     doc.ShowMap(quint8(map), Steps::Commit);
     QSignalSpy slotSpy(&doc, &RomDocument::SlotsChanged);
     QSignalSpy rates(&doc, &RomDocument::RateChanged);
+    QSignalSpy stepsShown(&doc, &RomDocument::StepShown);
     const QByteArray before = doc.TableBytes(table);
     if (rate)
         doc.MoveRate(table, 99, 0);
@@ -135,14 +144,25 @@ void TestRomDocument::edit() {
     const QByteArray edited = doc.ImageAsSaved().Data();
     QCOMPARE(Differing(opened.Original, edited), changed);
 
+    QCOMPARE(stepsShown.count(), 0);
+
+    // Undo and Redo name the table and the slot of their step, for the window to show them.
+    const auto shownLast = [&] {
+        return std::pair(stepsShown.last().at(0).value<Table>(), stepsShown.last().at(1).toInt());
+    };
+    const std::pair shownStep(table, rate ? -1 : 2);
     QCOMPARE(doc.UndoMap(), map);
     doc.Undo();
+    QCOMPARE(stepsShown.count(), 1);
+    QVERIFY(shownLast() == shownStep);
     QCOMPARE(doc.TableBytes(table), before);
     QVERIFY(!doc.IsModified());
     QVERIFY(!doc.HasUnsavedSteps());
     QCOMPARE(doc.ImageAsSaved().Data(), opened.Original);
     QCOMPARE(doc.RedoMap(), map);
     doc.Redo();
+    QCOMPARE(stepsShown.count(), 2);
+    QVERIFY(shownLast() == shownStep);
     QCOMPARE(doc.TableBytes(table), after);
     QVERIFY(doc.IsModified());
 
@@ -221,6 +241,161 @@ void TestRomDocument::discardAfterAFailedSave() {
     QVERIFY(doc.IsModified());
     doc.ShowMap(Route2, Steps::Discard);
     QCOMPARE(doc.Rom().Data(), Fixture().Data());
+}
+
+// A script on Route 21, one letter a step: L, W and F replace a slot of the land, water and
+// fishing table, each time with another value, R moves the land rate one up, s saves, u and r
+// undo and redo. Then No at a map change, and back: the steps neither saved nor committed go,
+// the rest of the history stays, and every state it reaches is the one it held before.
+void TestRomDocument::discardKeepsSavedSteps_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("kept");  // the history's index after the No
+    QTest::addColumn<bool>("redo"); // a step is left to redo
+    QTest::newRow("a saved rate undone and redone, then an edit") << "R s u r L" << 1 << false;
+    QTest::newRow("three sheets saved, undone, redone, then an edit")
+        << "L W F s u u u r r r L" << 3 << false;
+    QTest::newRow("three sheets saved, undone, two redone") << "L W F s u u u r r" << 2 << true;
+    QTest::newRow("an edit after a save") << "L s W" << 1 << false;
+    QTest::newRow("nothing saved") << "L W" << 0 << false;
+    QTest::newRow("a new edit past the save") << "L s u W" << 0 << false;
+}
+
+void TestRomDocument::discardKeepsSavedSteps() {
+    QFETCH(QString, script);
+    QFETCH(int, kept);
+    QFETCH(bool, redo);
+    Opened opened;
+    RomDocument& doc = opened.Doc;
+    doc.ShowMap(Route21, Steps::Commit);
+    // The image as a Save would write it, at each index the history last held.
+    QMap<int, QByteArray> states{{0, opened.Original}};
+    int edits = 0;
+    for (const QString& step : script.split(' ')) {
+        const EncounterSlot value{quint8(50 + edits), 0x15};
+        if (step == "L")
+            doc.ReplaceSlot(Table::Land, edits++, value);
+        else if (step == "W")
+            doc.ReplaceSlot(Table::Water, edits++, value);
+        else if (step == "F")
+            doc.ReplaceSlot(Table::Fishing, edits++ % 2, value);
+        else if (step == "R")
+            doc.MoveRate(Table::Land, quint8(doc.CurrentMap().LandData.Rate() + 1), 0);
+        else if (step == "s")
+            QVERIFY(doc.Save(NotAsked));
+        else if (step == "u")
+            doc.Undo();
+        else
+            doc.Redo();
+        states[doc.Steps().index()] = doc.ImageAsSaved().Data();
+    }
+    const QByteArray file = ReadFileBytes(opened.Rom);
+    doc.ShowMap(Route2, Steps::Discard);
+    doc.ShowMap(Route21, Steps::Commit);
+    QCOMPARE(ReadFileBytes(opened.Rom), file);
+    QCOMPARE(doc.Steps().index(), kept);
+    QCOMPARE(doc.Steps().canRedo(), redo);
+    QCOMPARE(doc.ImageAsSaved().Data(), states[kept]);
+    QCOMPARE(doc.HasUnsavedSteps(), states[kept] != file);
+    // Undo and Redo walk the history as it was, and its clean state is the file's content.
+    const auto check = [&] {
+        const int index = doc.Steps().index();
+        if (index <= kept)
+            QCOMPARE(doc.ImageAsSaved().Data(), states[index]);
+        if (doc.Steps().isClean())
+            QCOMPARE(doc.ImageAsSaved().Data(), file);
+    };
+    while (doc.Steps().canUndo()) {
+        doc.Undo();
+        check();
+    }
+    QCOMPARE(doc.ImageAsSaved().Data(), opened.Original);
+    while (doc.Steps().canRedo()) {
+        doc.Redo();
+        check();
+    }
+    QCOMPARE(doc.Steps().index(), kept + (redo ? 1 : 0));
+}
+
+void TestRomDocument::discardKeepsOtherTablesRedoSteps_data() {
+    QTest::addColumn<Table>("later");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("another table's step stays to redo") << Table::Water << true;
+    QTest::newRow("a later step of the same table goes") << Table::Land << false;
+}
+
+// A redo step left after the dropped ones stays only when it builds on none of them: redone,
+// it must not bring a dropped edit back.
+void TestRomDocument::discardKeepsOtherTablesRedoSteps() {
+    QFETCH(Table, later);
+    QFETCH(bool, kept);
+    Opened opened;
+    RomDocument& doc = opened.Doc;
+    doc.ShowMap(Route1, Steps::Commit);
+    doc.ReplaceSlot(Table::Land, 0, Mew77);
+    doc.ReplaceSlot(later, 1, Mew77);
+    const QByteArray laterAlone = [&] {
+        RomDocument alone;
+        alone.Load(opened.Rom);
+        alone.ShowMap(Route1, Steps::Commit);
+        alone.ReplaceSlot(later, 1, Mew77);
+        return alone.ImageAsSaved().Data();
+    }();
+    doc.Undo();
+    doc.Undo();
+    doc.Redo();
+    doc.ShowMap(Route2, Steps::Discard);
+    QCOMPARE(doc.Rom().Data(), opened.Original);
+    QVERIFY(!doc.Steps().canUndo());
+    QCOMPARE(doc.Steps().canRedo(), kept);
+    if (!kept)
+        return;
+    doc.ShowMap(Route1, Steps::Commit);
+    doc.Redo();
+    QCOMPARE(doc.ImageAsSaved().Data(), laterAlone);
+}
+
+void TestRomDocument::unchangedBytesAreNoStep_data() {
+    QTest::addColumn<Table>("table");
+    QTest::addColumn<int>("drag"); // 0 for a Replace of slot 1 with its own value
+    QTest::newRow("land slot as it is") << Table::Land << 0;
+    QTest::newRow("water slot as it is") << Table::Water << 0;
+    QTest::newRow("fishing entry as it is") << Table::Fishing << 0;
+    QTest::newRow("land rate as it is") << Table::Land << -1;
+    QTest::newRow("a drag back to where it began") << Table::Water << 1;
+}
+
+// An edit that changes no byte is no step: after a save, the document stays as saved.
+void TestRomDocument::unchangedBytesAreNoStep() {
+    QFETCH(Table, table);
+    QFETCH(int, drag);
+    Opened opened;
+    RomDocument& doc = opened.Doc;
+    doc.ShowMap(Route21, Steps::Commit);
+    doc.MoveRate(Table::Land, 40, 0);
+    QVERIFY(doc.Save(NotAsked));
+    QSignalSpy slotSpy(&doc, &RomDocument::SlotsChanged);
+    const quint8 rate = table == Table::Water ? doc.CurrentMap().WaterData.Rate()
+                                              : doc.CurrentMap().LandData.Rate();
+    if (drag > 0) {
+        doc.MoveRate(table, quint8(rate + 3), drag);
+        doc.MoveRate(table, quint8(rate + 7), drag);
+        doc.MoveRate(table, rate, drag);
+    } else if (drag < 0) {
+        doc.MoveRate(table, rate, 0);
+    } else {
+        const EncounterSlot same =
+            table == Table::Fishing
+                ? doc.CurrentMap().FishingData.Slots[1]
+                : (table == Table::Land ? doc.CurrentMap().LandData : doc.CurrentMap().WaterData)
+                      .Slot(1);
+        doc.ReplaceSlot(table, 1, same);
+        QCOMPARE(slotSpy.count(), 0);
+    }
+    QCOMPARE(doc.Steps().count(), 1);
+    QCOMPARE(doc.Steps().undoText(), "Rate Route 21 land");
+    QVERIFY(!doc.IsModified());
+    QVERIFY(!doc.HasUnsavedSteps());
+    QCOMPARE(doc.ImageAsSaved().Data(), ReadFileBytes(opened.Rom));
 }
 
 // The moves of one drag are one step; each key press, or another drag, is its own.

@@ -390,6 +390,7 @@ void TestSheets::replaceWithoutSlotOrSpecies() {
     const SheetUi land(editor.Window, "Land");
     if (QTest::currentDataTag() == QLatin1String("again, after a replace")) {
         ClickRow(land.PkmnBox, 0);
+        TypeLevel(land.LvlEdit, 99); // its own values would change no byte
         QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
         QVERIFY(editor.Window.Document().IsModified());
         // The lists were rebuilt: no row is selected, the drop-down still names a species.

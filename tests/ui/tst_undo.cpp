@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QMap>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTest>
@@ -122,6 +123,12 @@ class TestUndo : public QObject {
     void redoAcrossAMapChange_data();
     void redoAcrossAMapChange();
     void noAfterAFailedSave();
+    void noKeepsTheSavedState_data();
+    void noKeepsTheSavedState();
+    void undoShowsTheStepsSheet_data();
+    void undoShowsTheStepsSheet();
+    void replaceWithTheSameValuesIsNoStep_data();
+    void replaceWithTheSameValuesIsNoStep();
     void savedState_data();
     void savedState();
     void openClearsTheHistory_data();
@@ -390,6 +397,184 @@ void TestUndo::noAfterAFailedSave() {
     QVERIFY(!window.isVisible());
 }
 
+void TestUndo::noKeepsTheSavedState_data() {
+    // One letter a step: L, W and F a new level for a slot of that sheet and Replace, R the
+    // land slider one key right, s Save, u Undo, r Redo. Then No at a map change, and back.
+    QTest::addColumn<int>("map");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("kept");  // steps left to undo after the No
+    QTest::addColumn<bool>("redo"); // a step left to redo, which reaches the saved state
+    QTest::newRow("the rate saved, undone, redone, then a level")
+        << int(Route1) << "R s u r L" << 1 << false;
+    QTest::newRow("three sheets saved, undone, two redone")
+        << int(Route21) << "L W F s u u u r r" << 2 << true;
+    QTest::newRow("three sheets saved, undone, redone, then a level")
+        << int(Route21) << "L W F s u u u r r r L" << 3 << false;
+}
+
+void TestUndo::noKeepsTheSavedState() {
+    QFETCH(int, map);
+    QFETCH(QString, script);
+    QFETCH(int, kept);
+    QFETCH(bool, redo);
+    Editor editor(Fixture());
+    TCorvessa& window = editor.Window;
+    PickMap(window, map);
+    const auto shown = [&window] {
+        return Shown(window, "Land") + Shown(window, "Water") + Shown(window, "Fishing");
+    };
+    const auto history = [&window] { return window.Document().Steps().index(); };
+    // What the sheets showed at each index the history last held.
+    QMap<int, QStringList> states{{0, shown()}};
+    int edits = 0;
+    for (const QString& step : script.split(' ')) {
+        if (step == "R") {
+            Control<QTabWidget>(window, "PkmnControl1")
+                ->setCurrentWidget(Part<QWidget>(window, "Land", "Sheet1"));
+            QTest::keyClick(Part<QSlider>(window, "Land", "RateTrack1"), Qt::Key_Right);
+        } else if (step == "s") {
+            window.Save1Click();
+        } else if (step == "u") {
+            Undo(window)->trigger();
+        } else if (step == "r") {
+            Redo(window)->trigger();
+        } else {
+            const QString sheet = step == "L" ? "Land" : step == "W" ? "Water" : "Fishing";
+            Control<QTabWidget>(window, "PkmnControl1")
+                ->setCurrentWidget(Part<QWidget>(window, sheet, "Sheet1"));
+            ClickRow(Part<QListWidget>(window, sheet, "PkmnBox1"), sheet == "Fishing" ? 1 : edits);
+            TypeLevel(Part<QSpinBox>(window, sheet, "LvlEdit1"), 50 + edits++);
+            QTest::mouseClick(Part<QPushButton>(window, sheet, "ReplaceBtn1"), Qt::LeftButton);
+        }
+        states[history()] = shown();
+    }
+    const QByteArray file = ReadFileBytes(editor.Rom);
+    QuestionAnswers answers(window);
+    answers.SaveChanges(QMessageBox::No);
+    PickMap(window, Route2);
+    PickMap(window, map);
+    QCOMPARE(answers.SaveChangesAsked, 1);
+    QCOMPARE(answers.Unanswered, 0);
+    QCOMPARE(ReadFileBytes(editor.Rom), file);
+    QCOMPARE(shown(), states[kept]);
+    QCOMPARE(history(), kept);
+    QCOMPARE(Undo(window)->isEnabled(), kept > 0);
+    QCOMPARE(Redo(window)->isEnabled(), redo);
+    QCOMPARE(window.Document().HasUnsavedSteps(), ToBeSaved(window) != file);
+    // Undo and Redo walk the history as it was, up to the saved state.
+    while (Undo(window)->isEnabled()) {
+        Undo(window)->trigger();
+        QCOMPARE(shown(), states[history()]);
+    }
+    QCOMPARE(ToBeSaved(window), editor.Original);
+    while (Redo(window)->isEnabled()) {
+        Redo(window)->trigger();
+        if (history() <= kept)
+            QCOMPARE(shown(), states[history()]);
+    }
+    QCOMPARE(ToBeSaved(window), file);
+    window.close();
+    QVERIFY(!window.isVisible());
+    QCOMPARE(answers.SaveChangesAsked, 1);
+}
+
+void TestUndo::undoShowsTheStepsSheet_data() {
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<int>("map");
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<QString>("other"); // the sheet shown before Undo and before Redo
+    QTest::addColumn<bool>("away");     // another map shown instead, Yes keeping the step
+    QTest::newRow("water, Replace") << "Water" << int(Route1) << Step::Replace << "Land" << false;
+    QTest::newRow("water, Replace, from another map")
+        << "Water" << int(Route1) << Step::Replace << "Land" << true;
+    QTest::newRow("fishing, Replace")
+        << "Fishing" << int(Route12) << Step::Replace << "Land" << false;
+    QTest::newRow("fishing, Replace, from another map")
+        << "Fishing" << int(Route12) << Step::Replace << "Land" << true;
+    QTest::newRow("water rate") << "Water" << int(Route1) << Step::RateKeys << "Land" << false;
+    QTest::newRow("land, Replace") << "Land" << int(Route21) << Step::Replace << "Fishing" << false;
+}
+
+// Undo and Redo show the sheet of the step they run, with its slot's row selected and its
+// values in the editors, as a click on the row shows them.
+void TestUndo::undoShowsTheStepsSheet() {
+    QFETCH(QString, sheet);
+    QFETCH(int, map);
+    QFETCH(Step, step);
+    QFETCH(QString, other);
+    QFETCH(bool, away);
+    Editor editor(Fixture());
+    TCorvessa& window = editor.Window;
+    PickMap(window, map);
+    DoStep(window, sheet, step);
+    auto* pages = Control<QTabWidget>(window, "PkmnControl1");
+    auto* species = Part<QListWidget>(window, sheet, "PkmnBox1");
+    auto* levels = Part<QListWidget>(window, sheet, "LvlBox1");
+    QuestionAnswers answers(window);
+    const auto leave = [&] {
+        if (away) {
+            answers.SaveChanges(QMessageBox::Yes);
+            PickMap(window, Route2);
+        } else {
+            pages->setCurrentWidget(Part<QWidget>(window, other, "Sheet1"));
+        }
+    };
+    const auto showsStep = [&] {
+        QCOMPARE(ShownMap(window), map);
+        QCOMPARE(pages->currentWidget(), Part<QWidget>(window, sheet, "Sheet1"));
+        if (step != Step::Replace)
+            return;
+        QCOMPARE(species->selectedItems(), QList<QListWidgetItem*>{species->item(2)});
+        QCOMPARE(levels->selectedItems(), QList<QListWidgetItem*>{levels->item(2)});
+        QCOMPARE(Part<QComboBox>(window, sheet, "PkmnCombo1")->currentText(),
+                 species->item(2)->text());
+        QCOMPARE(Part<QSpinBox>(window, sheet, "LvlEdit1")->value(),
+                 levels->item(2)->text().toInt());
+    };
+    leave();
+    Undo(window)->trigger();
+    showsStep();
+    leave();
+    Redo(window)->trigger();
+    showsStep();
+    QCOMPARE(answers.Unanswered, 0);
+    if (step == Step::Replace)
+        QCOMPARE(species->item(2)->text(), "Mew");
+}
+
+void TestUndo::replaceWithTheSameValuesIsNoStep_data() {
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<int>("map");
+    QTest::newRow("land") << "Land" << int(Route1);
+    QTest::newRow("water") << "Water" << int(Route1);
+    QTest::newRow("fishing") << "Fishing" << int(Route12);
+}
+
+// A row picked and Replace pressed with its own values changes no byte: no step, nothing to
+// save, and Open asks nothing.
+void TestUndo::replaceWithTheSameValuesIsNoStep() {
+    QFETCH(QString, sheet);
+    QFETCH(int, map);
+    Editor editor(Fixture());
+    TCorvessa& window = editor.Window;
+    PickMap(window, map);
+    Control<QTabWidget>(window, "PkmnControl1")
+        ->setCurrentWidget(Part<QWidget>(window, sheet, "Sheet1"));
+    ClickRow(Part<QListWidget>(window, sheet, "PkmnBox1"), 1);
+    QTest::mouseClick(Part<QPushButton>(window, sheet, "ReplaceBtn1"), Qt::LeftButton);
+    QVERIFY(!Undo(window)->isEnabled());
+    QVERIFY(!window.Document().IsModified());
+    QVERIFY(!window.Document().HasUnsavedSteps());
+    QuestionAnswers questions(window);
+    ModalAnswers answers;
+    const QString other = WriteRom(editor.Folder, Fixture(), "other.gb");
+    answers.Dialog(other);
+    Control<QAction>(window, "Open1")->trigger();
+    QCOMPARE(answers.Pending(), 0);
+    QCOMPARE(questions.SaveChangesAsked, 0);
+    QCOMPARE(window.Document().RomFileName(), other);
+}
+
 void TestUndo::savedState_data() {
     // e: a Replace on the shown map, s: Save, u: Undo, r: Redo, m: the other map, Yes kept.
     QTest::addColumn<QString>("script");
@@ -401,7 +586,8 @@ void TestUndo::savedState_data() {
     QTest::newRow("undone back to it across a map change") << "e m e u u" << false;
     QTest::newRow("another map's step undone past the save") << "e m s u" << true;
     QTest::newRow("and redone back to it") << "e m s u r" << false;
-    QTest::newRow("a redone step dropped by No") << "e s u r m" << true;
+    QTest::newRow("a redone saved step kept by No") << "e s u r m" << false;
+    QTest::newRow("a redone step after the save dropped by No") << "e s e u r m" << false;
 }
 
 void TestUndo::savedState() {
@@ -423,7 +609,7 @@ void TestUndo::savedState() {
         } else if (action == "r") {
             Redo(window)->trigger();
         } else {
-            // Yes after an edit; No after a redone step, which drops it.
+            // Yes after an edit; No after a redone step, which drops it unless it is saved.
             answers.SaveChanges(script.endsWith("r m") ? QMessageBox::No : QMessageBox::Yes);
             PickMap(window, ShownMap(window) == Route1 ? Route2 : Route1);
         }
