@@ -3,6 +3,7 @@
 #include "edit_steps.h"
 #include "map_table.h"
 
+#include <QList>
 #include <algorithm>
 #include <utility>
 
@@ -223,14 +224,16 @@ int RomDocument::KeptIndex() const {
 void RomDocument::DropRedoStepsBuiltOn(int kept) {
     // A step holds its table's whole bytes: redone after the dropped steps of the same table, it
     // would bring them back. A Super Rod list serves several maps, a Randomize the whole image.
-    bool dropped[3] = {false, false, false};
-    for (int i = kept; i < History.index(); ++i)
-        dropped[int(static_cast<const TableEdit&>(StepAt(i)).EditedTable())] = true;
+    QList<Table> dropped;
+    for (int i = kept; i < History.index(); ++i) {
+        if (const auto* step = dynamic_cast<const TableEdit*>(&StepAt(i)))
+            dropped.append(step->EditedTable());
+    }
     bool buildsOn = false;
     for (int i = History.index(); i < History.count(); ++i) {
         const auto* later = dynamic_cast<const TableEdit*>(&StepAt(i));
         buildsOn = buildsOn || !later ||
-                   (dropped[int(later->EditedTable())] &&
+                   (dropped.contains(later->EditedTable()) &&
                     (later->Map() == Shown || later->EditedTable() == Table::Fishing));
     }
     // An obsolete step leaves the history when it is redone, without running.

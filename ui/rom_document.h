@@ -38,7 +38,8 @@ class RomDocument : public QObject {
     bool Save(const std::function<bool()>& mayOverwrite);
 
     // Shows map, read from the image. The shown map's steps, if any, are first committed
-    // into the image or dropped from it and from the history.
+    // into the image, or dropped from it and from the history as far as they are neither
+    // saved nor committed.
     void ShowMap(quint8 map, ShownSteps steps);
 
     // The edits of the shown map's tables, each one step.

@@ -137,6 +137,7 @@ class TestRealInput : public QObject {
     void undoKeys();
     void findFromATextField();
     void fishingByHand();
+    void noAtAMapChangeKeepsTheSave();
 };
 
 void TestRealInput::initTestCase() {
@@ -430,6 +431,86 @@ void TestRealInput::fishingByHand() {
     QVERIFY(!editor.Window.Document().IsModified());
     PickMap(editor.Window, Cinnabar);
     QTRY_COMPARE_WITH_TIMEOUT(species->item(1)->text(), "Starmie", Slow);
+}
+
+void TestRealInput::noAtAMapChangeKeepsTheSave() {
+    // The slider one key right (25 to 26), Ctrl+S, Ctrl+Z, Ctrl+Y, a new level for slot 0 and
+    // Replace; then Route 2 picked in the drop-down, a click on No at "Save changes?", and
+    // Route 1 again. The saved rate shows, the file holds it, and Undo and Redo reach it.
+    constexpr int Route1 = 12;
+    constexpr int Route2 = 13;
+    RomBuilder rom = Fixture();
+    rom.Pointer(Route2, 0xD100).Block(0xD100, 20, FullSlots());
+    Editor editor(rom);
+    TCorvessa& window = editor.Window;
+    ShowActive(window);
+    PickMap(window, Route1);
+    const SheetUi land(window, "Land");
+    auto* undo = Control<QAction>(window, "Undo1");
+    auto* redo = Control<QAction>(window, "Redo1");
+    const auto fileRate = [&editor] { return quint8(ReadFileBytes(editor.Rom).at(0xD000)); };
+    QCOMPARE(land.RateTrack->value(), 25);
+    Click(land.RateTrack, SliderHandle(land.RateTrack));
+    QTRY_VERIFY_WITH_TIMEOUT(land.RateTrack->hasFocus(), Slow);
+    Key("Right");
+    QTRY_COMPARE_WITH_TIMEOUT(int(land.Block.Rate()), 26, Slow);
+    const QString savedCaption = land.Percent->text();
+    Key("ctrl+s");
+    QTRY_COMPARE_WITH_TIMEOUT(fileRate(), 26, Slow);
+    Key("ctrl+z");
+    QTRY_COMPARE_WITH_TIMEOUT(int(land.Block.Rate()), 25, Slow);
+    Key("ctrl+y");
+    QTRY_COMPARE_WITH_TIMEOUT(int(land.Block.Rate()), 26, Slow);
+    Click(land.PkmnBox->viewport(), land.PkmnBox->visualItemRect(land.PkmnBox->item(0)).center());
+    QTRY_COMPARE_WITH_TIMEOUT(land.PkmnBox->currentRow(), 0, Slow);
+    Click(land.LvlEdit);
+    Key("ctrl+a");
+    XdoAndWait({"type", "--delay", "20", "42"});
+    QTRY_COMPARE_WITH_TIMEOUT(land.LvlEdit->value(), 42, Slow);
+    Click(land.ReplaceBtn);
+    QTRY_COMPARE_WITH_TIMEOUT(int(land.Block.Slot(0).Level), 42, Slow);
+
+    auto* maps = Control<QComboBox>(window, "MapCombo1");
+    const auto pick = [&](const char* key) {
+        Click(maps);
+        QTRY_VERIFY_WITH_TIMEOUT(maps->view()->isVisible(), Slow);
+        Key(key);
+        Key("Return");
+    };
+    const auto question = [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        return box && box->isActiveWindow() ? box : nullptr;
+    };
+    QString asked;
+    InTurn answer({{[&] { return question() != nullptr; },
+                    [&] {
+                        asked = question()->text();
+                        const QAbstractButton* no = question()->button(QMessageBox::No);
+                        const QPoint at = no->mapToGlobal(no->rect().center());
+                        Xdo({"mousemove", "--sync", QString::number(at.x()),
+                             QString::number(at.y()), "click", "1"});
+                    }}});
+    pick("Down");
+    QTRY_VERIFY_WITH_TIMEOUT(answer.Done() && !QApplication::activeModalWidget(), Slow);
+    QCOMPARE(asked, "Save changes?");
+    QTRY_COMPARE_WITH_TIMEOUT(window.Document().ShownMap(), Route2, Slow);
+    pick("Up");
+    QTRY_COMPARE_WITH_TIMEOUT(window.Document().ShownMap(), Route1, Slow);
+    QVERIFY(!QApplication::activeModalWidget());
+
+    QCOMPARE(land.RateTrack->value(), 26);
+    QCOMPARE(land.Percent->text(), savedCaption);
+    QCOMPARE(int(land.Block.Slot(0).Level), int(FullSlots()[0].Level));
+    QCOMPARE(fileRate(), 26);
+    QVERIFY(!window.Document().HasUnsavedSteps());
+    QVERIFY(undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
+    Key("ctrl+z");
+    QTRY_COMPARE_WITH_TIMEOUT(land.RateTrack->value(), 25, Slow);
+    Key("ctrl+y");
+    QTRY_COMPARE_WITH_TIMEOUT(land.RateTrack->value(), 26, Slow);
+    QCOMPARE(land.Percent->text(), savedCaption);
+    QVERIFY(!window.Document().HasUnsavedSteps());
 }
 
 QTEST_MAIN(TestRealInput)
