@@ -124,7 +124,10 @@ void RomDocument::PushTableEdit(const QString& text, Table table, const corvessa
 }
 
 void RomDocument::ChangeImage(const QString& text, const corvessa::RomImage& image) {
-    History.push(new ImageEdit(*this, text, ImageAsSaved(), image));
+    corvessa::RomImage before = ImageAsSaved();
+    if (image.Data() == before.Data()) // no byte changes: no step
+        return;
+    History.push(new ImageEdit(*this, text, std::move(before), image));
     ReadShownMap();
 }
 

@@ -451,6 +451,10 @@ void TestRomDocument::wholeImageStep() {
     QCOMPARE(doc.Rom().Data(), drawn.Data());
     QVERIFY(!doc.IsModified());
     QCOMPARE(shown.count(), 3);
+    // An image that changes no byte is no step.
+    doc.ChangeImage("Randomize", drawn);
+    QCOMPARE(doc.Steps().count(), 2);
+    QCOMPARE(shown.count(), 3);
 }
 
 void TestRomDocument::saveWhenChangedOnDisk_data() {
