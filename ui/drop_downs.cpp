@@ -49,10 +49,10 @@ class PassOnClosingClick : public QObject {
     }
 };
 
-// Enter in the completion list took the highlighted name alone, and was then lost: a name
-// half typed stayed as typed. It takes the highlighted name, or the first one offered unless
-// the text already names a species, and then goes on to the field as Enter, so that what
-// Enter does there runs with the whole name.
+// Qt's completer takes only a highlighted name at Enter, and the field sees Enter before it
+// does: a name half typed stayed as typed. This takes the highlighted name, or else the first
+// one offered unless the text already names a species, then passes Enter on to the field, so
+// that what Enter does there runs with the whole name.
 class TakeCompletionOnEnter : public QObject {
   public:
     TakeCompletionOnEnter(QComboBox* combo, QCompleter* completer)
