@@ -11,17 +11,13 @@ namespace corvessa {
 
 namespace {
 
-QString Percent(int chance, int outOf) {
-    return QString::number(100.0 * chance / outOf, 'f', 1) + QLatin1Char('%');
-}
-
 QString TableChances(const QString& title, const EncounterBlock& block) {
     if (!block.Present())
         return title + QStringLiteral(": none\n");
     QString text = QStringLiteral("%1: an encounter on %2/256 steps (%3)\n")
                        .arg(title)
                        .arg(block.Rate())
-                       .arg(Percent(block.Rate(), 256));
+                       .arg(ChancePercent(block.Rate(), 256));
     return text + SpeciesChanceLines(SpeciesChances(block));
 }
 
@@ -34,7 +30,7 @@ QString SpeciesChanceLines(const std::vector<SpeciesChance>& chances) {
                     .arg(SpeciesLabel(entry.Species), -22)
                     .arg(entry.Chance, 3)
                     .arg(entry.OutOf)
-                    .arg(Percent(entry.Chance, entry.OutOf), 6);
+                    .arg(ChancePercent(entry.Chance, entry.OutOf), 6);
     return text;
 }
 

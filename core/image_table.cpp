@@ -117,6 +117,10 @@ ImageTable SuperRodTable(const RodList& list) {
     return table;
 }
 
+QString ChancePercent(int chance, int outOf) {
+    return QString::number(100.0 * chance / outOf, 'f', 1) + QLatin1Char('%');
+}
+
 std::vector<SpeciesChance> SpeciesChances(const ImageTable& table) {
     std::vector<SpeciesChance> chances;
     for (int i = 0; i < table.Slots; ++i) {

@@ -52,6 +52,9 @@ struct SpeciesChance {
     int OutOf = 0;
 };
 
+// "9.8%" for 25 out of 256: a chance as a percentage with one decimal.
+QString ChancePercent(int chance, int outOf);
+
 // The entries' chances summed per species code, highest first; ties keep entry order.
 std::vector<SpeciesChance> SpeciesChances(const ImageTable& table);
 // The same for a land or water table.

@@ -2,10 +2,12 @@
 
 #include "core_error.h"
 #include "drop_downs.h"
+#include "list_keys.h"
 #include "text_field_keys.h"
 #include "ui_Main.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScreen>
@@ -167,6 +169,9 @@ void TCorvessa::BindEvents() {
     BindRowPick(Form->FishingLvlBox1, &TCorvessa::FishingLvlBox1Click);
     connect(Form->FishingReplaceBtn1, &QPushButton::clicked, this,
             &TCorvessa::FishingReplaceBtn1Click);
+    BindReplaceKeys(Land, &TCorvessa::LandReplaceBtn1Click);
+    BindReplaceKeys(Water, &TCorvessa::WaterReplaceBtn1Click);
+    BindReplaceKeys(Fishing, &TCorvessa::FishingReplaceBtn1Click);
     connect(Form->Open1, &QAction::triggered, this, &TCorvessa::Open1Click);
     connect(Form->Save1, &QAction::triggered, this, &TCorvessa::Save1Click);
     connect(Form->Exit1, &QAction::triggered, this, &TCorvessa::Exit1Click);
@@ -177,6 +182,14 @@ void TCorvessa::BindRowPick(QListWidget* list, void (TCorvessa::*handler)()) {
     // asks for the slot's values again. A click on another row runs the handler twice, alike.
     connect(list, &QListWidget::itemSelectionChanged, this, handler);
     connect(list, &QListWidget::clicked, this, handler);
+}
+
+void TCorvessa::BindReplaceKeys(const EncounterSheet& sheet, void (TCorvessa::*replace)()) {
+    // Enter in the species or the level field replaces, as the button does: a value typed is
+    // never left behind for a Save to miss.
+    connect(sheet.Controls.PkmnCombo->lineEdit(), &QLineEdit::returnPressed, this, replace);
+    connect(sheet.Controls.LvlEdit->findChild<QLineEdit*>(), &QLineEdit::returnPressed, this,
+            replace);
 }
 
 QMenu* TCorvessa::EditMenu() {
@@ -190,6 +203,8 @@ QMenu* TCorvessa::EditMenu() {
 }
 
 void TCorvessa::KeepExitKey() {
+    // Ctrl+Q quits as in every desktop program, beside the form's own Ctrl+X.
+    Form->Exit1->setShortcuts({Form->Exit1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q)});
     // Text fields take Ctrl+X for Cut, which would leave an edited window open without a word.
     for (QWidget* control : findChildren<QWidget*>())
         control->installEventFilter(this);
@@ -207,13 +222,13 @@ bool TCorvessa::eventFilter(QObject* watched, QEvent* event) {
         return true;
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (QKeySequence(key->keyCombination()) == Form->Exit1->shortcut()) {
+        if (Form->Exit1->shortcuts().contains(QKeySequence(key->keyCombination()))) {
             // Not taken by the control, so the menu's shortcut runs.
             event->ignore();
             return true;
         }
     }
-    if (TextFieldTakesKey(watched, event, *Undo1, *Redo1))
+    if (TextFieldTakesKey(watched, event, *Undo1, *Redo1) || ListTakesFirstDown(watched, event))
         return true;
     return QMainWindow::eventFilter(watched, event);
 }

@@ -66,8 +66,9 @@ class TCorvessa : public QMainWindow {
   protected:
     // Every way of closing the window passes the unsaved-changes check.
     void closeEvent(QCloseEvent* event) override;
-    // File > Exit's key wins over a text field's own use of it, while Undo's and Redo's act
-    // on the text inside one; the frame is centred once the window is first on screen.
+    // File > Exit's keys win over a text field's own use of them, while Undo's and Redo's act
+    // on the text inside one, and the first Down in a list selects its first row; the frame
+    // is centred once the window is first on screen.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -77,12 +78,15 @@ class TCorvessa : public QMainWindow {
   private:
     void BindEvents();
     void BindRowPick(QListWidget* list, void (TCorvessa::*handler)());
+    void BindReplaceKeys(const EncounterSheet& sheet, void (TCorvessa::*replace)());
     void KeepExitKey();
     void CentreFrame();
     QMenu* EditMenu();
     void AddUndoCommands();
     void AddRandomizeCommand();
     void AddFindCommand();
+    // The sheet whose tab is the current one.
+    EncounterSheet& ShownSheet();
     // Shows place's map as a pick in the map drop-down does, then its sheet and first slot.
     void ShowPlace(const corvessa::SpeciesPlace& place);
     // A .gb or .gbc file dropped anywhere on the window opens as File > Open opens it.

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalBlocker>
@@ -46,6 +47,45 @@ class PassOnClosingClick : public QObject {
         }
         return true;
     }
+};
+
+// Qt's completer takes only a highlighted name at Enter, and the field sees Enter before it
+// does: a name half typed stayed as typed. This takes the highlighted name, or else the first
+// one offered unless the text already names a species, then passes Enter on to the field, so
+// that what Enter does there runs with the whole name.
+class TakeCompletionOnEnter : public QObject {
+  public:
+    TakeCompletionOnEnter(QComboBox* combo, QCompleter* completer)
+        : QObject(completer->popup()), Combo(combo), Completer(completer) {
+        completer->popup()->installEventFilter(this); // before the completer's own filter
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        QAbstractItemView* list = Completer->popup();
+        QModelIndex chosen = list->currentIndex();
+        if (!chosen.isValid() && !corvessa::FindSpeciesByName(Combo->currentText()))
+            chosen = Completer->completionModel()->index(0, 0);
+        list->hide();
+        if (chosen.isValid()) {
+            const std::optional<int> species =
+                corvessa::FindSpeciesByName(chosen.data(Completer->completionRole()).toString());
+            if (species)
+                Combo->setCurrentIndex(*species);
+        }
+        QKeyEvent enter(key->type(), key->key(), key->modifiers(), key->text());
+        QCoreApplication::sendEvent(Combo, &enter);
+        return true;
+    }
+
+  private:
+    QComboBox* Combo;
+    QCompleter* Completer;
 };
 
 void FollowText(QComboBox* combo, const QString& text) {
@@ -88,6 +128,7 @@ void FillSpeciesDropDown(QComboBox* combo) {
     completer->setCompletionMode(QCompleter::PopupCompletion);
     combo->setCompleter(completer);
     new PassOnClosingClick(completer->popup());
+    new TakeCompletionOnEnter(combo, completer);
     combo->setCurrentIndex(-1);
     QObject::connect(combo, &QComboBox::editTextChanged, combo,
                      [combo](const QString& text) { FollowText(combo, text); });

@@ -9,8 +9,8 @@ void TCorvessa::AddUndoCommands() {
     // The stack's own entries, with its texts ("Undo Replace ...") and enabled states; their
     // handlers first show the step's map.
     const QUndoStack& history = Doc.Steps();
-    Undo1 = history.createUndoAction(this);
-    Redo1 = history.createRedoAction(this);
+    Undo1 = history.createUndoAction(this, tr("&Undo"));
+    Redo1 = history.createRedoAction(this, tr("&Redo"));
     disconnect(Undo1, &QAction::triggered, &history, nullptr);
     disconnect(Redo1, &QAction::triggered, &history, nullptr);
     Undo1->setObjectName(QStringLiteral("Undo1"));

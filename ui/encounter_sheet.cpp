@@ -1,5 +1,7 @@
 #include "encounter_sheet.h"
 
+#include "core_error.h"
+#include "image_table.h"
 #include "species_table.h"
 
 #include <QComboBox>
@@ -10,6 +12,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace {
 
@@ -27,10 +30,29 @@ QString CodeText(quint8 code) {
     return QLatin1Char('#') + QString::number(code);
 }
 
+// The code a species field names: a species by its name, or a code as CodeText shows it, so
+// that a slot whose code names no species keeps it when only its level changes.
+std::optional<quint8> NamedCode(const QString& text) {
+    if (const std::optional<int> species = corvessa::FindSpeciesByName(text))
+        return corvessa::SpeciesIds[*species];
+    bool isNumber = false;
+    const uint code = text.mid(1).toUInt(&isNumber);
+    if (text.startsWith(QLatin1Char('#')) && isNumber && code <= 0xFF && text == CodeText(code))
+        return quint8(code);
+    return std::nullopt;
+}
+
+// The levels a user may type; a level read from the image above them shows as itself.
+constexpr int HighestLevel = 100;
+
 } // namespace
 
 QString RateText(int rate) {
-    return QString::number(rate) + QLatin1Char('%');
+    return corvessa::ChancePercent(rate, 256);
+}
+
+QString RateToolTip(int rate) {
+    return QStringLiteral("Rate %1 of 256").arg(rate);
 }
 
 EncounterSheet::EncounterSheet(const SheetControls& controls, const SheetTable& table)
@@ -40,6 +62,7 @@ void EncounterSheet::Reset() {
     Controls.PkmnBox->clear();
     Controls.LvlBox->clear();
     Controls.PkmnCombo->setCurrentIndex(-1);
+    Controls.LvlEdit->setMaximum(HighestLevel);
     Controls.LvlEdit->clear();
     for (QLabel* chance : Controls.Chances)
         chance->hide();
@@ -76,6 +99,7 @@ void EncounterSheet::ShowRate() {
     if (!Controls.RateTrack)
         return;
     Controls.RateTrack->setValue(Table.Rate());
+    Controls.RateTrack->setToolTip(RateToolTip(Table.Rate()));
     Controls.Percent->setText(RateText(Table.Rate()));
 }
 
@@ -109,6 +133,7 @@ void EncounterSheet::PkmnRowPicked() {
         Controls.PkmnCombo->setCurrentIndex(*species);
     else
         Controls.PkmnCombo->setEditText(CodeText(picked.Species)); // names no species
+    Controls.LvlEdit->setMaximum(std::max(HighestLevel, int(picked.Level)));
     Controls.LvlEdit->setValue(picked.Level);
 }
 
@@ -123,12 +148,20 @@ void EncounterSheet::LvlRowPicked() {
 }
 
 std::optional<corvessa::EncounterSlot> EncounterSheet::Replacement() const {
-    const std::optional<int> species =
-        corvessa::FindSpeciesByName(Controls.PkmnCombo->currentText());
-    if (SelectedSlot() < 0 || !species)
+    const QString name = Controls.PkmnCombo->currentText();
+    if (SelectedSlot() < 0 || name.isEmpty())
         return std::nullopt;
-    return corvessa::EncounterSlot{quint8(Controls.LvlEdit->value()),
-                                   corvessa::SpeciesIds[*species]};
+    const std::optional<quint8> code = NamedCode(name);
+    if (!code)
+        throw corvessa::CoreError(QStringLiteral("No Pok\u00e9mon is named \"%1\"").arg(name));
+    return corvessa::EncounterSlot{quint8(Controls.LvlEdit->value()), *code};
+}
+
+std::optional<int> EncounterSheet::SelectedSpecies() const {
+    const int slot = SelectedSlot();
+    if (slot < 0)
+        return std::nullopt;
+    return corvessa::FindSpeciesIndex(Table.Slot(slot).Species);
 }
 
 quint8 EncounterSheet::RatePosition() const {

@@ -55,8 +55,10 @@ class EncounterSheet {
     // Selects slot's row in both lists and fills the editors, as a click on the row does.
     void PickSlot(int slot);
     // The shown species and level, for the selected row's slot; none when there is no row
-    // or no such species.
+    // or no text. Throws when the text names no species.
     std::optional<corvessa::EncounterSlot> Replacement() const;
+    // The species index of the selected row's slot; none without a row or a species.
+    std::optional<int> SelectedSpecies() const;
     // The slider's position, as a rate.
     quint8 RatePosition() const;
     // Shows the table's rate after a step changed it.
@@ -74,5 +76,7 @@ class EncounterSheet {
     const SheetTable& Table;
 };
 
-// "25%" for a rate of 25.
+// "9.8%" for a rate of 25: the chance of an encounter at each step, out of 256.
 QString RateText(int rate);
+// "Rate 25 of 256": the rate byte itself.
+QString RateToolTip(int rate);

@@ -22,9 +22,17 @@ void TCorvessa::FindSpecies1Click() {
         const corvessa::RomImage shown = Doc.ImageAsSaved();
         FindSpeciesDialog dialog(
             shown, [this](const std::function<void()>& body) { RunHandler(body); }, this);
+        // It opens on the species of the row selected on the shown sheet.
+        if (const std::optional<int> species = ShownSheet().SelectedSpecies())
+            dialog.ShowSpecies(*species);
         if (dialog.exec() == QDialog::Accepted)
             ShowPlace(*dialog.Chosen());
     });
+}
+
+EncounterSheet& TCorvessa::ShownSheet() {
+    const QWidget* page = Form->PkmnControl1->currentWidget();
+    return page == Land.Controls.Sheet ? Land : page == Water.Controls.Sheet ? Water : Fishing;
 }
 
 void TCorvessa::ShowPlace(const corvessa::SpeciesPlace& place) {

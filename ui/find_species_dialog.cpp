@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -53,6 +54,11 @@ std::optional<corvessa::SpeciesPlace> FindSpeciesDialog::Chosen() const {
     if (ChosenRow < 0)
         return std::nullopt;
     return Places[ChosenRow];
+}
+
+void FindSpeciesDialog::ShowSpecies(int species) {
+    Species1->setCurrentIndex(species);
+    Species1->lineEdit()->selectAll(); // a name typed at once replaces it
 }
 
 void FindSpeciesDialog::ShowPlaces() {

@@ -23,6 +23,8 @@ class FindSpeciesDialog : public QDialog {
     FindSpeciesDialog(const corvessa::RomImage& image, Runner run, QWidget* parent = nullptr);
 
     std::optional<corvessa::SpeciesPlace> Chosen() const;
+    // Shows the tables of species, index k of the species drop-down, as a pick of it does.
+    void ShowSpecies(int species);
 
   private:
     void ShowPlaces();

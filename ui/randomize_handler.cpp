@@ -8,7 +8,7 @@
 
 void TCorvessa::AddRandomizeCommand() {
     QMenu* edit = EditMenu();
-    Randomize1 = edit->addAction(tr("&Randomize..."));
+    Randomize1 = edit->addAction(tr("Rando&mize..."));
     Randomize1->setObjectName(QStringLiteral("Randomize1"));
     Randomize1->setEnabled(false);
     connect(Randomize1, &QAction::triggered, this, &TCorvessa::Randomize1Click);

@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QListView>
+#include <QMenu>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QScreen>
@@ -138,6 +139,12 @@ class TestRealInput : public QObject {
     void findFromATextField();
     void fishingByHand();
     void noAtAMapChangeKeepsTheSave();
+    void enterInEachField_data();
+    void enterInEachField();
+    void quitKeys_data();
+    void quitKeys();
+    void firstDownInAList_data();
+    void firstDownInAList();
 };
 
 void TestRealInput::initTestCase() {
@@ -511,6 +518,112 @@ void TestRealInput::noAtAMapChangeKeepsTheSave() {
     QTRY_COMPARE_WITH_TIMEOUT(land.RateTrack->value(), 26, Slow);
     QCOMPARE(land.Percent->text(), savedCaption);
     QVERIFY(!window.Document().HasUnsavedSteps());
+}
+
+void TestRealInput::enterInEachField_data() {
+    QTest::addColumn<bool>("inLevel");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("species");
+    QTest::addColumn<int>("level");
+    QTest::newRow("level") << true << "42"
+                           << "Pidgey" << 42;
+    // The completion list is open at Enter: "Mew" also begins "Mewtwo".
+    QTest::newRow("species, a whole name") << false << "Mew"
+                                           << "Mew" << 3;
+    QTest::newRow("species, completed") << false << "lapr"
+                                        << "Lapras" << 3;
+}
+
+void TestRealInput::enterInEachField() {
+    // One Enter replaces, with the name the completion list offers first.
+    QFETCH(bool, inLevel);
+    QFETCH(QString, typed);
+    QFETCH(QString, species);
+    QFETCH(int, level);
+    Editor editor(Fixture());
+    ShowActive(editor.Window);
+    PickMap(editor.Window, 12);
+    const SheetUi land(editor.Window, "Land");
+    Click(land.PkmnBox, land.PkmnBox->visualItemRect(land.PkmnBox->item(0)).center());
+    QTRY_COMPARE_WITH_TIMEOUT(land.PkmnBox->currentRow(), 0, Slow);
+    QWidget* field = inLevel ? static_cast<QWidget*>(land.LvlEdit) : land.PkmnCombo->lineEdit();
+    Click(field);
+    QTRY_VERIFY_WITH_TIMEOUT(field->hasFocus() || field->isAncestorOf(qApp->focusWidget()), Slow);
+    Key("ctrl+a");
+    XdoAndWait({"type", "--delay", "20", typed});
+    if (!inLevel)
+        QTRY_VERIFY_WITH_TIMEOUT(land.PkmnCombo->completer()->popup()->isVisible(), Slow);
+    Key("Return");
+    const EncounterSlot replaced{quint8(level), SpeciesIds[*FindSpeciesByName(species)]};
+    QTRY_COMPARE_WITH_TIMEOUT(land.Block.Slot(0), replaced, Slow);
+    QCOMPARE(land.PkmnBox->item(0)->text(), species);
+    QCOMPARE(land.PkmnCombo->currentText(), species);
+    QVERIFY(!land.PkmnCombo->completer()->popup()->isVisible());
+    QCOMPARE(editor.Window.Document().Steps().count(), 1);
+}
+
+void TestRealInput::quitKeys_data() {
+    QTest::addColumn<QStringList>("keys");
+    QTest::newRow("Ctrl+Q") << QStringList{"ctrl+q"};
+    QTest::newRow("Alt+F, then X") << QStringList{"alt+f", "x"};
+}
+
+void TestRealInput::quitKeys() {
+    // From the species field, where Ctrl+Q and the letters are text keys.
+    QFETCH(QStringList, keys);
+    Editor editor(Fixture());
+    ShowActive(editor.Window);
+    PickMap(editor.Window, 12);
+    const SheetUi land(editor.Window, "Land");
+    Click(land.PkmnCombo->lineEdit());
+    QTRY_VERIFY_WITH_TIMEOUT(land.PkmnCombo->lineEdit()->hasFocus(), Slow);
+    auto* file = Control<QMenu>(editor.Window, "File1");
+    for (const QString& key : keys) {
+        Key(key);
+        if (key == "alt+f")
+            QTRY_VERIFY_WITH_TIMEOUT(file->isVisible(), Slow);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!editor.Window.isVisible(), Slow);
+    QCOMPARE(land.PkmnCombo->currentText(), QString());
+}
+
+void TestRealInput::firstDownInAList_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("backTabs"); // from the species field, by the land sheet's tab order
+    QTest::newRow("species") << "LandPkmnBox1" << 2;
+    QTest::newRow("levels") << "LandLvlBox1" << 1;
+}
+
+void TestRealInput::firstDownInAList() {
+    // The focus comes by Shift+Tab, which makes row 0 current unselected; then Alt+E, U from
+    // the list takes back a rate step.
+    QFETCH(QString, list);
+    QFETCH(int, backTabs);
+    Editor editor(Fixture());
+    ShowActive(editor.Window);
+    PickMap(editor.Window, 12);
+    const SheetUi land(editor.Window, "Land");
+    auto* rows = Control<QListWidget>(editor.Window, qPrintable(list));
+    Click(land.PkmnCombo->lineEdit());
+    QTRY_VERIFY_WITH_TIMEOUT(land.PkmnCombo->lineEdit()->hasFocus(), Slow);
+    for (int i = 0; i < backTabs; ++i)
+        Key("shift+Tab");
+    QTRY_VERIFY_WITH_TIMEOUT(rows->hasFocus(), Slow);
+    QVERIFY(land.PkmnBox->selectedItems().isEmpty());
+    Key("Down");
+    QTRY_COMPARE_WITH_TIMEOUT(land.PkmnBox->selectedItems(),
+                              QList<QListWidgetItem*>{land.PkmnBox->item(0)}, Slow);
+    QCOMPARE(land.LvlBox->selectedItems(), QList<QListWidgetItem*>{land.LvlBox->item(0)});
+    QCOMPARE(land.LvlEdit->value(), int(FullSlots()[0].Level));
+
+    const int rate = land.Block.Rate();
+    QTest::keyClick(land.RateTrack, Qt::Key_Right);
+    QCOMPARE(int(land.Block.Rate()), rate + 1);
+    rows->setFocus();
+    Key("alt+e");
+    QTRY_VERIFY_WITH_TIMEOUT(Control<QMenu>(editor.Window, "Edit1")->isVisible(), Slow);
+    Key("u");
+    QTRY_COMPARE_WITH_TIMEOUT(int(land.Block.Rate()), rate, Slow);
 }
 
 QTEST_MAIN(TestRealInput)

@@ -275,17 +275,23 @@ void TestFileCommands::prompt() {
 
 void TestFileCommands::exitKeyFromEveryControl_data() {
     QTest::addColumn<QString>("control");
-    for (const char* name : {"MapCombo1", "PkmnControl1"})
-        QTest::newRow(name) << name;
+    QTest::addColumn<int>("key"); // with Ctrl
+    QStringList controls{"MapCombo1", "PkmnControl1"};
     for (const char* sheet : {"Land", "Water"})
         for (const char* role :
              {"PkmnBox1", "LvlBox1", "PkmnCombo1", "LvlEdit1", "RateTrack1", "ReplaceBtn1"})
-            QTest::addRow("%s%s", sheet, role) << QString(sheet) + role;
+            controls << QString(sheet) + role;
+    for (const QString& name : controls) {
+        QTest::addRow("%s", qPrintable(name)) << name << int(Qt::Key_X);
+        QTest::addRow("%s, Ctrl+Q", qPrintable(name)) << name << int(Qt::Key_Q);
+    }
 }
 
 void TestFileCommands::exitKeyFromEveryControl() {
-    // Ctrl+X is File > Exit wherever the focus is, text fields included, where it would cut.
+    // Ctrl+X is File > Exit wherever the focus is, text fields included, where it would cut;
+    // so is Ctrl+Q, as in every desktop program.
     QFETCH(QString, control);
+    QFETCH(int, key);
     Editor editor(Fixture());
     TCorvessa& window = editor.Window;
     PickMap(window, EditedMap);
@@ -303,7 +309,7 @@ void TestFileCommands::exitKeyFromEveryControl() {
     ModalAnswers answers;
     BoxSeen prompt;
     answers.Box(QMessageBox::No, &prompt);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::ControlModifier);
     QVERIFY(prompt.Shown);
     QCOMPARE(prompt.Text, "Save changes?");
     QVERIFY(!window.isVisible());

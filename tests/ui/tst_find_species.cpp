@@ -105,6 +105,8 @@ class TestFindSpecies : public QObject {
     void listsEveryTable();
     void activatingARow_data();
     void activatingARow();
+    void opensWithTheSelectedSpecies_data();
+    void opensWithTheSelectedSpecies();
 };
 
 void TestFindSpecies::inTheEditMenu() {
@@ -304,6 +306,59 @@ void TestFindSpecies::activatingARow() {
     QCOMPARE(inImage.LandData == edited.LandData && inImage.WaterData == edited.WaterData,
              !edit || kept);
     QCOMPARE(window.Document().IsModified(), edit && !kept && answer != QMessageBox::No);
+}
+
+void TestFindSpecies::opensWithTheSelectedSpecies_data() {
+    QTest::addColumn<int>("map");
+    QTest::addColumn<QString>("sheet"); // whose row is clicked; empty for none
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("shownSheet"); // the tab at Ctrl+F
+    QTest::addColumn<QString>("species");    // in the dialog's field as it opens
+    QTest::newRow("land") << Route1 << "Land" << 1 << "Land"
+                          << "Rattata";
+    QTest::newRow("water") << Route19 << "Water" << 0 << "Water"
+                           << "Tentacool";
+    QTest::newRow("fishing") << 8 << "Fishing" << 1 << "Fishing"
+                             << "Staryu";
+    QTest::newRow("no row") << Route1 << "" << -1 << "Land"
+                            << "";
+    QTest::newRow("a row of another sheet") << Route20 << "Water" << 0 << "Fishing"
+                                            << "";
+}
+
+void TestFindSpecies::opensWithTheSelectedSpecies() {
+    QFETCH(int, map);
+    QFETCH(QString, sheet);
+    QFETCH(int, row);
+    QFETCH(QString, shownSheet);
+    QFETCH(QString, species);
+    Editor editor(RedFixture());
+    TCorvessa& window = editor.Window;
+    ShowActive(window);
+    PickMap(window, map);
+    auto* pages = Control<QTabWidget>(window, "PkmnControl1");
+    if (!sheet.isEmpty()) {
+        const SheetLists ui(window, sheet);
+        pages->setCurrentWidget(ui.Page);
+        ClickRow(ui.PkmnBox, row);
+    }
+    pages->setCurrentWidget(SheetLists(window, shownSheet).Page);
+
+    QString shown;
+    int places = -1;
+    ModalAnswers answers;
+    answers.Then([&](QWidget* modal) {
+        shown = Control<QComboBox>(*modal, "Species1")->currentText();
+        places = Control<QListWidget>(*modal, "Places1")->count();
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(answers.Pending(), 0);
+    QCOMPARE(shown, species);
+    if (species.isEmpty())
+        QCOMPARE(places, 0);
+    else
+        QVERIFY(places > 0); // its tables, as a pick in the field shows them
 }
 
 QTEST_MAIN(TestFindSpecies)

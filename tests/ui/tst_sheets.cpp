@@ -45,6 +45,12 @@ bool NothingSelected(const SheetUi& sheet) {
     return sheet.PkmnBox->selectedItems().isEmpty() && sheet.LvlBox->selectedItems().isEmpty();
 }
 
+// The user presses Enter in field; an open completion list takes the key, as on a desktop.
+void PressEnter(QWidget* field) {
+    QWidget* popup = QApplication::activePopupWidget();
+    QTest::keyClick(popup ? popup : field, Qt::Key_Return);
+}
+
 } // namespace
 
 class TestSheets : public QObject {
@@ -55,7 +61,10 @@ class TestSheets : public QObject {
     void sliderSetByLoadEditsNothing_data();
     void sliderSetByLoadEditsNothing();
     void rateAbove100StaysUntilMoved();
-    void levelAbove100();
+    void rateCaption_data();
+    void rateCaption();
+    void levelReadShowsAsItself_data();
+    void levelReadShowsAsItself();
     void everySlotHasItsRow_data();
     void everySlotHasItsRow();
     void clickOnTheSelectedRowShowsItsSlotAgain_data();
@@ -66,6 +75,10 @@ class TestSheets : public QObject {
     void replace();
     void replaceWithoutSlotOrSpecies_data();
     void replaceWithoutSlotOrSpecies();
+    void enterReplaces_data();
+    void enterReplaces();
+    void firstDownSelectsSlot0_data();
+    void firstDownSelectsSlot0();
     void clickWithNoRowSelected();
     void rateSliderEdits_data();
     void rateSliderEdits();
@@ -82,23 +95,23 @@ void TestSheets::presence_data() {
     QTest::addColumn<QString>("landOffset");
     QTest::addColumn<QString>("waterOffset");
     QTest::newRow("both") << int(WaterMap) << int(BothMap) << true << true << "LandSheet1"
-                          << "10%"
-                          << "5%"
+                          << "3.9%"
+                          << "2.0%"
                           << "$D000"
                           << "$D015";
     QTest::newRow("land only") << int(BothMap) << int(LandMap) << true << false << "LandSheet1"
-                               << "25%"
-                               << "0%"
+                               << "9.8%"
+                               << "0.0%"
                                << "$D100"
                                << "$D115";
     QTest::newRow("water only") << int(BothMap) << int(WaterMap) << false << true << "WaterSheet1"
-                                << "0%"
-                                << "7%"
+                                << "0.0%"
+                                << "2.7%"
                                 << "$D200"
                                 << "$D201";
     QTest::newRow("neither") << int(BothMap) << int(NeitherMap) << false << false << ""
-                             << "10%"
-                             << "5%"
+                             << "3.9%"
+                             << "2.0%"
                              << "$D300"
                              << "$D301";
 }
@@ -188,7 +201,7 @@ void TestSheets::sliderSetByLoadEditsNothing() {
     // The position set from code reports itself at once, and the handler edits nothing.
     QCOMPARE(moved.size(), moves);
     QCOMPARE(int(land.Block.Rate()), secondRate);
-    QCOMPARE(land.Percent->text(), QString::number(secondRate) + '%');
+    QCOMPARE(land.Percent->text(), QString::number(100.0 * secondRate / 256, 'f', 1) + '%');
     QCOMPARE(land.RateTrack->value(), qMin(secondRate, 100));
     QVERIFY(!editor.Window.Document().IsModified());
 }
@@ -200,30 +213,83 @@ void TestSheets::rateAbove100StaysUntilMoved() {
     PickMap(editor.Window, 1);
     const SheetUi land(editor.Window, "Land");
     QCOMPARE(land.RateTrack->value(), 100);
-    QCOMPARE(land.Percent->text(), "200%");
+    QCOMPARE(land.Percent->text(), "78.1%");
     editor.Window.Save1Click();
     QCOMPARE(ReadFileBytes(editor.Rom), editor.Original);
 
     QTest::keyClick(land.RateTrack, Qt::Key_Left);
     QCOMPARE(int(land.Block.Rate()), 99);
-    QCOMPARE(land.Percent->text(), "99%");
+    QCOMPARE(land.Percent->text(), "38.7%");
     QVERIFY(editor.Window.Document().IsModified());
     editor.Window.Save1Click();
     QCOMPARE(quint8(ReadFileBytes(editor.Rom).at(0xD000)), quint8(99));
 }
 
-void TestSheets::levelAbove100() {
+void TestSheets::rateCaption_data() {
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("1") << 1 << "0.4%";
+    QTest::newRow("25") << 25 << "9.8%";
+    QTest::newRow("128") << 128 << "50.0%";
+    QTest::newRow("200, a hack's") << 200 << "78.1%";
+    QTest::newRow("255") << 255 << "99.6%";
+}
+
+void TestSheets::rateCaption() {
+    // The chance of an encounter at each step, rate out of 256, as the command line says it.
+    QFETCH(int, rate);
+    QFETCH(QString, caption);
     RomBuilder rom('R');
-    rom.Pointer(1, 0xD000).Block(0xD000, 10, {{150, 0x24}, {3, 0xA5}});
+    rom.Pointer(1, 0xD000)
+        .Block(0xD000, quint8(rate), FullSlots())
+        .Block(0xD015, quint8(rate), FullSlots());
+    Editor editor(rom);
+    PickMap(editor.Window, 1);
+    for (const char* sheet : {"Land", "Water"}) {
+        const SheetUi ui(editor.Window, sheet);
+        QCOMPARE(ui.Percent->text(), caption);
+        QCOMPARE(ui.RateTrack->toolTip(), QString("Rate %1 of 256").arg(rate));
+    }
+}
+
+void TestSheets::levelReadShowsAsItself_data() {
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("typed"); // in the level box; -1 for nothing
+    QTest::newRow("150, species changed") << 150 << -1;
+    QTest::newRow("255, species changed") << 255 << -1;
+    QTest::newRow("100, species changed") << 100 << -1;
+    QTest::newRow("150, level typed") << 150 << 120;
+}
+
+void TestSheets::levelReadShowsAsItself() {
+    // Hacks have levels above the box's 100: one read shows as itself and is written back
+    // unchanged unless the user changes it.
+    QFETCH(int, level);
+    QFETCH(int, typed);
+    RomBuilder rom('R');
+    rom.Pointer(1, 0xD000).Block(0xD000, 10, {{quint8(level), 0x24}, {3, 0xA5}});
     Editor editor(rom);
     PickMap(editor.Window, 1);
     const SheetUi land(editor.Window, "Land");
-    QCOMPARE(land.LvlBox->item(0)->text(), "150");
+    QCOMPARE(land.LvlBox->item(0)->text(), QString::number(level));
     ClickRow(land.LvlBox, 0);
-    QCOMPARE(land.LvlEdit->value(), 100);
+    QCOMPARE(land.LvlEdit->value(), level);
+    QCOMPARE(land.LvlEdit->text(), QString::number(level));
+    QVERIFY(land.LvlEdit->maximum() >= level);
     QCOMPARE(land.PkmnCombo->currentText(), "Pidgey");
+    TypeSpecies(land.PkmnCombo, "Mew");
+    if (typed >= 0)
+        TypeLevel(land.LvlEdit, typed);
     QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
-    QCOMPARE(land.Block.Slot(0), (EncounterSlot{100, 0x24}));
+    const int written = typed >= 0 ? typed : level;
+    QCOMPARE(land.Block.Slot(0), (EncounterSlot{quint8(written), SpeciesIds[151]}));
+    editor.Window.Save1Click();
+    QCOMPARE(quint8(ReadFileBytes(editor.Rom).at(0xD001)), quint8(written));
+
+    // A slot of a level in range: the box holds the levels up to 100 again.
+    ClickRow(land.LvlBox, 1);
+    QCOMPARE(land.LvlEdit->value(), 3);
+    QCOMPARE(land.LvlEdit->maximum(), 100);
 }
 
 void TestSheets::everySlotHasItsRow_data() {
@@ -375,16 +441,25 @@ void TestSheets::replace() {
 void TestSheets::replaceWithoutSlotOrSpecies_data() {
     QTest::addColumn<bool>("rowSelected");
     QTest::addColumn<QString>("typed");
-    QTest::newRow("no row") << false << "Pidgey";
-    QTest::newRow("no such species") << true << "Agumon";
-    QTest::newRow("part of a name") << true << "Pidg";
-    QTest::newRow("empty text") << true << "";
-    QTest::newRow("again, after a replace") << false << "";
+    QTest::addColumn<QString>("error"); // the error box's text; empty for none
+    QTest::newRow("no row") << false << "Pidgey"
+                            << "";
+    QTest::newRow("no such species")
+        << true << "Agumon" << QStringLiteral("No Pok\u00e9mon is named \"Agumon\"");
+    QTest::newRow("part of a name")
+        << true << "Pidg" << QStringLiteral("No Pok\u00e9mon is named \"Pidg\"");
+    QTest::newRow("a code not as shown")
+        << true << "#031" << QStringLiteral("No Pok\u00e9mon is named \"#031\"");
+    QTest::newRow("empty text") << true << ""
+                                << "";
+    QTest::newRow("again, after a replace") << false << ""
+                                            << "";
 }
 
 void TestSheets::replaceWithoutSlotOrSpecies() {
     QFETCH(bool, rowSelected);
     QFETCH(QString, typed);
+    QFETCH(QString, error);
     Editor editor(Fixture());
     PickMap(editor.Window, BothMap);
     const SheetUi land(editor.Window, "Land");
@@ -403,9 +478,116 @@ void TestSheets::replaceWithoutSlotOrSpecies() {
         TypeSpecies(land.PkmnCombo, typed);
     }
     const EncounterBlock before = land.Block;
+    BoxSeen box;
+    ModalAnswers answers;
+    if (!error.isEmpty())
+        answers.Box(QMessageBox::Ok, &box);
     QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
+    QCOMPARE(answers.Pending(), 0);
+    QCOMPARE(box.Text, error);
+    if (!error.isEmpty()) {
+        QCOMPARE(box.Icon, QMessageBox::Critical);
+        QCOMPARE(box.Title, "Corvessa");
+    }
     QCOMPARE(land.Block, before);
     QVERIFY(!editor.Window.Document().IsModified());
+}
+
+void TestSheets::enterReplaces_data() {
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<bool>("inLevel"); // Enter in the level box, else in the species field
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("downs"); // in the completion list, before Enter
+    QTest::addColumn<QString>("replaced");
+    for (const char* sheet : {"Land", "Water"}) {
+        QTest::addRow("%s, level", sheet) << sheet << true << "Mew" << 0 << "Mew";
+        QTest::addRow("%s, species", sheet) << sheet << false << "Mew" << 0 << "Mew";
+    }
+    // A name that the completion list offers more of: the list is open at Enter.
+    QTest::newRow("first offered") << "Land" << false << "lapr" << 0 << "Lapras";
+    QTest::newRow("first of several") << "Land" << false << "pidg" << 0 << "Pidgey";
+    QTest::newRow("highlighted") << "Water" << false << "pidg" << 2 << "Pidgeotto";
+    QTest::newRow("a whole name beside longer ones") << "Land" << false << "mew" << 0 << "Mew";
+}
+
+void TestSheets::enterReplaces() {
+    // Enter in either field runs Replace, with the name the completion list gives.
+    QFETCH(QString, sheet);
+    QFETCH(bool, inLevel);
+    QFETCH(QString, typed);
+    QFETCH(int, downs);
+    QFETCH(QString, replaced);
+    Editor editor(Fixture());
+    PickMap(editor.Window, BothMap);
+    const SheetUi ui(editor.Window, sheet);
+    Control<QTabWidget>(editor.Window, "PkmnControl1")->setCurrentWidget(ui.Page);
+    ClickRow(ui.PkmnBox, 4);
+    const quint8 level = ui.Block.Slot(4).Level;
+    ui.PkmnCombo->setFocus();
+    TypeSpecies(ui.PkmnCombo, typed);
+    for (int i = 0; i < downs; ++i)
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Down);
+    if (inLevel) {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            QTest::keyClick(popup, Qt::Key_Escape);
+        ui.LvlEdit->setFocus();
+        TypeLevel(ui.LvlEdit, 42);
+    }
+    PressEnter(inLevel ? static_cast<QWidget*>(ui.LvlEdit) : ui.PkmnCombo);
+    const EncounterSlot slot{quint8(inLevel ? 42 : level),
+                             SpeciesIds[*FindSpeciesByName(replaced)]};
+    QCOMPARE(ui.Block.Slot(4), slot);
+    QCOMPARE(ui.PkmnBox->item(4)->text(), replaced);
+    QCOMPARE(ui.PkmnCombo->currentText(), replaced);
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(editor.Window.Document().Steps().count(), 1);
+    editor.Window.Save1Click();
+    QCOMPARE(ReadFileBytes(editor.Rom).mid(sheet == "Land" ? 0xD009 : 0xD01E, 2),
+             QByteArray().append(char(slot.Level)).append(char(slot.Species)));
+}
+
+void TestSheets::firstDownSelectsSlot0_data() {
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<bool>("inLevels");
+    QTest::addColumn<QString>("before"); // how the list came to have no selection
+    for (const char* sheet : {"Land", "Water"}) {
+        QTest::addRow("%s species, Tab", sheet) << sheet << false << "tab";
+        QTest::addRow("%s levels, Tab", sheet) << sheet << true << "tab";
+        QTest::addRow("%s species, after a Replace", sheet) << sheet << false << "replace";
+        QTest::addRow("%s levels, selection taken back", sheet) << sheet << true << "ctrl+click";
+    }
+}
+
+void TestSheets::firstDownSelectsSlot0() {
+    QFETCH(QString, sheet);
+    QFETCH(bool, inLevels);
+    QFETCH(QString, before);
+    Editor editor(Fixture());
+    PickMap(editor.Window, BothMap);
+    const SheetUi ui(editor.Window, sheet);
+    Control<QTabWidget>(editor.Window, "PkmnControl1")->setCurrentWidget(ui.Page);
+    QListWidget* list = inLevels ? ui.LvlBox : ui.PkmnBox;
+    QListWidget* other = inLevels ? ui.PkmnBox : ui.LvlBox;
+    if (before == "replace") {
+        ClickRow(list, 5);
+        QTest::mouseClick(ui.ReplaceBtn, Qt::LeftButton);
+    } else if (before == "ctrl+click") {
+        ClickRow(list, 5);
+        ClickRow(list, 5, Qt::ControlModifier);
+    }
+    // The focus comes by the keyboard, which makes row 0 the current row unselected.
+    list->setFocus(Qt::TabFocusReason);
+    QVERIFY(NothingSelected(ui));
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentRow(), 0);
+    QCOMPARE(list->selectedItems(), QList<QListWidgetItem*>{list->item(0)});
+    QCOMPARE(other->selectedItems(), QList<QListWidgetItem*>{other->item(0)});
+    QCOMPARE(ui.PkmnCombo->currentText(), SpeciesName(*FindSpeciesIndex(ui.Block.Slot(0).Species)));
+    QCOMPARE(ui.LvlEdit->value(), int(ui.Block.Slot(0).Level));
+    // The next Down goes on as before.
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentRow(), 1);
+    QCOMPARE(other->currentRow(), 1);
 }
 
 void TestSheets::clickWithNoRowSelected() {
@@ -436,11 +618,13 @@ void TestSheets::rateSliderEdits() {
     const int rate = ui.Block.Rate();
     QTest::keyClick(ui.RateTrack, Qt::Key_Right);
     QCOMPARE(int(ui.Block.Rate()), rate + 1);
-    QCOMPARE(ui.Percent->text(), QString::number(rate + 1) + '%');
+    QCOMPARE(ui.Percent->text(), QString::number(100.0 * (rate + 1) / 256, 'f', 1) + '%');
+    QCOMPARE(ui.RateTrack->toolTip(), QString("Rate %1 of 256").arg(rate + 1));
     QVERIFY(editor.Window.Document().IsModified());
     QTest::keyClick(ui.RateTrack, Qt::Key_Home);
     QCOMPARE(int(ui.Block.Rate()), 1);
-    QCOMPARE(ui.Percent->text(), "1%");
+    QCOMPARE(ui.Percent->text(), "0.4%");
+    QCOMPARE(ui.RateTrack->toolTip(), "Rate 1 of 256");
 }
 
 QTEST_MAIN(TestSheets)

@@ -146,8 +146,8 @@ void TestUndo::editMenu() {
     QVERIFY(entries[2]->isSeparator());
     QCOMPARE(entries[3]->objectName(), "FindSpecies1");
     QCOMPARE(entries[4]->objectName(), "Randomize1");
-    QCOMPARE(Undo(window)->text(), "Undo");
-    QCOMPARE(Redo(window)->text(), "Redo");
+    QCOMPARE(Undo(window)->text(), "&Undo");
+    QCOMPARE(Redo(window)->text(), "&Redo");
     QCOMPARE(Undo(window)->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+Z")});
     QCOMPARE(Redo(window)->shortcuts(),
              (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
@@ -194,7 +194,7 @@ void TestUndo::eachStep() {
     const QByteArray edited = ToBeSaved(window);
     QVERIFY(after != before);
     QVERIFY(edited != editor.Original);
-    QCOMPARE(Undo(window)->text(), "Undo " + text);
+    QCOMPARE(Undo(window)->text(), "&Undo " + text);
     QVERIFY(!Redo(window)->isEnabled());
 
     // Each step is undone by one Undo; the image waits for a commit all the while.
@@ -206,7 +206,7 @@ void TestUndo::eachStep() {
     QCOMPARE(Shown(window, sheet), before);
     QCOMPARE(ToBeSaved(window), editor.Original);
     QVERIFY(!window.Document().IsModified());
-    QCOMPARE(Redo(window)->text(), "Redo " + text);
+    QCOMPARE(Redo(window)->text(), "&Redo " + text);
     QCOMPARE(window.Document().Rom().Data(), editor.Original);
 
     for (int i = 0; i < steps; ++i) {
@@ -236,13 +236,13 @@ void TestUndo::randomizeIsOneStep() {
     const QByteArray drawn = window.Document().Rom().Data();
     const QStringList randomized = Shown(window, "Land");
     QVERIFY(randomized != replaced && drawn != edited);
-    QCOMPARE(Undo(window)->text(), "Undo Randomize");
+    QCOMPARE(Undo(window)->text(), "&Undo Randomize");
 
     Undo(window)->trigger();
     QCOMPARE(window.Document().Rom().Data(), edited);
     QCOMPARE(Shown(window, "Land"), replaced);
     QVERIFY(!window.Document().IsModified());
-    QCOMPARE(Undo(window)->text(), "Undo Replace Route 1 land slot 0");
+    QCOMPARE(Undo(window)->text(), "&Undo Replace Route 1 land slot 0");
     Undo(window)->trigger();
     QCOMPARE(window.Document().Rom().Data(), editor.Original);
     QCOMPARE(Shown(window, "Land"), before);
@@ -294,7 +294,7 @@ void TestUndo::undoAcrossAMapChange() {
         return;
     }
     QCOMPARE(window.Document().Rom().Data(), edited);
-    QCOMPARE(Undo(window)->text(), "Undo Replace Route 1 land slot 2");
+    QCOMPARE(Undo(window)->text(), "&Undo Replace Route 1 land slot 2");
 
     // Route 1 is shown first, with no question, then its step is undone, in the image too.
     Undo(window)->trigger();
@@ -354,7 +354,7 @@ void TestUndo::redoAcrossAMapChange() {
         QCOMPARE(ShownMap(window), int(Route1));
         QCOMPARE(window.Document().CurrentMap().DataOffset, 0xD000);
         QVERIFY(window.Document().IsModified());
-        QCOMPARE(Redo(window)->text(), "Redo Replace Route 2 land slot 3");
+        QCOMPARE(Redo(window)->text(), "&Redo Replace Route 2 land slot 3");
         return;
     }
     QCOMPARE(ShownMap(window), int(Route2));
@@ -654,7 +654,7 @@ void TestUndo::openClearsTheHistory() {
     QCOMPARE(window.Document().RomFileName(), fails ? editor.Rom : other);
     QCOMPARE(Undo(window)->isEnabled(), fails);
     QVERIFY(!Redo(window)->isEnabled());
-    QCOMPARE(Undo(window)->text(), fails ? "Undo Replace Route 1 land slot 2" : "Undo");
+    QCOMPARE(Undo(window)->text(), fails ? "&Undo Replace Route 1 land slot 2" : "&Undo");
     QCOMPARE(window.Document().IsModified(), fails);
     answers.Box(QMessageBox::No);
     window.close();
@@ -725,7 +725,7 @@ void TestUndo::keys() {
     QCOMPARE(field->text(), second);
     QCOMPARE(Shown(window, "Land"), before);
     QVERIFY(!Undo(window)->isEnabled());
-    QCOMPARE(Redo(window)->text(), "Redo Replace Route 1 land slot 2");
+    QCOMPARE(Redo(window)->text(), "&Redo Replace Route 1 land slot 2");
 }
 
 QTEST_MAIN(TestUndo)

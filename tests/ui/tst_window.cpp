@@ -63,6 +63,8 @@ class TestWindow : public QObject {
     void speciesIndexFollowsText_data();
     void speciesIndexFollowsText();
     void menu();
+    void accessKeys_data();
+    void accessKeys();
     void shortcutsWorkOnlyWhileEnabled();
     void emptyEntryDoesNothing();
     void openDialogFilter();
@@ -101,8 +103,9 @@ void TestWindow::captions_data() {
         QTest::addRow("%s offset", sheet) << s + "Offset2"
                                           << "$00";
     }
+    // The menus alone have access keys.
     QTest::newRow("menu") << "File1"
-                          << "File";
+                          << "&File";
 }
 
 void TestWindow::captions() {
@@ -113,7 +116,8 @@ void TestWindow::captions() {
     QVERIFY(object);
     const QString shown = name == "Corvessa" ? window.windowTitle() : Caption(object);
     QCOMPARE(shown, caption);
-    QVERIFY(!shown.contains('&')); // no access keys
+    if (!qobject_cast<QMenu*>(object))
+        QVERIFY(!shown.contains('&')); // no access keys
 }
 
 void TestWindow::initialState_data() {
@@ -377,7 +381,7 @@ void TestWindow::menu() {
     QCOMPARE(top[1]->text(), "&Edit");
     const QList<QAction*> entries = top.first()->menu()->actions();
     const QStringList names{"Open1", "Save1", "N1", "Exit1"};
-    const QStringList texts{"Open...", "Save", "", "Exit"};
+    const QStringList texts{"&Open...", "&Save", "", "E&xit"};
     const QList<QKeySequence> keys{QKeySequence(Qt::CTRL | Qt::Key_O),
                                    QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(),
                                    QKeySequence(Qt::CTRL | Qt::Key_X)};
@@ -389,6 +393,80 @@ void TestWindow::menu() {
         QCOMPARE(entries[i]->shortcut(), keys[i]);
         QCOMPARE(entries[i]->isEnabled(), names[i] != "Save1");
     }
+    QCOMPARE(entries[3]->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_X),
+                                                           QKeySequence(Qt::CTRL | Qt::Key_Q)}));
+}
+
+void TestWindow::accessKeys_data() {
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("entry"); // empty for the menu itself
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("menuKey"); // with Alt, on the window
+    QTest::addColumn<int>("entryKey");
+    QTest::newRow("File > Open") << "File1"
+                                 << "Open1"
+                                 << "&Open..." << int(Qt::Key_F) << int(Qt::Key_O);
+    QTest::newRow("File > Save") << "File1"
+                                 << "Save1"
+                                 << "&Save" << int(Qt::Key_F) << int(Qt::Key_S);
+    QTest::newRow("File > Exit") << "File1"
+                                 << "Exit1"
+                                 << "E&xit" << int(Qt::Key_F) << int(Qt::Key_X);
+    QTest::newRow("Edit > Undo") << "Edit1"
+                                 << "Undo1"
+                                 << "&Undo Rate Route 1 land" << int(Qt::Key_E) << int(Qt::Key_U);
+    QTest::newRow("Edit > Redo") << "Edit1"
+                                 << "Redo1"
+                                 << "&Redo Rate Route 1 land" << int(Qt::Key_E) << int(Qt::Key_R);
+    QTest::newRow("Edit > Find Species") << "Edit1"
+                                         << "FindSpecies1"
+                                         << "&Find Species..." << int(Qt::Key_E) << int(Qt::Key_F);
+    QTest::newRow("Edit > Randomize") << "Edit1"
+                                      << "Randomize1"
+                                      << "Rando&mize..." << int(Qt::Key_E) << int(Qt::Key_M);
+}
+
+void TestWindow::accessKeys() {
+    // Alt and the menu's key open it; the entry's key, unique in its menu, chooses the entry.
+    QFETCH(QString, menu);
+    QFETCH(QString, entry);
+    QFETCH(QString, text);
+    QFETCH(int, menuKey);
+    QFETCH(int, entryKey);
+    RomBuilder rom('R');
+    rom.Pointer(12, 0xD000).Block(0xD000, 25, FullSlots());
+    Editor editor(rom);
+    TCorvessa& window = editor.Window;
+    PickMap(window, 12);
+    auto* rate = Control<QSlider>(window, "LandRateTrack1");
+    QTest::keyClick(rate, Qt::Key_Right); // a step, for Undo
+    if (entry == "Redo1")
+        Control<QAction>(window, "Undo1")->trigger();
+    auto* action = Control<QAction>(window, qPrintable(entry));
+    QCOMPARE(action->text(), text);
+    const QChar key = QChar(entryKey).toLower();
+    for (const QAction* other : Control<QMenu>(window, qPrintable(menu))->actions()) {
+        const qsizetype mark = other->text().indexOf('&');
+        if (other != action && mark >= 0)
+            QVERIFY2(other->text().at(mark + 1).toLower() != key, qPrintable(other->text()));
+    }
+
+    QSignalSpy chosen(action, &QAction::triggered);
+    ModalAnswers answers;
+    // What the entry opens, closed by Esc; Exit's question answered No.
+    if (entry == "Exit1")
+        answers.Box(QMessageBox::No);
+    else
+        answers.Then([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    QApplication::setActiveWindow(&window);
+    rate->setFocus();
+    QTest::keyClick(&window, Qt::Key(menuKey), Qt::AltModifier);
+    QWidget* shown = QApplication::activePopupWidget();
+    QVERIFY(shown);
+    QCOMPARE(shown->objectName(), menu);
+    QTest::keyClick(shown, Qt::Key(entryKey));
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
 }
 
 void TestWindow::shortcutsWorkOnlyWhileEnabled() {
