@@ -5,6 +5,7 @@
 #include "save_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace corvessa {
 
@@ -28,6 +29,16 @@ bool RomFile::IsStandardInput(const QString& fileName) {
     return fileName == QLatin1String("-");
 }
 
+bool RomFile::IsSameFile(const QString& fileName, const QString& other) {
+    const QFileInfo one(fileName);
+    const QFileInfo two(other);
+    if (one.absoluteFilePath() == two.absoluteFilePath())
+        return true;
+    // A file that is not there has no canonical path, and is no other file.
+    const QString canonical = one.canonicalFilePath();
+    return !canonical.isEmpty() && canonical == two.canonicalFilePath();
+}
+
 RomFile::RomFile(const QString& fileName, Lock lock) : Name(fileName) {
     if (lock == Lock::Held) {
         CheckCanWriteBack();
@@ -46,6 +57,24 @@ void RomFile::Overwrite(const RomImage& image) {
     CheckCanWriteBack();
     SaveFileAtomically(Name, image.Data());
     OnDisk = image;
+}
+
+void RomFile::SaveAs(const QString& fileName, const RomImage& image) {
+    if (IsStandardInput(fileName))
+        throw CoreError(QStringLiteral("Unable to create file \"%1\"").arg(fileName), fileName,
+                        QStringLiteral("\"-\" names standard input"));
+    // A lock is taken only on a file that is there: a new one's once it is written.
+    const bool existed = QFileInfo::exists(fileName);
+    std::unique_ptr<RomLock> locked;
+    if (Locked && existed)
+        locked = std::make_unique<RomLock>(fileName);
+    SaveFileAtomically(fileName, image.Data());
+    if (Locked && !existed)
+        locked = std::make_unique<RomLock>(fileName);
+    Name = fileName;
+    OnDisk = image;
+    if (Locked)
+        Locked = std::move(locked);
 }
 
 void RomFile::CheckCanWriteBack() const {

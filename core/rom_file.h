@@ -20,6 +20,8 @@ class RomFile {
 
     // "-": standard input, which can be read but not written back.
     static bool IsStandardInput(const QString& fileName);
+    // Both names lead to one file: the same path, or the same file behind links.
+    static bool IsSameFile(const QString& fileName, const QString& other);
 
     // Reads the whole image from fileName, or from standard input for "-".
     explicit RomFile(const QString& fileName, Lock lock = Lock::None);
@@ -36,6 +38,11 @@ class RomFile {
     void Save(const RomImage& image);
     // The same without the check, once the user has chosen to overwrite a change made meanwhile.
     void Overwrite(const RomImage& image);
+    // Writes image atomically to fileName, replacing whatever is there, and from then on is
+    // that file, its lock included when one is held: the new file's is taken (before the write
+    // when the file is there, else once it is written), and the old one's then let go. A
+    // failure leaves this the file it was.
+    void SaveAs(const QString& fileName, const RomImage& image);
 
   private:
     void CheckCanWriteBack() const;

@@ -125,6 +125,7 @@ TCorvessa::TCorvessa(QWidget* parent)
     KeepExitKey();
     AddRandomizeCommand();
     AddFindCommand();
+    AddHelpCommands();
     setAcceptDrops(true);
 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -174,6 +175,8 @@ void TCorvessa::BindEvents() {
     BindReplaceKeys(Fishing, &TCorvessa::FishingReplaceBtn1Click);
     connect(Form->Open1, &QAction::triggered, this, &TCorvessa::Open1Click);
     connect(Form->Save1, &QAction::triggered, this, &TCorvessa::Save1Click);
+    connect(Form->SaveAs1, &QAction::triggered, this, &TCorvessa::SaveAs1Click);
+    connect(Form->Reload1, &QAction::triggered, this, &TCorvessa::Reload1Click);
     connect(Form->Exit1, &QAction::triggered, this, &TCorvessa::Exit1Click);
 }
 

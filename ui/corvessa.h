@@ -33,10 +33,13 @@ class TCorvessa : public QMainWindow {
     bool IsDataLoaded() const { return DataLoaded; }
     const RomDocument& Document() const { return Doc; }
 
+    // What the user chooses when the file has changed on disk since it was read or written.
+    enum class ChangedOnDisk { Overwrite, Reload, Cancel };
+
     // "Save changes?" and the overwrite question are answered by these when they are set,
     // so that a test can answer without a box; unset, the real boxes ask.
     using SaveChangesAnswer = std::function<QMessageBox::StandardButton()>;
-    using OverwriteAnswer = std::function<bool()>;
+    using OverwriteAnswer = std::function<ChangedOnDisk()>;
     void AnswerSaveChangesWith(SaveChangesAnswer answer) {
         SaveChangesAnswerer = std::move(answer);
     }
@@ -45,6 +48,8 @@ class TCorvessa : public QMainWindow {
   public slots:
     void Open1Click();
     void Save1Click();
+    void SaveAs1Click();
+    void Reload1Click();
     void Exit1Click();
     void MapCombo1Change();
     void LandPkmnBox1Click();
@@ -62,6 +67,7 @@ class TCorvessa : public QMainWindow {
     void Undo1Click();
     void Redo1Click();
     void FindSpecies1Click();
+    void About1Click();
 
   protected:
     // Every way of closing the window passes the unsaved-changes check.
@@ -87,6 +93,7 @@ class TCorvessa : public QMainWindow {
     void AddFindCommand();
     // The sheet whose tab is the current one.
     EncounterSheet& ShownSheet();
+    void AddHelpCommands();
     // Shows place's map as a pick in the map drop-down does, then its sheet and first slot.
     void ShowPlace(const corvessa::SpeciesPlace& place);
     // A .gb or .gbc file dropped anywhere on the window opens as File > Open opens it.
@@ -98,12 +105,19 @@ class TCorvessa : public QMainWindow {
     QMessageBox::StandardButton AskSaveChanges();
     // False when the user cancels; throws when saving fails.
     bool SettleUnsavedChanges();
-    // False when the user keeps a file another program changed; throws when saving fails.
+    // False when the user keeps a file another program changed, or reloads it; throws when
+    // saving fails.
     bool SaveRom();
-    bool AskOverwrite();
+    bool SaveRomAs(const QString& fileName);
+    bool SaveAnsweringChanges(const std::function<bool(const std::function<bool()>&)>& save);
+    ChangedOnDisk AskOverwrite();
+    // Reads the open file again, showing the same map; a failure changes nothing.
+    void ReloadRom();
     // What the window redraws when the document tells it.
     void BindDocument();
     void RomLoaded();
+    // The file's name in the title, with Qt's mark while there are unsaved edits.
+    void ShowFileInTitle();
     void RateChanged(RomDocument::Table table);
     void SlotsChanged(RomDocument::Table table);
     // After Undo or Redo: the step's sheet, its slot picked.

@@ -2,8 +2,15 @@
 
 #include "ui_Main.h"
 
+#include <QFileInfo>
+
 void TCorvessa::BindDocument() {
     connect(&Doc, &RomDocument::Loaded, this, &TCorvessa::RomLoaded);
+    connect(&Doc, &RomDocument::FileNameChanged, this,
+            [this] { RunHandler([this] { ShowFileInTitle(); }); });
+    // The stack's clean state is the file's content: its change moves the modified mark.
+    connect(&Doc.Steps(), &QUndoStack::cleanChanged, this,
+            [this] { RunHandler([this] { ShowFileInTitle(); }); });
     // No error may cross a signal's frame: each redraw runs as a handler does.
     connect(&Doc, &RomDocument::MapShown, this, [this] { RunHandler([this] { LoadPkmn(); }); });
     connect(&Doc, &RomDocument::RateChanged, this, &TCorvessa::RateChanged);
@@ -14,12 +21,27 @@ void TCorvessa::BindDocument() {
 void TCorvessa::RomLoaded() {
     RunHandler([this] {
         Form->Save1->setEnabled(true);
+        Form->SaveAs1->setEnabled(true);
+        Form->Reload1->setEnabled(true);
         Randomize1->setEnabled(true);
         FindSpecies1->setEnabled(true);
         Form->MapCombo1->setEnabled(true);
         Form->Gload->setText(GameLabel(Doc.Rom()));
         Form->Gload->adjustSize();
+        ShowFileInTitle();
     });
+}
+
+void TCorvessa::ShowFileInTitle() {
+    const QString fileName = Doc.RomFileName();
+    setWindowFilePath(fileName);
+    // Spelt out rather than left to the platform, which would add the program's name only
+    // where the application names itself, and with its own dash.
+    setWindowTitle(
+        fileName.isEmpty()
+            ? QStringLiteral("Corvessa")
+            : QStringLiteral("%1[*] \u2014 Corvessa").arg(QFileInfo(fileName).fileName()));
+    setWindowModified(Doc.HasUnsavedSteps());
 }
 
 void TCorvessa::RateChanged(RomDocument::Table table) {

@@ -1,6 +1,7 @@
 #include "corvessa.h"
 
 #include "open_rom_dialog.h"
+#include "save_rom_dialog.h"
 #include "ui_Main.h"
 
 #include <QCloseEvent>
@@ -29,6 +30,25 @@ void TCorvessa::OpenRomFile(const QString& fileName) {
 
 void TCorvessa::Save1Click() {
     RunHandler([this] { SaveRom(); });
+}
+
+void TCorvessa::SaveAs1Click() {
+    RunHandler([this] {
+        const std::optional<QString> fileName = AskSaveRomFileName(this, Doc.RomFileName());
+        if (fileName)
+            SaveRomAs(*fileName);
+    });
+}
+
+void TCorvessa::Reload1Click() {
+    RunHandler([this] {
+        if (SettleUnsavedChanges())
+            ReloadRom();
+    });
+}
+
+void TCorvessa::ReloadRom() {
+    OpenRomFile(Doc.RomFileName());
 }
 
 void TCorvessa::Exit1Click() {
@@ -81,5 +101,26 @@ bool TCorvessa::SettleUnsavedChanges() {
 }
 
 bool TCorvessa::SaveRom() {
-    return Doc.Save([this] { return AskOverwrite(); });
+    return SaveAnsweringChanges(
+        [this](const std::function<bool()>& mayOverwrite) { return Doc.Save(mayOverwrite); });
+}
+
+bool TCorvessa::SaveRomAs(const QString& fileName) {
+    return SaveAnsweringChanges([this, &fileName](const std::function<bool()>& mayOverwrite) {
+        return Doc.SaveAs(fileName, mayOverwrite);
+    });
+}
+
+bool TCorvessa::SaveAnsweringChanges(
+    const std::function<bool(const std::function<bool()>&)>& save) {
+    bool reload = false;
+    const bool saved = save([this, &reload] {
+        const ChangedOnDisk answer = AskOverwrite();
+        reload = answer == ChangedOnDisk::Reload;
+        return answer == ChangedOnDisk::Overwrite;
+    });
+    // Reload takes the other program's change over the edits, once nothing was written.
+    if (reload)
+        ReloadRom();
+    return saved;
 }

@@ -27,15 +27,23 @@ void KeepToQtsOwnDialog() {
 
 } // namespace
 
-std::optional<QString> AskRomFileName(QWidget* window) {
+void BeforeRomDialog() {
     KeepNoDialogState();
     KeepToQtsOwnDialog();
+}
+
+void SetUpRomDialog(QFileDialog& dialog) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // Qt takes the patterns from the last parentheses, split at spaces, and hides them.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilter(QStringLiteral("Gameboy Roms (*.gb,*.gbc) (*.gb *.gbc)"));
+}
+
+std::optional<QString> AskRomFileName(QWidget* window) {
+    BeforeRomDialog();
     const auto dialog = std::make_unique<QFileDialog>(window);
     dialog->setObjectName(QStringLiteral("OpenRomDialog1"));
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    // Qt takes the patterns from the last parentheses, split at spaces, and hides them.
-    dialog->setOption(QFileDialog::HideNameFilterDetails);
-    dialog->setNameFilter(QStringLiteral("Gameboy Roms (*.gb,*.gbc) (*.gb *.gbc)"));
+    SetUpRomDialog(*dialog);
     if (dialog->exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog->selectedFiles().value(0);

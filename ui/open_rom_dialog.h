@@ -3,9 +3,15 @@
 #include <QString>
 #include <optional>
 
+class QFileDialog;
 class QWidget;
 
 // Shows the modal open dialog over window: the chosen file name, or none when cancelled.
 // Each call makes a dialog of its own and destroys it before returning, so nothing of it
 // (its name-completion pop-up above all) outlives the Open that showed it.
 std::optional<QString> AskRomFileName(QWidget* window);
+
+// What the open and the save dialogs share: Qt's own dialog, which keeps no settings, and the
+// filter of ROM files. BeforeRomDialog comes before the dialog is made, SetUpRomDialog after.
+void BeforeRomDialog();
+void SetUpRomDialog(QFileDialog& dialog);

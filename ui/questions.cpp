@@ -11,7 +11,7 @@ QMessageBox::StandardButton TCorvessa::AskSaveChanges() {
                                  QMessageBox::Yes);
 }
 
-bool TCorvessa::AskOverwrite() {
+TCorvessa::ChangedOnDisk TCorvessa::AskOverwrite() {
     if (OverwriteAnswerer)
         return OverwriteAnswerer();
     QMessageBox box(
@@ -20,9 +20,12 @@ bool TCorvessa::AskOverwrite() {
         QMessageBox::Cancel, this);
     const QPushButton* overwrite =
         box.addButton(QStringLiteral("Overwrite"), QMessageBox::AcceptRole);
-    // Losing the other change takes a deliberate click: Enter and Esc keep it.
+    const QPushButton* reload = box.addButton(QStringLiteral("Reload"), QMessageBox::ResetRole);
+    // Losing either side's change takes a deliberate click: Enter and Esc keep both.
     box.setDefaultButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
     box.exec();
-    return box.clickedButton() == overwrite;
+    if (box.clickedButton() == overwrite)
+        return ChangedOnDisk::Overwrite;
+    return box.clickedButton() == reload ? ChangedOnDisk::Reload : ChangedOnDisk::Cancel;
 }

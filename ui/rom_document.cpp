@@ -72,6 +72,18 @@ bool RomDocument::Save(const std::function<bool()>& mayOverwrite) {
     return true;
 }
 
+bool RomDocument::SaveAs(const QString& fileName, const std::function<bool()>& mayOverwrite) {
+    if (corvessa::RomFile::IsSameFile(fileName, FileName))
+        return Save(mayOverwrite);
+    Map.SaveWithFishing(Image);
+    WriteRomFileAs(fileName);
+    FileName = fileName;
+    History.setClean();
+    ShownAt = History.index();
+    emit FileNameChanged();
+    return true;
+}
+
 void RomDocument::ShowMap(quint8 map, ShownSteps steps) {
     if (IsModified()) {
         if (steps == ShownSteps::Commit)

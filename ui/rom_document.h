@@ -36,6 +36,11 @@ class RomDocument : public QObject {
     // says so, and returns false when it does not. Throws when writing fails; the commit
     // stays in the image then.
     bool Save(const std::function<bool()>& mayOverwrite);
+    // Save to fileName, after which the document edits that file, with the tables where they
+    // were found in this one. The open file's own name is a plain Save; any other file is
+    // replaced, whatever it holds. Throws when writing fails, and then still edits the file
+    // it did.
+    bool SaveAs(const QString& fileName, const std::function<bool()>& mayOverwrite);
 
     // Shows map, read from the image. The shown map's steps, if any, are first committed
     // into the image, or dropped from it and from the history as far as they are neither
@@ -75,6 +80,8 @@ class RomDocument : public QObject {
   signals:
     // A file was read: a new image, no map of it shown yet.
     void Loaded();
+    // The document now edits another file, the image it holds unchanged.
+    void FileNameChanged();
     // The shown map's tables were read: every sheet shows anew.
     void MapShown();
     // A step changed a table's rate, or its slots.
@@ -91,6 +98,7 @@ class RomDocument : public QObject {
     // The one place that reads and writes the file.
     void ReadRomFile(const QString& fileName);
     bool WriteRomFile(const std::function<bool()>& mayOverwrite);
+    void WriteRomFileAs(const QString& fileName);
 
     // Reads the shown map again; its tables then hold what the image holds.
     void ReadShownMap();

@@ -33,3 +33,9 @@ bool RomDocument::WriteRomFile(const std::function<bool()>& mayOverwrite) {
     }
     return true;
 }
+
+void RomDocument::WriteRomFileAs(const QString& fileName) {
+    if (!File)
+        throw corvessa::CoreError(QStringLiteral("Unable to create file \"%1\"").arg(fileName));
+    File->SaveAs(fileName, Image);
+}

@@ -12,6 +12,8 @@
 
 using namespace corvessa;
 
+Q_DECLARE_METATYPE(corvessa::RomFile::Lock)
+
 // A ROM file as every program of ours opens, locks and writes it back.
 class TestRomFile : public QObject {
     Q_OBJECT
@@ -22,6 +24,9 @@ class TestRomFile : public QObject {
     void changedOnDiskIsNotOverwritten();
     void standardInputIsReadButNotWrittenBack();
     void lockIsHeldUntilTheEnd();
+    void saveAsGoesOnWithTheNewFile_data();
+    void saveAsGoesOnWithTheNewFile();
+    void sameFile();
     void failuresNameFileAndReason_data();
     void failuresNameFileAndReason();
 
@@ -141,6 +146,60 @@ void TestRomFile::lockIsHeldUntilTheEnd() {
     QVERIFY(other.tryLock(0));
     other.unlock();
     QCOMPARE(Entries(), QStringList{"red.gb"});
+}
+
+void TestRomFile::saveAsGoesOnWithTheNewFile_data() {
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<RomFile::Lock>("lock");
+    QTest::newRow("new file") << false << RomFile::Lock::None;
+    QTest::newRow("new file, locked") << false << RomFile::Lock::Held;
+    QTest::newRow("over another file") << true << RomFile::Lock::None;
+    QTest::newRow("over another file, locked") << true << RomFile::Lock::Held;
+}
+
+// The copy is written whole, the original stays, and the next save checks the copy.
+void TestRomFile::saveAsGoesOnWithTheNewFile() {
+    QFETCH(bool, existing);
+    QFETCH(RomFile::Lock, lock);
+    const QString copy = Dir->filePath("copy.gb");
+    if (existing)
+        QVERIFY(WriteFileBytes(copy, QByteArray(0x9000, 'x')));
+    QLockFile oldLock(Name + ".lock");
+    QLockFile newLock(copy + ".lock");
+    {
+        RomFile rom(Name, lock);
+        const RomImage edited = Edited(rom.Image(), 30);
+        rom.SaveAs(copy, edited);
+        QCOMPARE(rom.FileName(), copy);
+        QCOMPARE(rom.BytesOnDisk(), edited.Data());
+        QCOMPARE(ReadFileBytes(copy), edited.Data());
+        QCOMPARE(ReadFileBytes(Name), Original);
+        // The lock went with the file.
+        QVERIFY(oldLock.tryLock(0));
+        oldLock.unlock();
+        QCOMPARE(newLock.tryLock(0), lock == RomFile::Lock::None);
+        newLock.unlock();
+
+        QByteArray meanwhile = edited.Data();
+        meanwhile[0xD240] = char(11);
+        QVERIFY(WriteFileBytes(copy, meanwhile));
+        QVERIFY_THROWS_EXCEPTION(FileChangedError, rom.Save(Edited(edited, 31)));
+        QCOMPARE(ReadFileBytes(copy), meanwhile);
+        QCOMPARE(ReadFileBytes(Name), Original);
+    }
+    QCOMPARE(Entries(), QStringList({"copy.gb", "red.gb"}));
+}
+
+void TestRomFile::sameFile() {
+    const QString link = Dir->filePath("link.gb");
+    QVERIFY(QFile::link(Name, link));
+    QVERIFY(RomFile::IsSameFile(Name, Name));
+    QVERIFY(RomFile::IsSameFile(link, Name));
+    QVERIFY(RomFile::IsSameFile(Dir->filePath("./red.gb"), Name));
+    QVERIFY(!RomFile::IsSameFile(Dir->filePath("copy.gb"), Name));
+    // Two names of files that are not there are two files.
+    QVERIFY(!RomFile::IsSameFile(Dir->filePath("a.gb"), Dir->filePath("b.gb")));
+    QVERIFY(RomFile::IsSameFile(Dir->filePath("a.gb"), Dir->filePath("a.gb")));
 }
 
 void TestRomFile::failuresNameFileAndReason_data() {

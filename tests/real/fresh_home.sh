@@ -2,11 +2,15 @@
 # The real program on a fresh HOME, driven by real keys as a user would: File > Open with a
 # typed name and Enter, Ctrl+S at once, File > Open cancelled, then Ctrl+X. Each key must do
 # its work at the first press, the program must end, and HOME must still be empty.
-# Runs on an X server with a window manager: with-x-server.sh fresh_home.sh CORVESSA
+# Runs on an X server with a window manager and a session bus, as a desktop session has them:
+# with-x-server.sh dbus-run-session -- fresh_home.sh CORVESSA
 set -euo pipefail
 program=$1
 name=fresh_home.sh
 . "$(dirname "$0")/session.sh"
+[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || fail "no session bus: run it inside dbus-run-session"
+# What the bus starts for the program sees the fresh HOME too.
+dbus-update-activation-environment HOME XDG_RUNTIME_DIR
 mkdir "$work/roms"
 rom=$work/roms/red.gb
 make_rom "$rom"

@@ -37,11 +37,11 @@ make_rom() {
 }
 
 # Runs a command in the background as the program and waits for its window to be active;
-# sets pid and window.
+# sets pid and window. A file given at start names the title ("red.gb — Corvessa") at once.
 start_window() {
     "$@" &
     pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name '^Corvessa$' |
+    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name 'Corvessa$' |
         head -n1) || fail "the window never showed"
     wait_for '[ "$(active)" = "$window" ]' "the window to be active"
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program given a file on its command line, as the desktop entry's "Exec=corvessa %f"
-# starts it: a good file opens (Ctrl+S then saves it), options and a second file are ignored;
-# a file that cannot be read shows the error box over the window, which Enter closes, and the
-# window goes on with no file.
+# starts it: a good file opens, named in the title (Ctrl+S then saves it), options and a second
+# file are ignored; a file that cannot be read shows the error box over the window, which Enter
+# closes, and the window goes on with no file.
 # Runs on an X server with a window manager: with-x-server.sh start_file.sh CORVESSA
 set -euo pipefail
 program=$1
@@ -12,6 +12,8 @@ rom=$work/red.gb
 make_rom "$rom"
 
 start_window "$program" --no-such-option "$rom" "$work/second.gb"
+# The window manager shows the file's name, with no modified mark.
+wait_for '[ "$(xdotool getwindowname "$window")" = "red.gb — Corvessa" ]' "the file in the title"
 inode=$(stat -c %i "$rom")
 xdotool key ctrl+s
 wait_for '[ "$(stat -c %i "$rom")" != "$inode" ]' "Ctrl+S to save the file given at start"

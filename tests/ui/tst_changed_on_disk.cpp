@@ -1,6 +1,6 @@
 // A ROM that another program changed after it was opened: every way that writes it asks first,
-// and only Overwrite replaces it; a file touched with the same bytes, or deleted, is written
-// without a question.
+// only Overwrite replaces it, and Reload reads it again instead; a file touched with the same
+// bytes, or deleted, is written without a question.
 #include "species_table.h"
 #include "window_driver.h"
 
@@ -57,7 +57,7 @@ bool Touch(const QString& fileName, const QByteArray& bytes) {
 }
 
 enum class Disk { Changed, Touched, Deleted };
-enum class Answer { None, Overwrite, Cancel, Esc, Enter };
+enum class Answer { None, Overwrite, Reload, Cancel, Esc, Enter };
 
 struct OverwriteBox {
     bool Shown = false;
@@ -83,8 +83,10 @@ ModalAnswers::Answer AnswerOverwrite(Answer answer, OverwriteBox* seen) {
         seen->Escape = box->escapeButton() ? box->escapeButton()->text() : QString();
         switch (answer) {
         case Answer::Overwrite:
+        case Answer::Reload:
             for (QAbstractButton* button : box->buttons())
-                if (button->text() == QLatin1String("Overwrite"))
+                if (button->text() ==
+                    QLatin1String(answer == Answer::Overwrite ? "Overwrite" : "Reload"))
                     button->click();
             break;
         case Answer::Cancel:
@@ -130,6 +132,7 @@ void TestChangedOnDisk::everyWayThatWrites_data() {
                                                 {"Yes at the close box", Way::CloseBox},
                                                 {"Yes at Open", Way::Open}};
     const std::pair<const char*, Answer> answers[] = {{"Overwrite", Answer::Overwrite},
+                                                      {"Reload", Answer::Reload},
                                                       {"Cancel", Answer::Cancel},
                                                       {"Esc", Answer::Esc},
                                                       {"Enter", Answer::Enter}};
@@ -169,6 +172,8 @@ void TestChangedOnDisk::everyWayThatWrites() {
 
     const bool asks = disk == Disk::Changed && way != Way::MapChange;
     const bool written = way != Way::MapChange && (!asks || answer == Answer::Overwrite);
+    // Reload drops the edits for what the other program wrote, and the way goes no further.
+    const bool reloaded = asks && answer == Answer::Reload;
     ModalAnswers answers;
     if (way != Way::Save)
         answers.Box(QMessageBox::Yes);
@@ -185,7 +190,7 @@ void TestChangedOnDisk::everyWayThatWrites() {
     if (asks) {
         QCOMPARE(box.Title, "Corvessa");
         QCOMPARE(box.Text, OverwriteText);
-        QCOMPARE(box.Buttons, QStringList({"Cancel", "Overwrite"}));
+        QCOMPARE(box.Buttons, QStringList({"Cancel", "Overwrite", "Reload"}));
         QCOMPARE(box.Default, "Cancel");
         QCOMPARE(box.Escape, "Cancel");
     }
@@ -199,9 +204,10 @@ void TestChangedOnDisk::everyWayThatWrites() {
 
     // Kept: the edit stays in the window, which stays open, and Open stops before its dialog.
     const bool goesOn = way == Way::MapChange || written;
+    const bool unsaved = !written && !reloaded;
     switch (way) {
     case Way::Save:
-        QCOMPARE(window.Document().IsModified(), !written);
+        QCOMPARE(window.Document().IsModified(), unsaved);
         break;
     case Way::MapChange:
         QCOMPARE(window.Document().Rom().Data(), edited);
@@ -210,15 +216,21 @@ void TestChangedOnDisk::everyWayThatWrites() {
     case Way::Exit:
     case Way::CloseBox:
         QCOMPARE(window.isVisible(), !goesOn);
-        QCOMPARE(window.Document().IsModified(), !written);
+        QCOMPARE(window.Document().IsModified(), unsaved);
         break;
     case Way::Open:
         QCOMPARE(window.Document().RomFileName(), goesOn ? other : editor.Rom);
-        QCOMPARE(window.Document().IsModified(), !goesOn);
+        QCOMPARE(window.Document().IsModified(), !goesOn && unsaved);
         break;
     }
-    if (!goesOn)
+    if (reloaded) {
+        QCOMPARE(window.Document().Rom().Data(), theirs);
+        QVERIFY(!window.Document().HasUnsavedSteps());
+        QCOMPARE(window.Document().CurrentMap().DataOffset, EditedOffset);
+        QVERIFY(SheetUi(window, "Land").PkmnBox->item(0)->text() != "Mew");
+    } else if (!goesOn) {
         QCOMPARE(SheetUi(window, "Land").PkmnBox->item(0)->text(), "Mew");
+    }
 }
 
 void TestChangedOnDisk::theLastWriteIsWhatCounts() {

@@ -131,7 +131,7 @@ void TestDropOpen::dropOpens() {
     QCOMPARE(window.Document().Rom().Data(),
              ReadFileBytes(editor.Folder.filePath(loaded == "open.gb" ? "open.gb" : "other.gb")));
     QVERIFY(!land.PkmnCombo->currentText().contains("other")); // no name dropped into it
-    QCOMPARE(window.windowTitle(), "Corvessa");
+    QCOMPARE(window.windowTitle(), loaded + QStringLiteral("[*] \u2014 Corvessa"));
     // Yes saved the edit into open.gb before the other file opened.
     const QByteArray saved = ReadFileBytes(editor.Folder.filePath("open.gb"));
     QCOMPARE(saved[0xD001] == char(77), answer == QMessageBox::Yes);

@@ -213,7 +213,8 @@ void TestFindSpecies::listsEveryTable() {
     // Finding changes nothing: the edit is still the shown map's, not the image's.
     QCOMPARE(editor.Window.Document().Rom().Data(), before);
     QCOMPARE(editor.Window.Document().IsModified(), edit);
-    QCOMPARE(editor.Window.windowTitle(), "Corvessa");
+    QCOMPARE(editor.Window.windowTitle(), QStringLiteral("fixture.gb[*] \u2014 Corvessa"));
+    QCOMPARE(editor.Window.isWindowModified(), edit);
 }
 
 void TestFindSpecies::activatingARow_data() {

@@ -75,6 +75,7 @@ class TestRomDocument : public QObject {
     void saveWhenChangedOnDisk_data();
     void saveWhenChangedOnDisk();
     void failedLoadChangesNothing();
+    void saveAs();
 };
 
 void TestRomDocument::showMap() {
@@ -510,6 +511,34 @@ void TestRomDocument::failedLoadChangesNothing() {
     QCOMPARE(doc.RomFileName(), other);
     QCOMPARE(doc.Steps().count(), 0);
     QVERIFY(!doc.IsModified());
+}
+
+void TestRomDocument::saveAs() {
+    // The document goes on with the copy; the file it came from stays as it was.
+    Opened opened;
+    RomDocument& doc = opened.Doc;
+    doc.ShowMap(Route1, Steps::Commit);
+    doc.ReplaceSlot(Table::Land, 0, Mew77);
+    const QString copy = opened.Folder.filePath("copy.gb");
+    QSignalSpy renamed(&doc, &RomDocument::FileNameChanged);
+    QVERIFY(doc.SaveAs(copy, NotAsked));
+    QCOMPARE(renamed.count(), 1);
+    QCOMPARE(doc.RomFileName(), copy);
+    QVERIFY(!doc.HasUnsavedSteps() && !doc.IsModified());
+    QCOMPARE(Differing(ReadFileBytes(copy), opened.Original), QList<qint32>({0xD001, 0xD002}));
+    QCOMPARE(ReadFileBytes(opened.Rom), opened.Original);
+
+    // Its own name, however spelt, is a plain Save with its check.
+    QByteArray theirs = ReadFileBytes(copy);
+    theirs[0x4000] = char(1);
+    QVERIFY(WriteFileBytes(copy, theirs));
+    doc.ReplaceSlot(Table::Land, 1, Mew77);
+    int asked = 0;
+    QVERIFY(!doc.SaveAs(opened.Folder.filePath("./copy.gb"), [&asked] { return ++asked, false; }));
+    QCOMPARE(asked, 1);
+    QCOMPARE(renamed.count(), 1);
+    QCOMPARE(ReadFileBytes(copy), theirs);
+    QVERIFY(doc.HasUnsavedSteps());
 }
 
 QTEST_GUILESS_MAIN(TestRomDocument)

@@ -65,6 +65,7 @@ class TestWindow : public QObject {
     void menu();
     void accessKeys_data();
     void accessKeys();
+    void aboutBox();
     void shortcutsWorkOnlyWhileEnabled();
     void emptyEntryDoesNothing();
     void openDialogFilter();
@@ -374,27 +375,39 @@ void TestWindow::menu() {
     TCorvessa window;
     QCOMPARE(window.menuBar()->objectName(), "MainMenu1");
     const QList<QAction*> top = window.menuBar()->actions();
-    // File, then Edit with Randomize...
-    QCOMPARE(top.size(), 2);
+    // File, then Edit with Randomize..., then Help
+    QCOMPARE(top.size(), 3);
     QCOMPARE(top.first()->menu()->objectName(), "File1");
     QCOMPARE(top[1]->menu()->objectName(), "Edit1");
     QCOMPARE(top[1]->text(), "&Edit");
+    QCOMPARE(top[2]->menu()->objectName(), "Help1");
+    QCOMPARE(top[2]->text(), "&Help");
     const QList<QAction*> entries = top.first()->menu()->actions();
-    const QStringList names{"Open1", "Save1", "N1", "Exit1"};
-    const QStringList texts{"&Open...", "&Save", "", "E&xit"};
+    const QStringList names{"Open1", "Save1", "SaveAs1", "Reload1", "N1", "Exit1"};
+    const QStringList texts{"&Open...", "&Save", "Save &As...", "&Reload", "", "E&xit"};
     const QList<QKeySequence> keys{QKeySequence(Qt::CTRL | Qt::Key_O),
-                                   QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(),
+                                   QKeySequence(Qt::CTRL | Qt::Key_S),
+                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                                   QKeySequence(),
+                                   QKeySequence(),
                                    QKeySequence(Qt::CTRL | Qt::Key_X)};
-    QCOMPARE(entries.size(), 4);
-    for (int i = 0; i < 4; ++i) {
+    // What needs an open file waits for one.
+    const QStringList withFile{"Save1", "SaveAs1", "Reload1"};
+    QCOMPARE(entries.size(), names.size());
+    for (int i = 0; i < names.size(); ++i) {
         QCOMPARE(entries[i]->objectName(), names[i]);
         QCOMPARE(entries[i]->text(), texts[i]);
         QVERIFY(!entries[i]->isSeparator());
         QCOMPARE(entries[i]->shortcut(), keys[i]);
-        QCOMPARE(entries[i]->isEnabled(), names[i] != "Save1");
+        QCOMPARE(entries[i]->isEnabled(), !withFile.contains(names[i]));
     }
-    QCOMPARE(entries[3]->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_X),
+    QCOMPARE(entries[5]->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_X),
                                                            QKeySequence(Qt::CTRL | Qt::Key_Q)}));
+    const QList<QAction*> help = top[2]->menu()->actions();
+    QCOMPARE(help.size(), 1);
+    QCOMPARE(help.first()->objectName(), "About1");
+    QCOMPARE(help.first()->text(), "&About Corvessa");
+    QVERIFY(help.first()->isEnabled());
 }
 
 void TestWindow::accessKeys_data() {
@@ -467,6 +480,32 @@ void TestWindow::accessKeys() {
     QTest::keyClick(shown, Qt::Key(entryKey));
     QCOMPARE(chosen.size(), 1);
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
+}
+
+void TestWindow::aboutBox() {
+    TCorvessa window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ModalAnswers answers;
+    BoxSeen seen;
+    bool followsLinks = false;
+    answers.Then([&followsLinks](QWidget* modal) {
+        auto* label = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label);
+        followsLinks = label->openExternalLinks();
+    });
+    // The same box again, answered with its button.
+    answers.Box(QMessageBox::Ok, &seen);
+    Control<QAction>(window, "About1")->trigger();
+    Control<QAction>(window, "About1")->trigger();
+    QCOMPARE(answers.Pending(), 0);
+    QCOMPARE(seen.Title, "About Corvessa");
+    QVERIFY2(seen.Text.contains(QStringLiteral("Corvessa " CORVESSA_VERSION)),
+             qPrintable(seen.Text));
+    QVERIFY(seen.Text.contains("GNU General Public License, version 3"));
+    QVERIFY(seen.Text.contains("GPL-3.0-or-later"));
+    QVERIFY(seen.Text.contains("<a href=\"man:corvessa(1)\">corvessa(1)</a>"));
+    QVERIFY(followsLinks);
 }
 
 void TestWindow::shortcutsWorkOnlyWhileEnabled() {

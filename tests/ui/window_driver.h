@@ -120,7 +120,7 @@ class QuestionAnswers {
         });
         window.AnswerOverwriteWith([this] {
             ++OverwriteAsked;
-            return Next(OverwriteQueue, false);
+            return Next(OverwriteQueue, TCorvessa::ChangedOnDisk::Cancel);
         });
     }
     ~QuestionAnswers() {
@@ -131,7 +131,10 @@ class QuestionAnswers {
     QuestionAnswers& operator=(const QuestionAnswers&) = delete;
 
     void SaveChanges(QMessageBox::StandardButton answer) { SaveChangesQueue.push_back(answer); }
-    void Overwrite(bool answer) { OverwriteQueue.push_back(answer); }
+    void Overwrite(bool answer) {
+        OnDisk(answer ? TCorvessa::ChangedOnDisk::Overwrite : TCorvessa::ChangedOnDisk::Cancel);
+    }
+    void OnDisk(TCorvessa::ChangedOnDisk answer) { OverwriteQueue.push_back(answer); }
     // Answers given that no question came for.
     int Pending() const { return int(SaveChangesQueue.size() + OverwriteQueue.size()); }
 
@@ -152,7 +155,7 @@ class QuestionAnswers {
 
     TCorvessa& Window;
     std::vector<QMessageBox::StandardButton> SaveChangesQueue;
-    std::vector<bool> OverwriteQueue;
+    std::vector<TCorvessa::ChangedOnDisk> OverwriteQueue;
 };
 
 // The user opens the map drop-down's list and picks entry index with the Return key.
