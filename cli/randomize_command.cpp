@@ -177,10 +177,7 @@ void RunRandomize(const QCommandLineParser& parser, const RandomizeOptions& opti
         rom.Save(result.Image);
     else
         SaveFileAtomically(target, result.Image.Data());
-    out << summary
-        << QStringLiteral("changed %1, written to \"%2\"\n")
-               .arg(ByteCountText(result.ChangedBytes))
-               .arg(target);
+    out << RunSummary(result) << QStringLiteral(", written to \"%1\"\n").arg(target);
 }
 
 } // namespace

@@ -8,6 +8,7 @@ void TCorvessa::BindDocument() {
     connect(&Doc, &RomDocument::MapShown, this, [this] { RunHandler([this] { LoadPkmn(); }); });
     connect(&Doc, &RomDocument::RateChanged, this, &TCorvessa::RateChanged);
     connect(&Doc, &RomDocument::SlotsChanged, this, &TCorvessa::SlotsChanged);
+    connect(&Doc, &RomDocument::RodChanged, this, &TCorvessa::RodChanged);
 }
 
 void TCorvessa::RomLoaded() {
@@ -29,5 +30,17 @@ void TCorvessa::SlotsChanged(RomDocument::Table table) {
     RunHandler([this, table] {
         SheetOf(table).ShowEditedRate();
         UpdatePkmn();
+    });
+}
+
+void TCorvessa::RodChanged(RomDocument::Table table, int slot) {
+    RunHandler([this, table, slot] {
+        GoodRod.FillLists();
+        OldRod.FillLists();
+        // The step's entry is shown selected, on the sheet that holds it, where it is shown.
+        if (!Doc.CurrentMap().FishingPresent())
+            return;
+        Fishing.Activate();
+        SheetOf(table).Controls.PkmnBox->setCurrentRow(slot);
     });
 }

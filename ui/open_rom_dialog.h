@@ -9,3 +9,7 @@ class QWidget;
 // Each call makes a dialog of its own and destroys it before returning, so nothing of it
 // (its name-completion pop-up above all) outlives the Open that showed it.
 std::optional<QString> AskRomFileName(QWidget* window);
+
+// The name to save a spoiler log under, from Qt's own save dialog, which asks before
+// replacing a file; none when the user cancels. suggested is the name it starts with.
+std::optional<QString> AskLogFileName(QWidget* window, const QString& suggested);
