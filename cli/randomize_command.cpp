@@ -164,9 +164,8 @@ void RunRandomize(const QCommandLineParser& parser, const RandomizeOptions& opti
     // The caller reports the failed standard output and exits 2.
     if (out.status() != QTextStream::Ok)
         return;
-    const QString summary = QStringLiteral("Randomized %1 tables: ").arg(result.Tables.size());
     if (dryRun) {
-        out << summary
+        out << QStringLiteral("Randomized %1 tables: ").arg(result.Tables.size())
             << QStringLiteral("%1 would change; ").arg(ByteCountText(result.ChangedBytes))
             << (logToFile ? QStringLiteral("only the log was written, to \"%1\"\n")
                                 .arg(parser.value(options.Log))

@@ -127,12 +127,14 @@ void RomDocument::PushTableEdit(const QString& text, Table table, const corvessa
 }
 
 void RomDocument::ReplaceRodEntry(Table table, int slot, corvessa::EncounterSlot value) {
-    if (!ImageRods.Present() || slot < 0 || slot >= (table == Table::OldRod ? 1 : 2))
+    if (!ImageRods.Present() || slot < 0 ||
+        slot >= (table == Table::OldRod ? 1 : corvessa::GoodRodSlots))
         return;
     const corvessa::EncounterSlot before =
         table == Table::OldRod ? ImageRods.OldRod : ImageRods.GoodRod[size_t(slot)];
     if (before == value)
         return;
+    // No map change may drop it, so it is committed at once, after the shown map's steps.
     if (IsModified())
         Map.SaveWithFishing(Image);
     History.push(new RodEdit(*this,
