@@ -322,7 +322,7 @@ void TestRomDocument::everyMapRodStep() {
     const QList<qint32> replaced = Differing(opened.Original, edited);
     QVERIFY(!replaced.isEmpty() && replaced.last() < pair);
     QCOMPARE(Differing(opened.Original, ReadFileBytes(opened.Rom)),
-             replaced + QList<qint32>{pair, pair + 1});
+             (replaced + QList<qint32>{pair, pair + 1}));
 }
 
 void TestRomDocument::noRodTablesNoRodStep() {
