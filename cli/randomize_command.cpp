@@ -164,9 +164,8 @@ void RunRandomize(const QCommandLineParser& parser, const RandomizeOptions& opti
     // The caller reports the failed standard output and exits 2.
     if (out.status() != QTextStream::Ok)
         return;
-    const QString summary = QStringLiteral("Randomized %1 tables: ").arg(result.Tables.size());
     if (dryRun) {
-        out << summary
+        out << QStringLiteral("Randomized %1 tables: ").arg(result.Tables.size())
             << QStringLiteral("%1 would change; ").arg(ByteCountText(result.ChangedBytes))
             << (logToFile ? QStringLiteral("only the log was written, to \"%1\"\n")
                                 .arg(parser.value(options.Log))
@@ -177,10 +176,7 @@ void RunRandomize(const QCommandLineParser& parser, const RandomizeOptions& opti
         rom.Save(result.Image);
     else
         SaveFileAtomically(target, result.Image.Data());
-    out << summary
-        << QStringLiteral("changed %1, written to \"%2\"\n")
-               .arg(ByteCountText(result.ChangedBytes))
-               .arg(target);
+    out << RunSummary(result) << QStringLiteral(", written to \"%1\"\n").arg(target);
 }
 
 } // namespace

@@ -216,6 +216,14 @@ void RodTables::ReadRodTables(const RomImage& image) {
 }
 
 void RodTables::CommitRodTables(RomImage& image) const {
+    CommitOldAndGoodRod(image);
+    if (!Found)
+        return;
+    for (const RodList& list : SuperRod)
+        list.CommitSlots(image);
+}
+
+void RodTables::CommitOldAndGoodRod(RomImage& image) const {
     if (!Found)
         return;
     const quint8 old[] = {OldRod.Species, OldRod.Level};
@@ -224,8 +232,6 @@ void RodTables::CommitRodTables(RomImage& image) const {
         const quint8 pair[] = {GoodRod[i].Level, GoodRod[i].Species};
         image.WriteAt(Offsets.GoodRod + 2 * i, 2, pair);
     }
-    for (const RodList& list : SuperRod)
-        list.CommitSlots(image);
 }
 
 bool RodTables::Overlaps(qint32 offset, qint32 length) const {

@@ -52,6 +52,8 @@ class RodTables {
     void ReadRodTables(const RomImage& image);
     // Writes every entry back where it was read; nothing when absent.
     void CommitRodTables(RomImage& image) const;
+    // The same for the Old and Good Rod alone, which every map shares.
+    void CommitOldAndGoodRod(RomImage& image) const;
 
     bool Present() const { return Found; }
     // The Super Rod list map fishes from, or none.

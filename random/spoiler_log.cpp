@@ -55,4 +55,10 @@ QString SpoilerLog(const RandomizeResult& result, const QString& version, quint6
     return log;
 }
 
+QString RunSummary(const RandomizeResult& result) {
+    return QStringLiteral("Randomized %1 tables: changed %2")
+        .arg(result.Tables.size())
+        .arg(ByteCountText(result.ChangedBytes));
+}
+
 } // namespace corvessa

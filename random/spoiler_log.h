@@ -11,4 +11,7 @@ namespace corvessa {
 QString SpoilerLog(const RandomizeResult& result, const QString& version, quint64 seed,
                    const RandomizeSettings& settings, const QString& gameName);
 
+// "Randomized 69 tables: changed 597 bytes": what a run that wrote its image did.
+QString RunSummary(const RandomizeResult& result);
+
 } // namespace corvessa

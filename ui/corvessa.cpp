@@ -51,6 +51,21 @@ SheetControls FishingControls(const Ui::TCorvessa& form) {
             {form.FER_1, form.FER_2, form.FER_3, form.FER_4}};
 }
 
+// The Old and Good Rod's lists edit with the Super Rod list's editors.
+SheetControls EveryMapRodControls(const Ui::TCorvessa& form, QListWidget* pkmnBox,
+                                  QListWidget* lvlBox) {
+    return {form.PkmnControl1,
+            form.FishingSheet1,
+            pkmnBox,
+            lvlBox,
+            form.FishingPkmnCombo1,
+            form.FishingLvlEdit1,
+            nullptr,
+            nullptr,
+            form.FishingReplaceBtn1,
+            nullptr};
+}
+
 // The form gives a group box's children their places in the client area under its caption.
 void MoveIntoClientAreas(QWidget* clientArea) {
     for (QGroupBox* box : clientArea->findChildren<QGroupBox*>()) {
@@ -67,9 +82,10 @@ constexpr int SheetFontPixels = 11;
 
 void FixSheetFonts(const Ui::TCorvessa& form) {
     static const QRegularExpression chanceLabel(QStringLiteral("^[LWF]ER"));
-    QList<QWidget*> fixed{form.LandPkmnBox1, form.LandLvlBox1,     form.WaterPkmnBox1,
-                          form.WaterLvlBox1, form.FishingPkmnBox1, form.FishingLvlBox1,
-                          form.LandPercent1, form.WaterPercent1};
+    QList<QWidget*> fixed{form.LandPkmnBox1,    form.LandLvlBox1,     form.WaterPkmnBox1,
+                          form.WaterLvlBox1,    form.FishingPkmnBox1, form.FishingLvlBox1,
+                          form.GoodRodPkmnBox1, form.GoodRodLvlBox1,  form.OldRodPkmnBox1,
+                          form.OldRodLvlBox1,   form.LandPercent1,    form.WaterPercent1};
     for (QLabel* label : form.ClientArea->findChildren<QLabel*>()) {
         if (chanceLabel.match(label->objectName()).hasMatch())
             fixed << label;
@@ -111,7 +127,10 @@ void SizeCaptions(const Ui::TCorvessa& form) {
 
 TCorvessa::TCorvessa(QWidget* parent)
     : QMainWindow(parent), Form(BuildForm(this)), Land(LandControls(*Form), LandTable),
-      Water(WaterControls(*Form), WaterTable), Fishing(FishingControls(*Form), FishingTable) {
+      Water(WaterControls(*Form), WaterTable), Fishing(FishingControls(*Form), FishingTable),
+      GoodRod(EveryMapRodControls(*Form, Form->GoodRodPkmnBox1, Form->GoodRodLvlBox1),
+              GoodRodTable),
+      OldRod(EveryMapRodControls(*Form, Form->OldRodPkmnBox1, Form->OldRodLvlBox1), OldRodTable) {
     FillMapDropDown(Form->MapCombo1);
     FillSpeciesDropDown(Form->LandPkmnCombo1);
     FillSpeciesDropDown(Form->WaterPkmnCombo1);
@@ -173,6 +192,10 @@ void TCorvessa::BindEvents() {
     BindReplaceKeys(Land, &TCorvessa::LandReplaceBtn1Click);
     BindReplaceKeys(Water, &TCorvessa::WaterReplaceBtn1Click);
     BindReplaceKeys(Fishing, &TCorvessa::FishingReplaceBtn1Click);
+    BindRowPick(Form->GoodRodPkmnBox1, &TCorvessa::GoodRodPkmnBox1Click);
+    BindRowPick(Form->GoodRodLvlBox1, &TCorvessa::GoodRodLvlBox1Click);
+    BindRowPick(Form->OldRodPkmnBox1, &TCorvessa::OldRodPkmnBox1Click);
+    BindRowPick(Form->OldRodLvlBox1, &TCorvessa::OldRodLvlBox1Click);
     connect(Form->Open1, &QAction::triggered, this, &TCorvessa::Open1Click);
     connect(Form->Save1, &QAction::triggered, this, &TCorvessa::Save1Click);
     connect(Form->SaveAs1, &QAction::triggered, this, &TCorvessa::SaveAs1Click);

@@ -11,6 +11,7 @@
 
 class QListWidget;
 class QMenu;
+class RandomizeDialog;
 
 namespace Ui {
 class TCorvessa;
@@ -63,6 +64,10 @@ class TCorvessa : public QMainWindow {
     void FishingPkmnBox1Click();
     void FishingLvlBox1Click();
     void FishingReplaceBtn1Click();
+    void GoodRodPkmnBox1Click();
+    void GoodRodLvlBox1Click();
+    void OldRodPkmnBox1Click();
+    void OldRodLvlBox1Click();
     void Randomize1Click();
     void Undo1Click();
     void Redo1Click();
@@ -90,6 +95,8 @@ class TCorvessa : public QMainWindow {
     QMenu* EditMenu();
     void AddUndoCommands();
     void AddRandomizeCommand();
+    // After a Randomize: what it did, as the command line says it, and Save Log...
+    void ShowRandomized(const RandomizeDialog& run, const QString& gameName);
     void AddFindCommand();
     // The sheet whose tab is the current one.
     EncounterSheet& ShownSheet();
@@ -122,10 +129,18 @@ class TCorvessa : public QMainWindow {
     void SlotsChanged(RomDocument::Table table);
     // After Undo or Redo: the step's sheet, its slot picked.
     void StepShown(RomDocument::Table table, int slot);
+    void RodChanged(RomDocument::Table table, int slot);
     void ShowNoData();
     void ShowSheets();
     void ShowFishingShared();
     EncounterSheet& SheetOf(RomDocument::Table table);
+    // The Fishing sheet's three lists share its editors: a row picked in one of them is the
+    // one Replace edits, and the others lose theirs.
+    void FishingRowPicked(EncounterSheet& sheet, bool levelList);
+    RomDocument::Table FishingTableSelected() const;
+    // Shows the Old or Good Rod's entry slot on the Fishing sheet: the shown map's, or else
+    // the first map's with a Super Rod list; false when there is none or the user cancels.
+    bool ShowEveryMapRod(RomDocument::Table table, int slot);
     // A Replace on a sheet, or its slider moved: one step of the history.
     void ReplaceOn(RomDocument::Table table);
     void RateMovedOn(RomDocument::Table table);
@@ -141,6 +156,8 @@ class TCorvessa : public QMainWindow {
     BlockTable LandTable{Doc.CurrentMap().LandData};
     BlockTable WaterTable{Doc.CurrentMap().WaterData};
     RodListTable FishingTable{Doc.CurrentMap().FishingData};
+    EveryMapRodTable GoodRodTable{Doc.Rods(), true};
+    EveryMapRodTable OldRodTable{Doc.Rods(), false};
     std::unique_ptr<Ui::TCorvessa> Form;
     QAction* Randomize1 = nullptr;
     QAction* Undo1 = nullptr;
@@ -149,6 +166,8 @@ class TCorvessa : public QMainWindow {
     EncounterSheet Land;
     EncounterSheet Water;
     EncounterSheet Fishing;
+    EncounterSheet GoodRod;
+    EncounterSheet OldRod;
 
     bool FrameCentred = false;
     bool DataLoaded = false;

@@ -16,6 +16,7 @@ void TCorvessa::BindDocument() {
     connect(&Doc, &RomDocument::RateChanged, this, &TCorvessa::RateChanged);
     connect(&Doc, &RomDocument::SlotsChanged, this, &TCorvessa::SlotsChanged);
     connect(&Doc, &RomDocument::StepShown, this, &TCorvessa::StepShown);
+    connect(&Doc, &RomDocument::RodChanged, this, &TCorvessa::RodChanged);
 }
 
 void TCorvessa::RomLoaded() {
@@ -61,5 +62,17 @@ void TCorvessa::StepShown(RomDocument::Table table, int slot) {
         sheet.Activate();
         if (slot >= 0)
             sheet.PickSlot(slot);
+    });
+}
+
+void TCorvessa::RodChanged(RomDocument::Table table, int slot) {
+    RunHandler([this, table, slot] {
+        GoodRod.FillLists();
+        OldRod.FillLists();
+        // The step's entry is shown selected, on the sheet that holds it, where it is shown.
+        if (!Doc.CurrentMap().FishingPresent())
+            return;
+        Fishing.Activate();
+        SheetOf(table).Controls.PkmnBox->setCurrentRow(slot);
     });
 }

@@ -55,3 +55,23 @@ class ImageEdit : public EditStep {
     corvessa::RomImage Before;
     corvessa::RomImage After;
 };
+
+// A Replace of an Old or Good Rod entry, which every map shares: it puts its two bytes into the
+// image whichever map is shown.
+class RodEdit : public EditStep {
+  public:
+    RodEdit(RomDocument& document, const QString& text, RomDocument::Table table, int slot,
+            corvessa::EncounterSlot before, corvessa::EncounterSlot after)
+        : EditStep(text, -1), Document(document), Edited(table), Slot(slot), Before(before),
+          After(after) {}
+
+    void undo() override { Document.PutRodEntry(Edited, Slot, Before); }
+    void redo() override { Document.PutRodEntry(Edited, Slot, After); }
+
+  private:
+    RomDocument& Document;
+    RomDocument::Table Edited;
+    int Slot;
+    corvessa::EncounterSlot Before;
+    corvessa::EncounterSlot After;
+};

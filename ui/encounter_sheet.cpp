@@ -91,6 +91,8 @@ void EncounterSheet::SetEditing(bool enabled) {
 }
 
 void EncounterSheet::ShowOffset(const QString& text) {
+    if (!Controls.Offset)
+        return;
     Controls.Offset->setText(text);
     Controls.Offset->adjustSize();
 }
@@ -174,6 +176,11 @@ void EncounterSheet::ShowEditedRate() {
     // A position set by code is no move of the user's.
     const QSignalBlocker quiet(Controls.RateTrack);
     ShowRate();
+}
+
+void EncounterSheet::ClearSelection() {
+    SelectRow(Controls.PkmnBox, -1);
+    SelectRow(Controls.LvlBox, -1);
 }
 
 int EncounterSheet::SelectedRow(const QListWidget* list) {

@@ -26,7 +26,7 @@ struct SheetControls {
     QSlider* RateTrack;
     QLabel* Percent;
     QPushButton* ReplaceBtn;
-    QLabel* Offset;
+    QLabel* Offset; // none for a list that shows no offset
     QList<QLabel*> Chances = {};
 };
 
@@ -65,6 +65,8 @@ class EncounterSheet {
     void ShowEditedRate();
     // The selected row, which is its slot, or -1.
     int SelectedSlot() const { return SelectedRow(Controls.PkmnBox); }
+    // No row of either list selected, as code and not the user's pick.
+    void ClearSelection();
 
     const SheetControls Controls;
 

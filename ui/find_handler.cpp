@@ -36,6 +36,12 @@ EncounterSheet& TCorvessa::ShownSheet() {
 }
 
 void TCorvessa::ShowPlace(const corvessa::SpeciesPlace& place) {
+    if (!place.OnAMap()) {
+        ShowEveryMapRod(place.Kind == corvessa::TableKind::OldRod ? RomDocument::Table::OldRod
+                                                                  : RomDocument::Table::GoodRod,
+                        place.Slots.first());
+        return;
+    }
     // A table the shown map reads is shown there, without a map change.
     const int shown = Doc.ShownMap();
     const int map = place.Maps.contains(shown) ? shown : place.Maps.first();
@@ -50,4 +56,25 @@ void TCorvessa::ShowPlace(const corvessa::SpeciesPlace& place) {
     // As a click on the row: the slot shows in the editors.
     sheet.Controls.PkmnBox->setCurrentRow(place.Slots.first());
     sheet.Controls.PkmnBox->setFocus();
+}
+
+bool TCorvessa::ShowEveryMapRod(RomDocument::Table table, int slot) {
+    // Every map with a Super Rod list shows the rods on its Fishing sheet.
+    if (!Doc.CurrentMap().FishingPresent()) {
+        int first = -1;
+        for (const corvessa::RodList& list : Doc.Rods().SuperRod) {
+            for (int map : list.Maps) {
+                if (map < Form->MapCombo1->count() && (first < 0 || map < first))
+                    first = map;
+            }
+        }
+        if (first < 0 || !ChangeMap(quint8(first)))
+            return false;
+        Form->MapCombo1->setCurrentIndex(first);
+    }
+    Fishing.Activate();
+    EncounterSheet& sheet = SheetOf(table);
+    sheet.Controls.PkmnBox->setCurrentRow(slot);
+    sheet.Controls.PkmnBox->setFocus();
+    return true;
 }

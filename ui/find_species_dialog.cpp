@@ -76,7 +76,7 @@ void FindSpeciesDialog::ShowPlaces() {
     for (const corvessa::SpeciesPlace& place : Places) {
         auto* row = new QListWidgetItem(corvessa::PlaceText(place), Places1);
         if (!place.OnAMap())
-            row->setToolTip(tr("The same on every map; the command line edits it"));
+            row->setToolTip(tr("The same on every map; the Fishing tab shows it"));
     }
     Found1->setText(FoundText(int(Places.size())));
     if (!Places.empty())
@@ -84,8 +84,7 @@ void FindSpeciesDialog::ShowPlaces() {
 }
 
 void FindSpeciesDialog::RowActivated(int row) {
-    // The Old and Good Rod belong to no map the window could show.
-    if (row < 0 || row >= int(Places.size()) || !Places[row].OnAMap())
+    if (row < 0 || row >= int(Places.size()))
         return;
     ChosenRow = row;
     accept();

@@ -13,7 +13,7 @@ class QLabel;
 class QListWidget;
 
 // Edit > Find Species...: every table of the image that holds the species typed or picked,
-// one row each. Activating a row of a map's table closes the dialog with that place chosen.
+// one row each. Activating a row closes the dialog with that place chosen.
 class FindSpeciesDialog : public QDialog {
     Q_OBJECT
   public:

@@ -48,3 +48,18 @@ std::optional<QString> AskRomFileName(QWidget* window) {
         return std::nullopt;
     return dialog->selectedFiles().value(0);
 }
+
+std::optional<QString> AskLogFileName(QWidget* window, const QString& suggested) {
+    KeepNoDialogState();
+    KeepToQtsOwnDialog();
+    const auto dialog = std::make_unique<QFileDialog>(window, QFileDialog::tr("Save Log"));
+    dialog->setObjectName(QStringLiteral("SaveLogDialog1"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setNameFilters({QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")});
+    dialog->setDefaultSuffix(QStringLiteral("txt"));
+    dialog->selectFile(suggested);
+    if (dialog->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog->selectedFiles().value(0);
+}

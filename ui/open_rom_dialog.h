@@ -15,3 +15,6 @@ std::optional<QString> AskRomFileName(QWidget* window);
 // filter of ROM files. BeforeRomDialog comes before the dialog is made, SetUpRomDialog after.
 void BeforeRomDialog();
 void SetUpRomDialog(QFileDialog& dialog);
+// The name to save a spoiler log under, from Qt's own save dialog, which asks before
+// replacing a file; none when the user cancels. suggested is the name it starts with.
+std::optional<QString> AskLogFileName(QWidget* window, const QString& suggested);

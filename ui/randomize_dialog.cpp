@@ -1,5 +1,6 @@
 #include "randomize_dialog.h"
 
+#include "core_error.h"
 #include "seed.h"
 
 #include <QCheckBox>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QSpinBox>
+#include <utility>
 
 namespace {
 
@@ -19,8 +21,9 @@ template <typename T> T* Named(T* widget, const char* name) {
 
 } // namespace
 
-RandomizeDialog::RandomizeDialog(QWidget* parent)
-    : QDialog(parent), Mode1(Named(new QComboBox(this), "Mode1")),
+RandomizeDialog::RandomizeDialog(Runner run, Draw draw, QWidget* parent)
+    : QDialog(parent), Run(std::move(run)), DrawRun(std::move(draw)),
+      Mode1(Named(new QComboBox(this), "Mode1")),
       SimilarStrength1(
           Named(new QCheckBox(tr("Similar &strength (base stat total within 10%)"), this),
                 "SimilarStrength1")),
@@ -48,6 +51,7 @@ RandomizeDialog::RandomizeDialog(QWidget* parent)
     Rods1->setChecked(true);
     Ban1->setPlaceholderText(tr("Species names, separated by commas"));
     Seed1->setText(QString::number(QRandomGenerator::system()->generate64()));
+    AddToolTips();
 
     auto* form = new QFormLayout(this);
     form->addRow(tr("&Mode:"), Mode1);
@@ -67,11 +71,54 @@ RandomizeDialog::RandomizeDialog(QWidget* parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-quint64 RandomizeDialog::Seed() const {
-    return corvessa::ParseSeed(Seed1->text());
+void RandomizeDialog::AddToolTips() {
+    Mode1->setToolTip(
+        tr("Area: the different species of each table become different new ones, so a table "
+           "keeps its shape.\nSlots: every slot draws its own species.\nGlobal: one species "
+           "becomes one other everywhere in the game."));
+    SimilarStrength1->setToolTip(
+        tr("Each new species has a base stat total within 10% of the one it replaces."));
+    NoLegendaries1->setToolTip(tr("Never draws Articuno, Zapdos, Moltres, Mewtwo or Mew."));
+    TypeThemes1->setToolTip(tr("Each table draws all its species from one type."));
+    CatchEmAll1->setToolTip(tr("Every species that may be drawn appears at least once, in a "
+                               "table a player can reach."));
+    Levels1->setToolTip(tr("Changes each level by up to this share of it, up or down; at 0% "
+                           "the levels stay."));
+    Land1->setToolTip(tr("Draws new species for the land tables: grass, caves and buildings."));
+    Water1->setToolTip(tr("Draws new species for the water tables, met while surfing."));
+    Rods1->setToolTip(tr("Draws new species for the Old, Good and Super Rod."));
+    Ban1->setToolTip(tr("Never draws these species: names or Pokédex numbers, separated by "
+                        "commas."));
+    Seed1->setToolTip(tr("The number every draw comes from: the same seed and settings give "
+                         "the same result on the same image."));
 }
 
-corvessa::RandomizeSettings RandomizeDialog::Settings() const {
+void RandomizeDialog::accept() {
+    Run([this] {
+        const quint64 seed = ReadSeed();
+        const corvessa::RandomizeSettings settings = ReadSettings();
+        try {
+            Drawn = DrawRun(seed, settings);
+        } catch (const corvessa::CoreError& error) {
+            throw corvessa::CoreError(InDialogWords(error.message()));
+        }
+        ChosenSeed = seed;
+        ChosenSettings = settings;
+        QDialog::accept();
+    });
+}
+
+quint64 RandomizeDialog::ReadSeed() const {
+    try {
+        return corvessa::ParseSeed(Seed1->text());
+    } catch (const corvessa::CoreError&) {
+        throw corvessa::CoreError(tr("The seed must be a whole number from 0 to "
+                                     "18446744073709551615, not \"%1\".")
+                                      .arg(Seed1->text().trimmed()));
+    }
+}
+
+corvessa::RandomizeSettings RandomizeDialog::ReadSettings() const {
     corvessa::RandomizeSettings settings;
     settings.Mode = corvessa::RandomizeMode(Mode1->currentData().toInt());
     settings.SimilarStrength = SimilarStrength1->isChecked();
@@ -82,10 +129,61 @@ corvessa::RandomizeSettings RandomizeDialog::Settings() const {
     settings.Land = Land1->isChecked();
     settings.Water = Water1->isChecked();
     settings.Rods = Rods1->isChecked();
-    for (const QString& name : Ban1->text().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        if (!name.trimmed().isEmpty())
-            settings.Ban(corvessa::ParseSpecies(name.trimmed()));
+    for (const QString& part : Ban1->text().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString name = part.trimmed();
+        if (name.isEmpty())
+            continue;
+        try {
+            settings.Ban(corvessa::ParseSpecies(name));
+        } catch (const corvessa::CoreError&) {
+            throw corvessa::CoreError(tr("No Pokémon is named \"%1\". Ban takes names or "
+                                         "Pokédex numbers, separated by commas.")
+                                          .arg(name));
+        }
     }
-    settings.Check();
+    CheckTogether(settings);
     return settings;
+}
+
+void RandomizeDialog::CheckTogether(const corvessa::RandomizeSettings& settings) const {
+    const bool global = settings.Mode == corvessa::RandomizeMode::Global;
+    if (global && settings.CatchEmAll)
+        throw corvessa::CoreError(
+            tr("Catch 'em all cannot go with the Global mode: fewer species appear in the wild "
+               "than exist, and Global changes each one into one other. Choose the Area or "
+               "Slots mode, or untick Catch 'em all."));
+    if (global && settings.TypeThemes)
+        throw corvessa::CoreError(
+            tr("Type themes cannot go with the Global mode: one mapping for the whole game "
+               "cannot give each table a type of its own. Choose the Area or Slots mode, or "
+               "untick Type themes."));
+    if (!settings.Land && !settings.Water && !settings.Rods)
+        throw corvessa::CoreError(
+            tr("Tick at least one kind of table to randomize: Land, Water or Rods."));
+    // Whatever the command line would refuse as well, in its words made the dialog's.
+    try {
+        settings.Check();
+    } catch (const corvessa::CoreError& error) {
+        throw corvessa::CoreError(InDialogWords(error.message()));
+    }
+}
+
+QString InDialogWords(const QString& message) {
+    static const std::pair<const char*, const char*> words[] = {
+        {"--catch-em-all", "Catch 'em all"},
+        {"--type-themes", "Type themes"},
+        {"--similar-strength", "Similar strength"},
+        {"--no-legendaries", "No legendaries"},
+        {"--mode global", "the Global mode"},
+        {"--mode area", "the Area mode"},
+        {"--mode slots", "the Slots mode"},
+        {"--levels", "Change levels"},
+        {"--ban", "Ban"},
+    };
+    QString text = message;
+    for (const auto& [option, label] : words)
+        text.replace(QLatin1String(option), QString::fromUtf8(label));
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
 }

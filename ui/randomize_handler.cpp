@@ -1,10 +1,15 @@
 #include "corvessa.h"
 
+#include "open_rom_dialog.h"
 #include "randomize_dialog.h"
 #include "randomizer.h"
+#include "save_file.h"
+#include "spoiler_log.h"
 #include "ui_Main.h"
 
+#include <QCoreApplication>
 #include <QMenu>
+#include <QPushButton>
 
 void TCorvessa::AddRandomizeCommand() {
     QMenu* edit = EditMenu();
@@ -16,14 +21,49 @@ void TCorvessa::AddRandomizeCommand() {
 
 void TCorvessa::Randomize1Click() {
     RunHandler([this] {
-        RandomizeDialog dialog(this);
+        // The shown map's edits count, as Yes at a map change keeps them; a draw that fails
+        // changes nothing, and leaves the dialog open.
+        const corvessa::RomImage before = Doc.ImageAsSaved();
+        RandomizeDialog dialog(
+            [this](const std::function<void()>& body) { RunHandler(body); },
+            [&before](quint64 seed, const corvessa::RandomizeSettings& settings) {
+                return corvessa::Randomize(before, seed, settings);
+            },
+            this);
         if (dialog.exec() != QDialog::Accepted)
             return;
-        const quint64 seed = dialog.Seed();
-        const corvessa::RandomizeSettings settings = dialog.Settings();
-        // The shown map's edits count, as Yes at a map change keeps them; a draw that fails
-        // changes nothing.
-        const corvessa::RomImage before = Doc.ImageAsSaved();
-        Doc.ChangeImage(tr("Randomize"), corvessa::Randomize(before, seed, settings).Image);
+        Doc.ChangeImage(tr("Randomize"), dialog.Result().Image);
+        ShowRandomized(dialog, before.GameName());
     });
+}
+
+void TCorvessa::ShowRandomized(const RandomizeDialog& run, const QString& gameName) {
+    // What the command line prints of a run, with the log to save, as often as the user asks.
+    const corvessa::RandomizeResult& result = run.Result();
+    QStringList notes;
+    for (const QString& line : result.LeftAlone)
+        notes << tr("Left as it is: %1").arg(line);
+    notes << result.BannedStaying;
+    QMessageBox box(QMessageBox::Information, tr("Randomize"), corvessa::RunSummary(result),
+                    QMessageBox::Ok, this);
+    box.setInformativeText(notes.join(QLatin1Char('\n')));
+    QPushButton* saveLog = box.addButton(tr("Save &Log..."), QMessageBox::ActionRole);
+    saveLog->setObjectName(QStringLiteral("SaveLog1"));
+    box.setDefaultButton(QMessageBox::Ok);
+    bool saved = false;
+    while (!saved) {
+        box.exec();
+        if (box.clickedButton() != saveLog)
+            return;
+        RunHandler([&] {
+            const std::optional<QString> fileName =
+                AskLogFileName(this, QStringLiteral("randomize-%1.txt").arg(run.Seed()));
+            if (!fileName)
+                return;
+            const QString log = corvessa::SpoilerLog(result, QCoreApplication::applicationVersion(),
+                                                     run.Seed(), run.Settings(), gameName);
+            corvessa::SaveFileAtomically(*fileName, log.toUtf8());
+            saved = true;
+        });
+    }
 }

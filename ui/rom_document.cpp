@@ -44,6 +44,10 @@ QString TableName(RomDocument::Table table) {
         return QStringLiteral("land");
     case Table::Water:
         return QStringLiteral("water");
+    case Table::OldRod:
+        return QStringLiteral("Old Rod");
+    case Table::GoodRod:
+        return QStringLiteral("Good Rod");
     case Table::Fishing:
         break;
     }
@@ -56,6 +60,7 @@ RomDocument::~RomDocument() = default;
 
 void RomDocument::Load(const QString& fileName) {
     ReadRomFile(fileName);
+    ImageRods.ReadRodTables(Image);
     FileName = fileName;
     History.clear();
     ShownAt = 0;
@@ -98,13 +103,18 @@ void RomDocument::ShowMap(quint8 map, ShownSteps steps) {
 void RomDocument::ReadShownMap() {
     // The tables hold what the image holds: no step of the history is theirs alone.
     ShownAt = History.index();
+    ImageRods.ReadRodTables(Image);
     if (Shown < 0)
         return;
-    Map.ReadMapBlocks(Image, quint8(Shown));
+    Map.ReadMapBlocks(Image, quint8(Shown), ImageRods);
     emit MapShown();
 }
 
 void RomDocument::ReplaceSlot(Table table, int slot, corvessa::EncounterSlot value) {
+    if (table == Table::OldRod || table == Table::GoodRod) {
+        ReplaceRodEntry(table, slot, value);
+        return;
+    }
     corvessa::MapState edited = Map;
     if (table == Table::Fishing)
         edited.FishingData.Slots[size_t(slot)] = value;
@@ -135,6 +145,33 @@ void RomDocument::PushTableEdit(const QString& text, Table table, const corvessa
         new TableEdit(*this, text, Shown, table, std::move(before), std::move(after), slot, drag));
 }
 
+void RomDocument::ReplaceRodEntry(Table table, int slot, corvessa::EncounterSlot value) {
+    if (!ImageRods.Present() || slot < 0 ||
+        slot >= (table == Table::OldRod ? 1 : corvessa::GoodRodSlots))
+        return;
+    const corvessa::EncounterSlot before =
+        table == Table::OldRod ? ImageRods.OldRod : ImageRods.GoodRod[size_t(slot)];
+    if (before == value)
+        return;
+    // No map change may drop it, so it is committed at once, after the shown map's steps.
+    if (IsModified())
+        Map.SaveWithFishing(Image);
+    History.push(new RodEdit(*this,
+                             QStringLiteral("Replace %1 slot %2").arg(TableName(table)).arg(slot),
+                             table, slot, before, value));
+    ShownAt = History.index();
+}
+
+void RomDocument::PutRodEntry(Table table, int slot, corvessa::EncounterSlot value) {
+    (table == Table::OldRod ? ImageRods.OldRod : ImageRods.GoodRod[size_t(slot)]) = value;
+    ImageRods.CommitOldAndGoodRod(Image);
+    emit RodChanged(table, slot);
+}
+
+bool RomDocument::IsRodStep(int index) const {
+    return dynamic_cast<const RodEdit*>(&StepAt(index)) != nullptr;
+}
+
 void RomDocument::ChangeImage(const QString& text, const corvessa::RomImage& image) {
     corvessa::RomImage before = ImageAsSaved();
     if (image.Data() == before.Data()) // no byte changes: no step
@@ -163,9 +200,12 @@ void RomDocument::Undo() {
     const bool committed = !IsModified();
     const EditStep& step = StepAt(History.index() - 1);
     const bool ofATable = step.Map() >= 0;
+    const bool ofTheRods = IsRodStep(History.index() - 1);
     History.undo();
     if (committed) {
-        if (ofATable) {
+        if (ofTheRods) {
+            ShownAt = History.index(); // the shown map's tables stay as they are
+        } else if (ofATable) {
             Map.SaveWithFishing(Image);
             ShownAt = History.index();
         } else {
@@ -181,10 +221,13 @@ void RomDocument::Redo() {
     // A step over the whole image takes the shown map's steps along, as ChangeImage does.
     const EditStep& step = StepAt(History.index());
     const bool wholeImage = step.Map() < 0;
+    const bool ofTheRods = IsRodStep(History.index());
     if (wholeImage && IsModified())
         Map.SaveWithFishing(Image);
     History.redo();
-    if (wholeImage)
+    if (ofTheRods)
+        ShownAt = History.index();
+    else if (wholeImage)
         ReadShownMap();
     ShowStep(step);
 }

@@ -21,8 +21,8 @@ class EditStep;
 class RomDocument : public QObject {
     Q_OBJECT
   public:
-    // A table of the shown map.
-    enum class Table { Land, Water, Fishing };
+    // A table of the shown map; the Old and Good Rod are the same on every map.
+    enum class Table { Land, Water, Fishing, OldRod, GoodRod };
     // What becomes of the shown map's steps when another map is shown.
     enum class ShownSteps { Commit, Discard };
 
@@ -47,7 +47,9 @@ class RomDocument : public QObject {
     // saved nor committed.
     void ShowMap(quint8 map, ShownSteps steps);
 
-    // The edits of the shown map's tables, each one step.
+    // The edits of the shown map's tables, each one step. An Old or Good Rod entry belongs to
+    // no map: its step goes into the image at once, taking the shown map's steps along, as a
+    // Randomize does; one that changes no byte is no step.
     void ReplaceSlot(Table table, int slot, corvessa::EncounterSlot value);
     // A drag above 0 names one drag of a slider: its moves merge into one step.
     void MoveRate(Table table, quint8 rate, int drag);
@@ -72,6 +74,8 @@ class RomDocument : public QObject {
     QString RomFileName() const { return FileName; }
     const corvessa::RomImage& Rom() const { return Image; }
     const corvessa::MapState& CurrentMap() const { return Map; }
+    // The image's rod tables as it holds them; absent where it has none.
+    const corvessa::RodTables& Rods() const { return ImageRods; }
     int ShownMap() const { return Shown; }
     const QUndoStack& Steps() const { return History; }
     // A table's bytes: a block's 21, or a Super Rod list's level and species pairs.
@@ -90,10 +94,13 @@ class RomDocument : public QObject {
     // Undo or Redo ran a step of a table: its sheet shows, with the slot's row picked; a rate's
     // step has slot -1.
     void StepShown(RomDocument::Table table, int slot);
+    // A step changed entry slot of the Old or Good Rod.
+    void RodChanged(RomDocument::Table table, int slot);
 
   private:
     friend class TableEdit;
     friend class ImageEdit;
+    friend class RodEdit;
 
     // The one place that reads and writes the file.
     void ReadRomFile(const QString& fileName);
@@ -118,6 +125,9 @@ class RomDocument : public QObject {
     // For the steps: no-throw puts of their bytes, each shown at once.
     void PutTable(Table table, const QByteArray& bytes, bool changesSlots);
     void PutImage(const corvessa::RomImage& image) { Image = image; }
+    void PutRodEntry(Table table, int slot, corvessa::EncounterSlot value);
+    void ReplaceRodEntry(Table table, int slot, corvessa::EncounterSlot value);
+    bool IsRodStep(int index) const;
 
     corvessa::RomImage Image;
     QString FileName;
@@ -125,6 +135,8 @@ class RomDocument : public QObject {
     // program's change; none before the first Open.
     std::unique_ptr<corvessa::RomFile> File;
     corvessa::MapState Map;
+    // Read with the image; a step changes its Old and Good Rod in both at once.
+    corvessa::RodTables ImageRods;
     int Shown = -1;
     // Every edit since the Open, across map changes; its clean state is the file's content.
     // The steps from ShownAt on changed the shown map's tables without committing them.
@@ -132,5 +144,5 @@ class RomDocument : public QObject {
     int ShownAt = 0;
 };
 
-// "land", "water" or "fishing", as a step's text names the table.
+// "land", "water", "fishing", "Old Rod" or "Good Rod", as a step's text names the table.
 QString TableName(RomDocument::Table table);

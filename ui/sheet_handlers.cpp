@@ -10,6 +10,8 @@ void TCorvessa::LoadPkmn() {
     Land.Reset();
     Water.Reset();
     Fishing.Reset();
+    GoodRod.Reset();
+    OldRod.Reset();
     Form->NoPkmnLabel1->hide();
     DataLoaded = false;
     Land.ShowOffset(map.LandOffsetText());
@@ -50,6 +52,9 @@ void TCorvessa::ShowSheets() {
     Water.SetEditing(map.WaterPresent());
     Fishing.ShowTab(map.FishingPresent());
     Fishing.SetEditing(map.FishingPresent());
+    // The sheet is shown only with a Super Rod list, which the rod tables hold.
+    GoodRod.SetEditing(map.FishingPresent() && Doc.Rods().Present());
+    OldRod.SetEditing(map.FishingPresent() && Doc.Rods().Present());
 }
 
 // In Red and Blue most Super Rod lists serve several maps: an edit changes them all.
@@ -66,6 +71,8 @@ void TCorvessa::UpdatePkmn() {
     Land.FillLists();
     Water.FillLists();
     Fishing.FillLists();
+    GoodRod.FillLists();
+    OldRod.FillLists();
 }
 
 void TCorvessa::LandPkmnBox1Click() {
@@ -85,11 +92,48 @@ void TCorvessa::WaterLvlBox1Click() {
 }
 
 void TCorvessa::FishingPkmnBox1Click() {
-    RunHandler([this] { Fishing.PkmnRowPicked(); });
+    FishingRowPicked(Fishing, false);
 }
 
 void TCorvessa::FishingLvlBox1Click() {
-    RunHandler([this] { Fishing.LvlRowPicked(); });
+    FishingRowPicked(Fishing, true);
+}
+
+void TCorvessa::GoodRodPkmnBox1Click() {
+    FishingRowPicked(GoodRod, false);
+}
+
+void TCorvessa::GoodRodLvlBox1Click() {
+    FishingRowPicked(GoodRod, true);
+}
+
+void TCorvessa::OldRodPkmnBox1Click() {
+    FishingRowPicked(OldRod, false);
+}
+
+void TCorvessa::OldRodLvlBox1Click() {
+    FishingRowPicked(OldRod, true);
+}
+
+void TCorvessa::FishingRowPicked(EncounterSheet& sheet, bool levelList) {
+    RunHandler([this, &sheet, levelList] {
+        for (EncounterSheet* other : {&Fishing, &GoodRod, &OldRod}) {
+            if (other != &sheet)
+                other->ClearSelection();
+        }
+        if (levelList)
+            sheet.LvlRowPicked();
+        else
+            sheet.PkmnRowPicked();
+    });
+}
+
+RomDocument::Table TCorvessa::FishingTableSelected() const {
+    if (GoodRod.SelectedSlot() >= 0)
+        return RomDocument::Table::GoodRod;
+    if (OldRod.SelectedSlot() >= 0)
+        return RomDocument::Table::OldRod;
+    return RomDocument::Table::Fishing;
 }
 
 EncounterSheet& TCorvessa::SheetOf(RomDocument::Table table) {
@@ -98,6 +142,10 @@ EncounterSheet& TCorvessa::SheetOf(RomDocument::Table table) {
         return Land;
     case RomDocument::Table::Water:
         return Water;
+    case RomDocument::Table::GoodRod:
+        return GoodRod;
+    case RomDocument::Table::OldRod:
+        return OldRod;
     case RomDocument::Table::Fishing:
         break;
     }
@@ -122,7 +170,7 @@ void TCorvessa::WaterReplaceBtn1Click() {
 }
 
 void TCorvessa::FishingReplaceBtn1Click() {
-    ReplaceOn(RomDocument::Table::Fishing);
+    ReplaceOn(FishingTableSelected());
 }
 
 void TCorvessa::RateMovedOn(RomDocument::Table table) {

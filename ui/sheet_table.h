@@ -45,3 +45,19 @@ class RodListTable : public SheetTable {
   private:
     const corvessa::RodList& List;
 };
+
+// The Old Rod's one entry or the Good Rod's two, the same on every map; none where the image
+// has no rod tables. The form shows no chance beside them.
+class EveryMapRodTable : public SheetTable {
+  public:
+    EveryMapRodTable(const corvessa::RodTables& rods, bool good) : Rods(rods), Good(good) {}
+    bool Present() const override { return Rods.Present(); }
+    int Count() const override { return Good ? corvessa::GoodRodSlots : 1; }
+    corvessa::EncounterSlot Slot(int i) const override {
+        return Good ? Rods.GoodRod[size_t(i)] : Rods.OldRod;
+    }
+
+  private:
+    const corvessa::RodTables& Rods;
+    bool Good;
+};

@@ -107,6 +107,8 @@ class TestFindSpecies : public QObject {
     void activatingARow();
     void opensWithTheSelectedSpecies_data();
     void opensWithTheSelectedSpecies();
+    void everyMapRodRows_data();
+    void everyMapRodRows();
 };
 
 void TestFindSpecies::inTheEditMenu() {
@@ -243,8 +245,10 @@ void TestFindSpecies::activatingARow_data() {
                                        << int(QMessageBox::No) << PowerPlant << "Land" << 2;
     QTest::newRow("unsaved edits, Cancel") << Route1 << true << "Pikachu" << 1 << true
                                            << int(QMessageBox::Cancel) << Route1 << "Land" << -1;
-    QTest::newRow("the Old Rod: no map to show")
-        << Route1 << false << "Magikarp" << 1 << true << none << Route1 << "Land" << -1;
+    // The Old Rod's row shows the first map with a Super Rod list; everyMapRodRows checks its
+    // list.
+    QTest::newRow("the Old Rod: the first map that fishes")
+        << Route1 << false << "Magikarp" << 1 << true << none << 0 << "Fishing" << -1;
 }
 
 void TestFindSpecies::activatingARow() {
@@ -275,8 +279,7 @@ void TestFindSpecies::activatingARow() {
     QVERIFY(seen.Shown);
     QCOMPARE(answers.Pending(), 0);
     QCOMPARE(prompt.Text, answer != QMessageBox::NoButton ? "Save changes?" : "");
-    // The Old Rod's row leaves the dialog open; Esc closed it.
-    QCOMPARE(seen.OpenAfterActivating, typed == "Magikarp");
+    QVERIFY(!seen.OpenAfterActivating);
     QVERIFY(!QApplication::activeModalWidget());
 
     // Cancel leaves the drop-down as it was too.
@@ -360,6 +363,58 @@ void TestFindSpecies::opensWithTheSelectedSpecies() {
         QCOMPARE(places, 0);
     else
         QVERIFY(places > 0); // its tables, as a pick in the field shows them
+}
+
+void TestFindSpecies::everyMapRodRows_data() {
+    QTest::addColumn<int>("map"); // shown before Find
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("shown"); // the map shown afterwards
+    QTest::addColumn<QString>("rod");
+    QTest::addColumn<int>("slot");
+    QTest::newRow("the Old Rod, from a map without fishing")
+        << Route1 << "Magikarp" << 1 << 0 << "OldRod" << 0;
+    QTest::newRow("the Good Rod's second entry, from a map that fishes")
+        << 8 << "Poliwag" << 0 << 8 << "GoodRod" << 1;
+    QTest::newRow("the Good Rod after a Super Rod row")
+        << Route1 << "Goldeen" << 1 << 0 << "GoodRod" << 0;
+}
+
+// A row of the Old or Good Rod shows the Fishing sheet with its entry selected, as a click on
+// it does, and no Super Rod row beside it.
+void TestFindSpecies::everyMapRodRows() {
+    QFETCH(int, map);
+    QFETCH(QString, typed);
+    QFETCH(int, row);
+    QFETCH(int, shown);
+    QFETCH(QString, rod);
+    QFETCH(int, slot);
+    Editor editor(RedFixture());
+    TCorvessa& window = editor.Window;
+    ShowActive(window);
+    PickMap(window, map);
+    FindSeen seen;
+    ModalAnswers answers;
+    answers.Then(Find(typed, &seen, row, true));
+    QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(answers.Pending(), 0);
+    QVERIFY(seen.Rows.value(row).startsWith("Every map, "));
+    QVERIFY(!seen.OpenAfterActivating);
+
+    QCOMPARE(Control<QComboBox>(window, "MapCombo1")->currentIndex(), shown);
+    QCOMPARE(window.Document().ShownMap(), shown);
+    QCOMPARE(ShownPage(window), Control<QWidget>(window, "FishingSheet1"));
+    auto* pkmnBox = Control<QListWidget>(window, qPrintable(rod + "PkmnBox1"));
+    auto* lvlBox = Control<QListWidget>(window, qPrintable(rod + "LvlBox1"));
+    QCOMPARE(pkmnBox->currentRow(), slot);
+    QVERIFY(pkmnBox->item(slot)->isSelected());
+    QCOMPARE(lvlBox->currentRow(), slot);
+    QCOMPARE(pkmnBox->item(slot)->text(), typed);
+    QCOMPARE(Control<QComboBox>(window, "FishingPkmnCombo1")->currentText(), typed);
+    QCOMPARE(Control<QSpinBox>(window, "FishingLvlEdit1")->value(),
+             lvlBox->item(slot)->text().toInt());
+    QVERIFY(Control<QListWidget>(window, "FishingPkmnBox1")->selectedItems().isEmpty());
+    QCOMPARE(window.focusWidget(), pkmnBox);
 }
 
 QTEST_MAIN(TestFindSpecies)

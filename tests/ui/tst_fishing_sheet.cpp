@@ -1,4 +1,5 @@
-// The Fishing sheet: shown for a map with a Super Rod list, edited and saved like the others.
+// The Fishing sheet: shown for a map with a Super Rod list, edited and saved like the others,
+// with the Old and Good Rod, which every map shares, beside it.
 #include "rod_fixture.h"
 #include "window_driver.h"
 
@@ -15,11 +16,13 @@ constexpr int Route1 = 12;  // land only
 constexpr int Route12 = 23; // land and a list of four
 constexpr int Nowhere = 15; // nothing
 
-RomBuilder Fixture(char letter = 'R') {
+RomBuilder Fixture(char letter = 'R', bool withRods = true) {
     RomBuilder rom(letter, letter == 'Y' ? rods::YellowSize : 0x10000);
     const qint32 table = letter == 'Y' ? PointerTable::YellowOffset : PointerTable::RedBlueOffset;
     rom.Pointer(Route1, 0xD000, table).Block(0xD000, 25, FullSlots());
     rom.Pointer(Route12, 0xD100, table).Block(0xD100, 15, FullSlots());
+    if (!withRods)
+        return rom;
     if (letter == 'Y')
         rods::PutYellowRods(rom);
     else
@@ -78,6 +81,28 @@ void ReplaceRow(const FishingUi& ui, int row, const QString& species, int level)
     QTest::mouseClick(ui.ReplaceBtn, Qt::LeftButton);
 }
 
+// The Old or Good Rod's lists, by the prefix "OldRod" or "GoodRod", and their heading.
+struct RodUi {
+    RodUi(const TCorvessa& window, const QString& prefix)
+        : PkmnBox(Control<QListWidget>(window, qPrintable(prefix + "PkmnBox1"))),
+          LvlBox(Control<QListWidget>(window, qPrintable(prefix + "LvlBox1"))),
+          Heading(Control<QLabel>(window, qPrintable(prefix + "Label1"))) {}
+
+    QListWidget* PkmnBox;
+    QListWidget* LvlBox;
+    QLabel* Heading;
+};
+
+// The user picks a row of a rod's list, types a species and a level, and presses Replace.
+void ReplaceRodRow(const FishingUi& ui, const RodUi& rod, int row, const QString& species,
+                   int level) {
+    ui.Pages->setCurrentWidget(ui.Page);
+    ClickRow(rod.PkmnBox, row);
+    TypeSpecies(ui.PkmnCombo, species);
+    TypeLevel(ui.LvlEdit, level);
+    QTest::mouseClick(ui.ReplaceBtn, Qt::LeftButton);
+}
+
 QList<qint32> Differing(const QByteArray& a, const QByteArray& b) {
     QList<qint32> offsets;
     for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) {
@@ -97,6 +122,11 @@ class TestFishingSheet : public QObject {
     void yellowChances();
     void replaceAndSave_data();
     void replaceAndSave();
+    void everyMapRods_data();
+    void everyMapRods();
+    void editEveryMapRod_data();
+    void editEveryMapRod();
+    void noRodTables();
 };
 
 void TestFishingSheet::presence_data() {
@@ -202,6 +232,149 @@ void TestFishingSheet::replaceAndSave() {
     }
     QCOMPARE(FishingUi::Rows(ui.PkmnBox), (QStringList{"Tentacool", "Magikarp"}));
     QCOMPARE(ui.Shared->text(), "Also used by: Cinnabar Island, Route 20, Seafoam Islands (3)");
+}
+
+void TestFishingSheet::everyMapRods_data() {
+    QTest::addColumn<char>("letter");
+    QTest::addColumn<int>("map");
+    QTest::newRow("Red, fishing only") << 'R' << Pallet;
+    QTest::newRow("Red, land and fishing") << 'R' << Route12;
+    QTest::newRow("Yellow") << 'Y' << Route12;
+}
+
+// Under their own headings, below the map's Super Rod list, editable with its editors.
+void TestFishingSheet::everyMapRods() {
+    QFETCH(char, letter);
+    QFETCH(int, map);
+    Editor editor(Fixture(letter));
+    TCorvessa& window = editor.Window;
+    PickMap(window, map);
+    const FishingUi ui(window);
+    ui.Pages->setCurrentWidget(ui.Page);
+    const RodUi old(window, "OldRod");
+    const RodUi good(window, "GoodRod");
+    QCOMPARE(Control<QLabel>(window, "SuperRodLabel1")->text(), "Super Rod");
+    QCOMPARE(good.Heading->text(), "Good Rod");
+    QCOMPARE(old.Heading->text(), "Old Rod");
+    for (QWidget* shown : QList<QWidget*>{old.Heading, good.Heading, old.PkmnBox, good.PkmnBox})
+        QVERIFY(shown->isVisible());
+    QCOMPARE(FishingUi::Rows(old.PkmnBox), QStringList{"Magikarp"});
+    QCOMPARE(FishingUi::Rows(old.LvlBox), QStringList{"5"});
+    QCOMPARE(FishingUi::Rows(good.PkmnBox), (QStringList{"Goldeen", "Poliwag"}));
+    QCOMPARE(FishingUi::Rows(good.LvlBox), (QStringList{"10", "10"}));
+    for (QWidget* control : QList<QWidget*>{old.PkmnBox, old.LvlBox, good.PkmnBox, good.LvlBox})
+        QVERIFY(control->isEnabled());
+
+    // A row picked in one list is the only one selected: the editors show its entry.
+    ClickRow(ui.PkmnBox, 0);
+    ClickRow(good.LvlBox, 1);
+    QVERIFY(ui.PkmnBox->selectedItems().isEmpty() && ui.LvlBox->selectedItems().isEmpty());
+    QCOMPARE(good.PkmnBox->currentRow(), 1);
+    QCOMPARE(ui.PkmnCombo->currentText(), "Poliwag");
+    QCOMPARE(ui.LvlEdit->value(), 10);
+    ClickRow(old.PkmnBox, 0);
+    QVERIFY(good.PkmnBox->selectedItems().isEmpty() && good.LvlBox->selectedItems().isEmpty());
+    QCOMPARE(ui.PkmnCombo->currentText(), "Magikarp");
+    QCOMPARE(ui.LvlEdit->value(), 5);
+}
+
+void TestFishingSheet::editEveryMapRod_data() {
+    QTest::addColumn<char>("letter");
+    QTest::addColumn<QString>("rod");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("species");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QList<qint32>>("bytes"); // from the rod's first byte
+    QTest::addColumn<QString>("step");
+    // The Old Rod's species byte comes before its level, the Good Rod's pairs after it.
+    QTest::newRow("Old Rod, both bytes")
+        << 'R' << "OldRod" << 0 << "Staryu" << 7 << QList<qint32>{0, 1} << "Replace Old Rod slot 0";
+    QTest::newRow("Good Rod, a species") << 'R' << "GoodRod" << 1 << "Psyduck" << 10
+                                         << QList<qint32>{3} << "Replace Good Rod slot 1";
+    QTest::newRow("Good Rod, a level") << 'R' << "GoodRod" << 0 << "Goldeen" << 30
+                                       << QList<qint32>{0} << "Replace Good Rod slot 0";
+    QTest::newRow("Yellow's Old Rod")
+        << 'Y' << "OldRod" << 0 << "Krabby" << 9 << QList<qint32>{0, 1} << "Replace Old Rod slot 0";
+}
+
+// A Replace of a rod that every map shares: one step, in the image at once and shown on
+// every map; Undo and Redo show it selected on the Fishing sheet, and Save writes exactly
+// its bytes.
+void TestFishingSheet::editEveryMapRod() {
+    QFETCH(char, letter);
+    QFETCH(QString, rod);
+    QFETCH(int, row);
+    QFETCH(QString, species);
+    QFETCH(int, level);
+    QFETCH(QList<qint32>, bytes);
+    QFETCH(QString, step);
+    Editor editor(Fixture(letter));
+    TCorvessa& window = editor.Window;
+    QuestionAnswers questions(window);
+    const RodOffsets at = letter == 'Y' ? rods::YellowUs : rods::RedBlueUs;
+    QList<qint32> offsets;
+    for (qint32 byte : bytes)
+        offsets << (rod == "OldRod" ? at.OldRod : at.GoodRod) + byte;
+    PickMap(window, Route12);
+    const FishingUi ui(window);
+    const RodUi edited(window, rod);
+    const QStringList before = FishingUi::Rows(edited.PkmnBox);
+    const QStringList levelsBefore = FishingUi::Rows(edited.LvlBox);
+    const QStringList superRod = FishingUi::Rows(ui.PkmnBox);
+    ReplaceRodRow(ui, edited, row, species, level);
+
+    QCOMPARE(FishingUi::Rows(edited.PkmnBox).value(row), species);
+    QCOMPARE(FishingUi::Rows(edited.LvlBox).value(row), QString::number(level));
+    QCOMPARE(FishingUi::Rows(ui.PkmnBox), superRod);
+    QCOMPARE(Differing(editor.Original, window.Document().Rom().Data()), offsets);
+    QVERIFY(window.Document().HasUnsavedSteps());
+    auto* undo = Control<QAction>(window, "Undo1");
+    auto* redo = Control<QAction>(window, "Redo1");
+    QCOMPARE(undo->text(), "Undo " + step);
+
+    // Undo and Redo from the Land sheet: the Fishing sheet shows the entry.
+    ui.Pages->setCurrentIndex(0);
+    undo->trigger();
+    QCOMPARE(window.Document().Rom().Data(), editor.Original);
+    QCOMPARE(FishingUi::Rows(edited.PkmnBox), before);
+    QCOMPARE(FishingUi::Rows(edited.LvlBox), levelsBefore);
+    QCOMPARE(ui.Pages->currentWidget(), ui.Page);
+    QVERIFY(edited.PkmnBox->item(row)->isSelected());
+    QCOMPARE(ui.PkmnCombo->currentText(), before.value(row));
+    QVERIFY(!undo->isEnabled());
+    QCOMPARE(redo->text(), "Redo " + step);
+    ui.Pages->setCurrentIndex(0);
+    redo->trigger();
+    QCOMPARE(Differing(editor.Original, window.Document().Rom().Data()), offsets);
+    QCOMPARE(ui.Pages->currentWidget(), ui.Page);
+    QVERIFY(edited.PkmnBox->item(row)->isSelected());
+    QCOMPARE(ui.PkmnCombo->currentText(), species);
+
+    // Every map shows it, and no map change asks about it: it is no map's edit.
+    PickMap(window, Pallet);
+    QCOMPARE(questions.SaveChangesAsked, 0);
+    QCOMPARE(window.Document().ShownMap(), Pallet);
+    QCOMPARE(FishingUi::Rows(edited.PkmnBox).value(row), species);
+    Control<QAction>(window, "Save1")->trigger();
+    QCOMPARE(Differing(editor.Original, ReadFileBytes(editor.Rom)), offsets);
+    QVERIFY(!window.Document().HasUnsavedSteps());
+}
+
+// An image without rod tables: the rod lists are empty and nothing of them can be edited.
+void TestFishingSheet::noRodTables() {
+    Editor editor(Fixture('R', false));
+    TCorvessa& window = editor.Window;
+    PickMap(window, Route12);
+    QVERIFY(!window.Document().Rods().Present());
+    const FishingUi ui(window);
+    QVERIFY(!ui.TabShown());
+    for (const char* prefix : {"OldRod", "GoodRod"}) {
+        const RodUi rod(window, prefix);
+        QCOMPARE(rod.PkmnBox->count(), 0);
+        QCOMPARE(rod.LvlBox->count(), 0);
+        QVERIFY(!rod.PkmnBox->isEnabled() && !rod.LvlBox->isEnabled());
+    }
+    QVERIFY(!ui.ReplaceBtn->isEnabled());
 }
 
 QTEST_MAIN(TestFishingSheet)

@@ -1,10 +1,14 @@
 #include "cartridge_fixture.h"
+#include "randomize_dialog.h"
 #include "randomizer.h"
 #include "species_table.h"
+#include "spoiler_log.h"
 #include "window_driver.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 
 using namespace corvessa;
 
@@ -31,10 +35,83 @@ ModalAnswers::Answer FillRandomize(const QString& seed, const QList<const char*>
     };
 }
 
-QByteArray Expected(const QString& romFile, quint64 seed, const QString& settings) {
+RandomizeResult ExpectedRun(const QString& romFile, quint64 seed, const QString& settings) {
     RomImage image;
     image.LoadRomFile(romFile);
-    return Randomize(image, seed, RandomizeSettings::FromText(settings)).Image.Data();
+    return Randomize(image, seed, RandomizeSettings::FromText(settings));
+}
+
+QByteArray Expected(const QString& romFile, quint64 seed, const QString& settings) {
+    return ExpectedRun(romFile, seed, settings).Image.Data();
+}
+
+// Every field of the dialog as the user left it.
+struct DialogFields {
+    int Mode = 0;
+    QList<bool> Checks;
+    int Levels = 0;
+    QString Ban;
+    QString Seed;
+    friend bool operator==(const DialogFields&, const DialogFields&) = default;
+};
+
+const QList<const char*> CheckNames{
+    "SimilarStrength1", "NoLegendaries1", "TypeThemes1", "CatchEmAll1", "Land1", "Water1", "Rods1"};
+
+DialogFields FieldsOf(const QWidget& dialog) {
+    DialogFields fields;
+    fields.Mode = Control<QComboBox>(dialog, "Mode1")->currentIndex();
+    for (const char* name : CheckNames)
+        fields.Checks << Control<QCheckBox>(dialog, name)->isChecked();
+    fields.Levels = Control<QSpinBox>(dialog, "Levels1")->value();
+    fields.Ban = Control<QLineEdit>(dialog, "Ban1")->text();
+    fields.Seed = Control<QLineEdit>(dialog, "Seed1")->text();
+    return fields;
+}
+
+// Picks a mode, clicks checks, types the ban list and the seed, records what the dialog shows
+// and presses OK; the dialog may stay open (ThenLeavingOpen).
+ModalAnswers::Answer FillAll(int mode, const QList<const char*>& checks, const QString& ban,
+                             const QString& seed, DialogFields* filled) {
+    return [=](QWidget* modal) {
+        auto* modes = Control<QComboBox>(*modal, "Mode1");
+        modes->setFocus();
+        for (int i = modes->currentIndex(); i < mode; ++i)
+            QTest::keyClick(modes, Qt::Key_Down);
+        for (const char* name : checks) {
+            auto* box = Control<QCheckBox>(*modal, name);
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        }
+        QTest::keyClicks(Control<QLineEdit>(*modal, "Ban1"), ban);
+        auto* seedEdit = Control<QLineEdit>(*modal, "Seed1");
+        seedEdit->selectAll();
+        QTest::keyClicks(seedEdit, seed);
+        *filled = FieldsOf(*modal);
+        // Once this answer is done, so that the error box it brings is answered in turn.
+        QTimer::singleShot(0, modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                           &QAbstractButton::click);
+    };
+}
+
+// The dialog still open after its error: what it shows, then Cancel.
+ModalAnswers::Answer LookThenCancel(bool* open, DialogFields* shown) {
+    return [=](QWidget* modal) {
+        *open = qobject_cast<RandomizeDialog*>(modal) != nullptr;
+        QVERIFY2(*open, modal->metaObject()->className());
+        *shown = FieldsOf(*modal);
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    };
+}
+
+// Presses the result box's Save Log... button.
+ModalAnswers::Answer SaveLog(BoxSeen* seen) {
+    return [=](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY2(box, modal->metaObject()->className());
+        seen->Shown = true;
+        seen->Text = box->text();
+        Control<QPushButton>(*box, "SaveLog1")->click();
+    };
 }
 
 } // namespace
@@ -46,6 +123,11 @@ class TestRandomizeWindow : public QObject {
     void seedStartsRandomAndCancelChangesNothing();
     void settingsTheImageCannotMeetChangeNothing();
     void editsOfTheShownMapAreKept();
+    void errorsKeepTheDialogOpen_data();
+    void errorsKeepTheDialogOpen();
+    void theResultIsSaidAsTheCommandLineSaysIt();
+    void saveLogWritesTheSpoilerLog();
+    void everyOptionSaysWhatItDoes();
 };
 
 void TestRandomizeWindow::randomizeChangesTheImageAndMarksItUnsaved() {
@@ -55,6 +137,7 @@ void TestRandomizeWindow::randomizeChangesTheImageAndMarksItUnsaved() {
     const QStringList before = land.Rows(land.PkmnBox);
     ModalAnswers answers;
     answers.Then(FillRandomize("42", {"NoLegendaries1", "Water1"}));
+    answers.Box(QMessageBox::Ok); // what the run did
     Control<QAction>(editor.Window, "Randomize1")->trigger();
     QCOMPARE(answers.Pending(), 0);
 
@@ -106,14 +189,22 @@ void TestRandomizeWindow::settingsTheImageCannotMeetChangeNothing() {
     PickMap(editor.Window, 12);
     ModalAnswers answers;
     BoxSeen seen;
-    answers.Then(FillRandomize("5", {"CatchEmAll1"}));
+    bool open = false;
+    DialogFields shown;
+    DialogFields filled;
+    answers.ThenLeavingOpen(FillAll(0, {"CatchEmAll1"}, "", "5", &filled));
     answers.Box(QMessageBox::Ok, &seen);
+    answers.Then(LookThenCancel(&open, &shown));
     Control<QAction>(editor.Window, "Randomize1")->trigger();
     QCOMPARE(answers.Pending(), 0);
     QCOMPARE(seen.Icon, QMessageBox::Critical);
-    QCOMPARE(seen.Text, QString("--catch-em-all needs a place for each of the 151 allowed species, "
+    QCOMPARE(seen.Text, QString("Catch 'em all needs a place for each of the 151 allowed species, "
                                 "but the reachable tables have only 27 (in area mode, one for "
                                 "each different species of a table)"));
+    QVERIFY(open);
+    QVERIFY(shown == filled);
+    QVERIFY(shown.Checks[3]);
+    QVERIFY(!editor.Window.Document().Steps().canUndo());
     QCOMPARE(editor.Window.Document().Rom().Data(), editor.Original);
     editor.Window.close();
     QVERIFY(!editor.Window.isVisible());
@@ -130,12 +221,149 @@ void TestRandomizeWindow::editsOfTheShownMapAreKept() {
     QVERIFY(editor.Window.Document().IsModified());
     ModalAnswers answers;
     answers.Then(FillRandomize("7", {"Land1"}));
+    answers.Box(QMessageBox::Ok);
     Control<QAction>(editor.Window, "Randomize1")->trigger();
     QCOMPARE(answers.Pending(), 0);
     const qint32 route1 = 0xD0DF;
     QCOMPARE(quint8(editor.Window.Document().Rom().Data()[route1 + 1]), quint8(9));
     QCOMPARE(land.Rows(land.LvlBox).first(), QString("9"));
     QVERIFY(editor.Window.Document().Rom().Data() != editor.Original);
+}
+
+void TestRandomizeWindow::errorsKeepTheDialogOpen_data() {
+    QTest::addColumn<int>("mode"); // 0 area, 1 slots, 2 global
+    QTest::addColumn<QStringList>("checks");
+    QTest::addColumn<QString>("ban");
+    QTest::addColumn<QString>("seed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Global with Catch 'em all")
+        << 2 << QStringList{"CatchEmAll1", "NoLegendaries1"} << ""
+        << "5"
+        << "Catch 'em all cannot go with the Global mode: fewer species appear in the wild than "
+           "exist, and Global changes each one into one other. Choose the Area or Slots mode, "
+           "or untick Catch 'em all.";
+    QTest::newRow("Global with Type themes")
+        << 2 << QStringList{"TypeThemes1"} << ""
+        << "5"
+        << "Type themes cannot go with the Global mode: one mapping for the whole game cannot "
+           "give each table a type of its own. Choose the Area or Slots mode, or untick Type "
+           "themes.";
+    QTest::newRow("a ban that names no species")
+        << 1 << QStringList{"Water1"} << "Pikachu, Pikachoo"
+        << "5"
+        << "No Pokémon is named \"Pikachoo\". Ban takes names or Pokédex numbers, separated "
+           "by commas.";
+    QTest::newRow("a seed with letters")
+        << 0 << QStringList{"SimilarStrength1"} << "Mew"
+        << "12ab"
+        << "The seed must be a whole number from 0 to 18446744073709551615, not \"12ab\".";
+    QTest::newRow("no tables ticked")
+        << 0 << QStringList{"Land1", "Water1", "Rods1"} << ""
+        << "9"
+        << "Tick at least one kind of table to randomize: Land, Water or Rods.";
+}
+
+// The error shows over the dialog, in its words; then the dialog is still open with every
+// setting as the user left it, and nothing has changed.
+void TestRandomizeWindow::errorsKeepTheDialogOpen() {
+    QFETCH(int, mode);
+    QFETCH(QStringList, checks);
+    QFETCH(QString, ban);
+    QFETCH(QString, seed);
+    QFETCH(QString, message);
+    Editor editor(cartridge_fixture::MakeCartridge().Rom);
+    PickMap(editor.Window, 12);
+    QList<const char*> clicks;
+    std::vector<QByteArray> held;
+    for (const QString& check : checks)
+        held.push_back(check.toLatin1());
+    for (const QByteArray& name : held)
+        clicks << name.constData();
+    ModalAnswers answers;
+    DialogFields filled;
+    DialogFields shown;
+    BoxSeen seen;
+    bool open = false;
+    answers.ThenLeavingOpen(FillAll(mode, clicks, ban, seed, &filled));
+    answers.Box(QMessageBox::Ok, &seen);
+    answers.Then(LookThenCancel(&open, &shown));
+    Control<QAction>(editor.Window, "Randomize1")->trigger();
+    QCOMPARE(answers.Pending(), 0);
+    QCOMPARE(seen.Icon, QMessageBox::Critical);
+    QCOMPARE(seen.Text, message);
+    QVERIFY(!seen.Text.contains("--"));
+    QVERIFY(open);
+    QCOMPARE(filled.Mode, mode);
+    QCOMPARE(filled.Seed, seed);
+    QVERIFY(shown == filled);
+    QCOMPARE(editor.Window.Document().Rom().Data(), editor.Original);
+    QVERIFY(!editor.Window.Document().Steps().canUndo());
+}
+
+void TestRandomizeWindow::theResultIsSaidAsTheCommandLineSaysIt() {
+    Editor editor(cartridge_fixture::MakeCartridge('R', true).Rom);
+    ModalAnswers answers;
+    BoxSeen seen;
+    answers.Then(FillRandomize("42", {}));
+    answers.Box(QMessageBox::Ok, &seen);
+    Control<QAction>(editor.Window, "Randomize1")->trigger();
+    QCOMPARE(answers.Pending(), 0);
+    const RandomizeResult run = ExpectedRun(editor.Rom, 42, "v1,area,tables=land+water+rods");
+    QCOMPARE(editor.Window.Document().Rom().Data(), run.Image.Data());
+    QCOMPARE(seen.Icon, QMessageBox::Information);
+    QCOMPARE(seen.Text, QString("Randomized %1 tables: changed %2 bytes")
+                            .arg(run.Tables.size())
+                            .arg(run.ChangedBytes));
+    QVERIFY(run.ChangedBytes > 1);
+}
+
+// Save Log... asks for a name in Qt's own dialog and writes the run's spoiler log there,
+// whole, with no temporary file left beside it.
+void TestRandomizeWindow::saveLogWritesTheSpoilerLog() {
+    Editor editor(cartridge_fixture::MakeCartridge().Rom);
+    QTemporaryDir logs;
+    const QString log = logs.filePath("spoiler.txt");
+    ModalAnswers answers;
+    BoxSeen seen;
+    answers.Then(FillRandomize("1234", {"TypeThemes1"}));
+    answers.Then(SaveLog(&seen));
+    answers.Dialog(log);
+    Control<QAction>(editor.Window, "Randomize1")->trigger();
+    QCOMPARE(answers.Pending(), 0);
+    QVERIFY(seen.Text.startsWith("Randomized "));
+    QVERIFY(!QApplication::activeModalWidget());
+    const RandomizeSettings settings =
+        RandomizeSettings::FromText("v1,area,type-themes,tables=land+water+rods");
+    RomImage image;
+    image.LoadRomFile(editor.Rom);
+    const RandomizeResult run = Randomize(image, 1234, settings);
+    QCOMPARE(ReadFileBytes(log), SpoilerLog(run, QCoreApplication::applicationVersion(), 1234,
+                                            settings, image.GameName())
+                                     .toUtf8());
+    QCOMPARE(QDir(logs.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"spoiler.txt"});
+}
+
+void TestRandomizeWindow::everyOptionSaysWhatItDoes() {
+    Editor editor(cartridge_fixture::MakeCartridge().Rom);
+    ModalAnswers answers;
+    QStringList bare;
+    int options = 0;
+    answers.Then([&](QWidget* modal) {
+        for (QWidget* field : modal->findChildren<QWidget*>()) {
+            // The dialog's own fields; Qt's parts of them, such as a spin box's line edit, have
+            // names of their own.
+            if (!field->objectName().endsWith(QLatin1Char('1')))
+                continue;
+            ++options;
+            if (field->toolTip().size() < 20)
+                bare << field->objectName();
+        }
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    Control<QAction>(editor.Window, "Randomize1")->trigger();
+    QCOMPARE(answers.Pending(), 0);
+    QCOMPARE(options, 11);
+    QCOMPARE(bare, QStringList{});
 }
 
 QTEST_MAIN(TestRandomizeWindow)

@@ -1,5 +1,6 @@
 // The editing document without a window: a map shown, its edits and their undo, commit and
-// discard at a map change, the image as it would be saved, a whole-image step, and Save.
+// discard at a map change, the image as it would be saved, a whole-image step, an Old or Good
+// Rod step, and Save.
 #include "core_error.h"
 #include "edit_fixture.h"
 #include "rom_builder.h"
@@ -72,6 +73,8 @@ class TestRomDocument : public QObject {
     void unchangedBytesAreNoStep();
     void dragsMerge();
     void wholeImageStep();
+    void everyMapRodStep();
+    void noRodTablesNoRodStep();
     void saveWhenChangedOnDisk_data();
     void saveWhenChangedOnDisk();
     void failedLoadChangesNothing();
@@ -456,6 +459,62 @@ void TestRomDocument::wholeImageStep() {
     doc.ChangeImage("Randomize", drawn);
     QCOMPARE(doc.Steps().count(), 2);
     QCOMPARE(shown.count(), 3);
+}
+
+// An Old or Good Rod entry belongs to no map: its step goes into the image at once, with the
+// shown map's steps before it, and no map change drops it. Undo and Redo put back its bytes
+// alone, and the shown map's tables stay as they are.
+void TestRomDocument::everyMapRodStep() {
+    Opened opened;
+    RomDocument& doc = opened.Doc;
+    doc.ShowMap(Route1, Steps::Commit);
+    doc.ReplaceSlot(Table::Land, 0, Mew77);
+    const QByteArray edited = doc.ImageAsSaved().Data();
+    QSignalSpy rods(&doc, &RomDocument::RodChanged);
+    QSignalSpy shown(&doc, &RomDocument::MapShown);
+    doc.ReplaceSlot(Table::GoodRod, 1, {12, 0x15});
+    QCOMPARE(rods.count(), 1);
+    QCOMPARE(rods.first().value(1).toInt(), 1);
+    QCOMPARE(doc.Rods().GoodRod[1], (EncounterSlot{12, 0x15}));
+    const qint32 pair = rods::RedBlueUs.GoodRod + 2;
+    QCOMPARE(Differing(edited, doc.Rom().Data()), (QList<qint32>{pair, pair + 1}));
+    QVERIFY(!doc.IsModified());
+    QCOMPARE(doc.UndoMap(), -1);
+    QCOMPARE(doc.Steps().undoText(), "Replace Good Rod slot 1");
+    // The same entry again is no step.
+    doc.ReplaceSlot(Table::GoodRod, 1, {12, 0x15});
+    QCOMPARE(doc.Steps().count(), 2);
+
+    doc.ShowMap(Route2, Steps::Discard);
+    QCOMPARE(Differing(edited, doc.Rom().Data()), (QList<qint32>{pair, pair + 1}));
+    doc.ShowMap(Route1, Steps::Commit);
+    doc.Undo();
+    QCOMPARE(doc.Rom().Data(), edited);
+    QCOMPARE(doc.Rods().GoodRod[1], (EncounterSlot{10, rods::Poliwag}));
+    QCOMPARE(doc.CurrentMap().LandData.Slot(0), Mew77);
+    doc.Redo();
+    QCOMPARE(doc.Rods().GoodRod[1], (EncounterSlot{12, 0x15}));
+    QCOMPARE(rods.count(), 3);
+    QCOMPARE(shown.count(), 2); // the two map changes alone
+
+    QVERIFY(doc.Save(NotAsked));
+    // The Replace's bytes in Route 1's slot 0, and the Good Rod's pair.
+    const QList<qint32> replaced = Differing(opened.Original, edited);
+    QVERIFY(!replaced.isEmpty() && replaced.last() < pair);
+    QCOMPARE(Differing(opened.Original, ReadFileBytes(opened.Rom)),
+             (replaced + QList<qint32>{pair, pair + 1}));
+}
+
+void TestRomDocument::noRodTablesNoRodStep() {
+    RomBuilder rom('R');
+    rom.Pointer(Route1, 0xD000).Block(0xD000, 10, FullSlots());
+    Opened opened(rom);
+    RomDocument& doc = opened.Doc;
+    doc.ShowMap(Route1, Steps::Commit);
+    QVERIFY(!doc.Rods().Present());
+    doc.ReplaceSlot(Table::OldRod, 0, Mew77);
+    QVERIFY(!doc.Steps().canUndo());
+    QCOMPARE(doc.Rom().Data(), opened.Original);
 }
 
 void TestRomDocument::saveWhenChangedOnDisk_data() {

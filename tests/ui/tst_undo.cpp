@@ -231,6 +231,7 @@ void TestUndo::randomizeIsOneStep() {
     const QByteArray edited = ToBeSaved(window);
     ModalAnswers answers;
     answers.Then(Randomize("42"));
+    answers.Box(QMessageBox::Ok); // what the run did
     Control<QAction>(window, "Randomize1")->trigger();
     QCOMPARE(answers.Pending(), 0);
     const QByteArray drawn = window.Document().Rom().Data();

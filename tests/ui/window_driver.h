@@ -53,7 +53,10 @@ class ModalAnswers {
         Poll.start(10);
     }
 
-    void Then(Answer answer) { Queue.push_back(std::move(answer)); }
+    void Then(Answer answer) { Queue.push_back({std::move(answer), false}); }
+    // An answer after which the modal widget may stay open, such as a dialog that shows an
+    // error and goes on; it is not closed for the test.
+    void ThenLeavingOpen(Answer answer) { Queue.push_back({std::move(answer), true}); }
 
     // Presses button in the next message box; QMessageBox::Escape means the Esc key.
     void Box(QMessageBox::StandardButton button, BoxSeen* seen = nullptr) {
@@ -97,16 +100,23 @@ class ModalAnswers {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible() || Queue.empty())
             return;
-        const Answer answer = Queue.front();
+        const Queued next = Queue.front();
         Queue.erase(Queue.begin());
-        answer(modal);
+        next.Run(modal);
+        if (next.MayStayOpen && !QTest::currentTestFailed())
+            return;
         // A failed check leaves the box open: close it, so that the test goes on to report.
         if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible())
             dialog->reject();
     }
 
+    struct Queued {
+        Answer Run;
+        bool MayStayOpen;
+    };
+
     QTimer Poll;
-    std::vector<Answer> Queue;
+    std::vector<Queued> Queue;
 };
 
 // Answers the window's two questions directly, through its seam, with no box: the answers
