@@ -78,10 +78,12 @@ void FormScale::Apply(QWidget* window) const {
     for (QWidget* widget : widgets) {
         if (PlacedByForm(widget))
             widget->setGeometry(Rect(widget->geometry()));
-        if (NamedByForm(widget)) {
+        if (!NamedByForm(widget))
+            continue;
+        const QSize minimum = ScaledLimit(*this, widget->minimumSize());
+        const QSize maximum = ScaledLimit(*this, widget->maximumSize());
+        if (minimum != widget->minimumSize() || maximum != widget->maximumSize()) {
             // Growing, the maximum goes first, so that the minimum never passes it.
-            const QSize minimum = ScaledLimit(*this, widget->minimumSize());
-            const QSize maximum = ScaledLimit(*this, widget->maximumSize());
             if (Factor >= 1) {
                 widget->setMaximumSize(maximum);
                 widget->setMinimumSize(minimum);
