@@ -2,10 +2,12 @@
 
 #include "core_error.h"
 #include "drop_downs.h"
+#include "list_frames.h"
 #include "list_keys.h"
 #include "text_field_keys.h"
 #include "ui_Main.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -77,7 +79,7 @@ void MoveIntoClientAreas(QWidget* clientArea) {
 
 // The lists, the chance labels and the rate captions keep the form's geometry: rows of
 // 13 pixels, each beside its chance label. A font sized in pixels fits it whatever the
-// desktop's font, which the rest of the window follows.
+// desktop's font, and grows with the rest of the form.
 constexpr int SheetFontPixels = 11;
 
 void FixSheetFonts(const Ui::TCorvessa& form) {
@@ -126,18 +128,22 @@ void SizeCaptions(const Ui::TCorvessa& form) {
 } // namespace
 
 TCorvessa::TCorvessa(QWidget* parent)
-    : QMainWindow(parent), Form(BuildForm(this)), Land(LandControls(*Form), LandTable),
-      Water(WaterControls(*Form), WaterTable), Fishing(FishingControls(*Form), FishingTable),
+    : QMainWindow(parent), Form(BuildForm(this)), Scale(FormScale::ForFont(QApplication::font())),
+      Land(LandControls(*Form), LandTable, Scale), Water(WaterControls(*Form), WaterTable, Scale),
+      Fishing(FishingControls(*Form), FishingTable, Scale),
       GoodRod(EveryMapRodControls(*Form, Form->GoodRodPkmnBox1, Form->GoodRodLvlBox1),
-              GoodRodTable),
-      OldRod(EveryMapRodControls(*Form, Form->OldRodPkmnBox1, Form->OldRodLvlBox1), OldRodTable) {
+              GoodRodTable, Scale),
+      OldRod(EveryMapRodControls(*Form, Form->OldRodPkmnBox1, Form->OldRodLvlBox1), OldRodTable,
+             Scale) {
     FillMapDropDown(Form->MapCombo1);
     FillSpeciesDropDown(Form->LandPkmnCombo1);
     FillSpeciesDropDown(Form->WaterPkmnCombo1);
     FillSpeciesDropDown(Form->FishingPkmnCombo1);
-    MoveIntoClientAreas(Form->ClientArea);
     FixSheetFonts(*Form);
+    Scale.Apply(this);
+    MoveIntoClientAreas(Form->ClientArea);
     SizeCaptions(*Form);
+    KeepListFrames(Form->ClientArea);
     BindEvents();
     BindDocument();
     AddUndoCommands();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "encounter_sheet.h"
+#include "form_scale.h"
 #include "rom_document.h"
 #include "species_places.h"
 
@@ -163,6 +164,8 @@ class TCorvessa : public QMainWindow {
     QAction* Undo1 = nullptr;
     QAction* Redo1 = nullptr;
     QAction* FindSpecies1 = nullptr;
+    // The form's geometry under the desktop's font at start-up.
+    const FormScale Scale;
     EncounterSheet Land;
     EncounterSheet Water;
     EncounterSheet Fishing;

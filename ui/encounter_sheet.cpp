@@ -19,9 +19,11 @@ namespace {
 // Ten rows fit the lists, each beside its chance label.
 constexpr int RowHeight = 13;
 
-QListWidgetItem* Row(const QString& text) {
+// Row i spans the form's rows i scaled, edge by edge: scaled rows drift no row off its label.
+QListWidgetItem* Row(const FormScale& scale, int row, const QString& text) {
     auto* item = new QListWidgetItem(text);
-    item->setSizeHint(QSize(0, RowHeight));
+    item->setSizeHint(
+        QSize(0, scale.Length(RowHeight * (row + 1)) - scale.Length(RowHeight * row)));
     return item;
 }
 
@@ -55,8 +57,9 @@ QString RateToolTip(int rate) {
     return QStringLiteral("Rate %1 of 256").arg(rate);
 }
 
-EncounterSheet::EncounterSheet(const SheetControls& controls, const SheetTable& table)
-    : Controls(controls), Table(table) {}
+EncounterSheet::EncounterSheet(const SheetControls& controls, const SheetTable& table,
+                               const FormScale& scale)
+    : Controls(controls), Table(table), Scale(scale) {}
 
 void EncounterSheet::Reset() {
     Controls.PkmnBox->clear();
@@ -119,8 +122,9 @@ void EncounterSheet::FillLists() {
         const corvessa::EncounterSlot shown = Table.Slot(slot);
         const std::optional<int> species = corvessa::FindSpeciesIndex(shown.Species);
         Controls.PkmnBox->addItem(
-            Row(species ? Controls.PkmnCombo->itemText(*species) : CodeText(shown.Species)));
-        Controls.LvlBox->addItem(Row(QString::number(shown.Level)));
+            Row(Scale, slot,
+                species ? Controls.PkmnCombo->itemText(*species) : CodeText(shown.Species)));
+        Controls.LvlBox->addItem(Row(Scale, slot, QString::number(shown.Level)));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "form_scale.h"
 #include "sheet_table.h"
 
 #include <QList>
@@ -34,7 +35,8 @@ struct SheetControls {
 // Row i of both lists is slot i.
 class EncounterSheet {
   public:
-    EncounterSheet(const SheetControls& controls, const SheetTable& table);
+    // The rows grow with the rest of the form, by scale.
+    EncounterSheet(const SheetControls& controls, const SheetTable& table, const FormScale& scale);
 
     // Empty lists, no species, no level.
     void Reset();
@@ -76,6 +78,7 @@ class EncounterSheet {
     static void SelectRow(QListWidget* list, int row);
 
     const SheetTable& Table;
+    const FormScale Scale;
 };
 
 // "9.8%" for a rate of 25: the chance of an encounter at each step, out of 256.

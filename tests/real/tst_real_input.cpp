@@ -257,8 +257,8 @@ void TestRealInput::firstClickOnReplaceReplaces() {
 
 void TestRealInput::rowsStayBesideTheirChances_data() {
     QTest::addColumn<int>("points");
-    QTest::newRow("9-point desktop font") << 9;
-    QTest::newRow("11-point desktop font") << 11;
+    for (int points : {9, 11, 12, 16})
+        QTest::addRow("%d-point desktop font", points) << points;
 }
 
 void TestRealInput::rowsStayBesideTheirChances() {

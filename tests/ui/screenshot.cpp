@@ -1,6 +1,7 @@
 // Retakes the README's screenshot: a fixture ROM opened in the real window, a map shown,
-// a slot picked. Run under a display (xvfb-run): screenshot <png file> [fishing|find]; with
-// "fishing", the Fishing sheet of the same map; with "find", the Find Species dialog.
+// a slot picked. Run under a display (xvfb-run): screenshot <png file> [fishing|find|points];
+// with "fishing", the Fishing sheet of the same map; with "find", the Find Species dialog;
+// with a number, the Land sheet under a desktop font of that many points.
 #include "corvessa.h"
 #include "rod_fixture.h"
 #include "rom_builder.h"
@@ -64,10 +65,14 @@ int main(int argc, char* argv[]) {
     const QByteArray mode = argc == 3 ? QByteArray(argv[2]) : QByteArray();
     const bool fishing = mode == "fishing";
     const bool find = mode == "find";
-    if (argc != 2 && !fishing && !find) {
-        std::fprintf(stderr, "usage: screenshot <png file> [fishing|find]\n");
+    bool sized = false;
+    const int points = mode.toInt(&sized);
+    if (argc != 2 && !fishing && !find && !(sized && points > 0)) {
+        std::fprintf(stderr, "usage: screenshot <png file> [fishing|find|points]\n");
         return 2;
     }
+    if (sized)
+        QApplication::setFont(QFont(QApplication::font().family(), points));
     const QString output = QString::fromLocal8Bit(argv[1]);
     QTemporaryDir folder;
     const QString rom = folder.filePath(QStringLiteral("Pokemon Red.gb"));
