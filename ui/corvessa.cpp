@@ -123,6 +123,7 @@ TCorvessa::TCorvessa(QWidget* parent)
     KeepExitKey();
     AddRandomizeCommand();
     AddFindCommand();
+    AddSymbolFileCommand();
     setAcceptDrops(true);
 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -62,6 +62,7 @@ class TCorvessa : public QMainWindow {
     void Undo1Click();
     void Redo1Click();
     void FindSpecies1Click();
+    void OpenSymbolFile1Click();
 
   protected:
     // Every way of closing the window passes the unsaved-changes check.
@@ -83,6 +84,7 @@ class TCorvessa : public QMainWindow {
     void AddUndoCommands();
     void AddRandomizeCommand();
     void AddFindCommand();
+    void AddSymbolFileCommand();
     // Shows place's map as a pick in the map drop-down does, then its sheet and first slot.
     void ShowPlace(const corvessa::SpeciesPlace& place);
     // A .gb or .gbc file dropped anywhere on the window opens as File > Open opens it.
@@ -126,6 +128,7 @@ class TCorvessa : public QMainWindow {
     QAction* Undo1 = nullptr;
     QAction* Redo1 = nullptr;
     QAction* FindSpecies1 = nullptr;
+    QAction* OpenSymbolFile1 = nullptr;
     EncounterSheet Land;
     EncounterSheet Water;
     EncounterSheet Fishing;

@@ -25,18 +25,28 @@ void KeepToQtsOwnDialog() {
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
 }
 
-} // namespace
-
-std::optional<QString> AskRomFileName(QWidget* window) {
+std::optional<QString> AskFileName(QWidget* window, const QString& name, const QString& filter) {
     KeepNoDialogState();
     KeepToQtsOwnDialog();
     const auto dialog = std::make_unique<QFileDialog>(window);
-    dialog->setObjectName(QStringLiteral("OpenRomDialog1"));
+    dialog->setObjectName(name);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     // Qt takes the patterns from the last parentheses, split at spaces, and hides them.
     dialog->setOption(QFileDialog::HideNameFilterDetails);
-    dialog->setNameFilter(QStringLiteral("Gameboy Roms (*.gb,*.gbc) (*.gb *.gbc)"));
+    dialog->setNameFilter(filter);
     if (dialog->exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog->selectedFiles().value(0);
+}
+
+} // namespace
+
+std::optional<QString> AskRomFileName(QWidget* window) {
+    return AskFileName(window, QStringLiteral("OpenRomDialog1"),
+                       QStringLiteral("Gameboy Roms (*.gb,*.gbc) (*.gb *.gbc)"));
+}
+
+std::optional<QString> AskSymbolFileName(QWidget* window) {
+    return AskFileName(window, QStringLiteral("OpenSymbolDialog1"),
+                       QStringLiteral("Symbol Files (*.sym) (*.sym)"));
 }

@@ -9,3 +9,5 @@ class QWidget;
 // Each call makes a dialog of its own and destroys it before returning, so nothing of it
 // (its name-completion pop-up above all) outlives the Open that showed it.
 std::optional<QString> AskRomFileName(QWidget* window);
+// The same for the build's symbol file of the open image.
+std::optional<QString> AskSymbolFileName(QWidget* window);

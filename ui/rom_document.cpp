@@ -1,7 +1,7 @@
 #include "rom_document.h"
 
+#include "core_error.h"
 #include "edit_steps.h"
-#include "map_table.h"
 
 #include <algorithm>
 
@@ -52,8 +52,8 @@ RomDocument::RomDocument(QObject* parent) : QObject(parent) {}
 
 RomDocument::~RomDocument() = default;
 
-void RomDocument::Load(const QString& fileName) {
-    ReadRomFile(fileName);
+void RomDocument::Load(const QString& fileName, const QString& symbolFile) {
+    ReadRomFile(fileName, symbolFile);
     FileName = fileName;
     History.clear();
     ShownAt = 0;
@@ -61,6 +61,9 @@ void RomDocument::Load(const QString& fileName) {
 }
 
 bool RomDocument::Save(const std::function<bool()>& mayOverwrite) {
+    // Bytes of tables never found are not the user's to write.
+    if (!Image.Layout().Usable())
+        throw corvessa::CoreError(Image.Layout().Refusal);
     // The fishing list lies apart from the blocks: a map without them still commits it.
     Map.SaveWithFishing(Image);
     if (!WriteRomFile(mayOverwrite))
@@ -97,7 +100,7 @@ void RomDocument::ReplaceSlot(Table table, int slot, corvessa::EncounterSlot val
     else
         (table == Table::Land ? edited.LandData : edited.WaterData).SetSlot(slot, value);
     const QString text = QStringLiteral("Replace %1 %2 slot %3")
-                             .arg(corvessa::MapName(Shown).trimmed(), TableName(table))
+                             .arg(Image.MapName(Shown).trimmed(), TableName(table))
                              .arg(slot);
     PushTableEdit(text, table, edited, true, 0);
 }
@@ -106,7 +109,7 @@ void RomDocument::MoveRate(Table table, quint8 rate, int drag) {
     corvessa::MapState edited = Map;
     (table == Table::Land ? edited.LandData : edited.WaterData).SetRate(rate);
     const QString text =
-        QStringLiteral("Rate %1 %2").arg(corvessa::MapName(Shown).trimmed(), TableName(table));
+        QStringLiteral("Rate %1 %2").arg(Image.MapName(Shown).trimmed(), TableName(table));
     PushTableEdit(text, table, edited, false, drag);
 }
 
