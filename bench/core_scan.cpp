@@ -14,10 +14,10 @@ namespace {
 constexpr int Rounds = 201;
 
 // The bytes a map read needs, copied by hand: the pointer, then both blocks after it.
-quint32 CopyMapBytes(const QByteArray& bytes, qint32 table, int map) {
+quint32 CopyMapBytes(const QByteArray& bytes, const ImageLayout& layout, int map) {
     std::array<quint8, 2> pointer{};
-    std::memcpy(pointer.data(), bytes.constData() + table + 2 * map, 2);
-    const qint32 off = DataOffsetFor(pointer[0], pointer[1]);
+    std::memcpy(pointer.data(), bytes.constData() + *layout.WildTable.Offset + 2 * map, 2);
+    const qint32 off = layout.DataOffset(pointer[0] | pointer[1] << 8);
     std::array<quint8, 2 * BlockSize> blocks{};
     std::memcpy(blocks.data(), bytes.constData() + off, blocks.size());
     return blocks[0] + blocks[BlockSize];
@@ -28,7 +28,8 @@ quint32 CopyMapBytes(const QByteArray& bytes, qint32 table, int map) {
 Figure CoreScan(const QByteArray& image, const QString& game) {
     RomImage rom;
     rom.SetData(image);
-    const qint32 table = rom.Layout().WildTable;
+    if (!rom.Layout().Usable())
+        qFatal("the benchmark's image has no wild table");
     MapState state;
     QList<double> ours;
     QList<double> baseline;
@@ -36,15 +37,15 @@ Figure CoreScan(const QByteArray& image, const QString& game) {
     volatile quint32 sink = 0;
     for (int round = 0; round < Rounds; ++round) {
         timer.start();
-        for (int map = 0; map < MapCount; ++map)
+        for (int map = 0; map < rom.MapCount(); ++map)
             state.ReadMapBlocks(rom, quint8(map));
-        ours << double(timer.nsecsElapsed()) / MapCount;
+        ours << double(timer.nsecsElapsed()) / rom.MapCount();
         timer.start();
-        for (int map = 0; map < MapCount; ++map)
-            sink = sink + CopyMapBytes(image, table, map);
-        baseline << double(timer.nsecsElapsed()) / MapCount;
+        for (int map = 0; map < rom.MapCount(); ++map)
+            sink = sink + CopyMapBytes(image, rom.Layout(), map);
+        baseline << double(timer.nsecsElapsed()) / rom.MapCount();
     }
-    return {QStringLiteral("core scan, %1 table, per map (median of 201 × 255)").arg(game),
+    return {QStringLiteral("core scan, %1 table, per map (median of 201 rounds)").arg(game),
             Median(ours),
             "memcpy of the pointer and both blocks",
             Median(baseline),

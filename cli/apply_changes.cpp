@@ -97,7 +97,7 @@ QString TableWord(bool land) {
 class Effects {
   public:
     Effects(const RomImage& before, const RomImage& after, const std::vector<RequestedMap>& maps)
-        : Before(ReadImageTables(before).Maps), After(ReadImageTables(after).Maps),
+        : Image(before), Before(ReadImageTables(before).Maps), After(ReadImageTables(after).Maps),
           End(TableEnd(before)) {
         for (const RequestedMap& request : maps)
             Wanted[request.Map] = &request.Wanted;
@@ -145,7 +145,7 @@ class Effects {
         }
         if (moved) {
             Notes.append(QStringLiteral("also changes map %1, whose pointer the changes overwrite")
-                             .arg(MapLabel(m)));
+                             .arg(MapLabel(Image, m)));
             return;
         }
         QStringList shared;
@@ -160,10 +160,11 @@ class Effects {
         }
         if (!shared.isEmpty())
             Notes.append(QStringLiteral("also changes map %1, which shares %2")
-                             .arg(MapLabel(m), shared.join(QStringLiteral(" and "))));
+                             .arg(MapLabel(Image, m), shared.join(QStringLiteral(" and "))));
     }
 
     using AllMaps = std::array<MapState, MapCount>;
+    const RomImage& Image;
     const AllMaps Before;
     const AllMaps After;
     const int End;

@@ -37,12 +37,12 @@ QString SpeciesChanceLines(const std::vector<SpeciesChance>& chances) {
 QString ChancesText(const RomImage& image, quint8 map) {
     const int end = TableEnd(image);
     if (map >= end)
-        return PastTableEndLine(map, end);
+        return PastTableEndLine(image, map, end);
     RodTables rods;
     rods.ReadRodTables(image);
     MapState state;
     state.ReadMapBlocks(image, map, rods);
-    return QStringLiteral("Map %1\n").arg(MapLabel(map)) +
+    return QStringLiteral("Map %1\n").arg(MapLabel(image, map)) +
            TableChances(QStringLiteral("Land"), state.LandData) +
            TableChances(QStringLiteral("Water"), state.WaterData) + RodChancesText(rods, map);
 }

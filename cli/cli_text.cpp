@@ -3,6 +3,7 @@
 #include "cli_error.h"
 #include "map_table.h"
 #include "pointer_table.h"
+#include "rom_image.h"
 #include "species_table.h"
 
 namespace corvessa {
@@ -16,8 +17,8 @@ QString GameText(const QString& gameName) {
     return gameName.isEmpty() ? QStringLiteral("not recognised") : gameName;
 }
 
-QString MapLabel(int map) {
-    return QStringLiteral("%1 \"%2\"").arg(map).arg(MapName(map));
+QString MapLabel(const RomImage& image, int map) {
+    return QStringLiteral("%1 \"%2\"").arg(map).arg(image.MapName(map));
 }
 
 quint8 ParseMapNumber(const QString& text) {

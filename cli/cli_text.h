@@ -5,12 +5,14 @@
 
 namespace corvessa {
 
+class RomImage;
+
 // The species name of a code, or "code 31 (no species)" for a code without one.
 QString SpeciesLabel(quint8 code);
 // The game as the dump shows it: "Red", or "not recognised".
 QString GameText(const QString& gameName);
 // A map's number and name: 12 "Route 1".
-QString MapLabel(int map);
+QString MapLabel(const RomImage& image, int map);
 // A map number given on the command line, 0 to 254; anything else is a UsageError.
 quint8 ParseMapNumber(const QString& text);
 

@@ -107,7 +107,7 @@ ImageDiff DiffImages(const RomImage& before, const RomImage& after) {
             TableDiff(QStringLiteral("water"), was.WaterData, now.WaterData) +
             SuperRodDiff(a.Rods, b.Rods, m);
         if (!changes.isEmpty())
-            lines += QStringList{QStringLiteral("Map %1").arg(MapLabel(m))} + changes;
+            lines += QStringList{QStringLiteral("Map %1").arg(MapLabel(after, m))} + changes;
     }
     ImageDiff diff;
     diff.TablesDiffer = !lines.isEmpty();

@@ -47,13 +47,34 @@ QJsonValue ReleaseJson(const Release* release) {
                        {"version", VersionText(*release)}};
 }
 
-QJsonObject MapJson(const ImageTables& tables, int map) {
+QJsonValue PlaceJson(const TablePlace& place) {
+    if (!place.Found())
+        return QJsonValue::Null;
+    return QJsonObject{{"offset", *place.Offset}, {"source", SourceName(place.Source)}};
+}
+
+// Where each table was found, and how: "symbols", "code" or "release".
+QJsonObject LayoutJson(const ImageLayout& layout) {
+    return QJsonObject{
+        {"wildTable", PlaceJson(layout.WildTable)},
+        {"oldRod", PlaceJson(layout.OldRod)},
+        {"goodRod", PlaceJson(layout.GoodRod)},
+        {"superRod", PlaceJson(layout.SuperRod)},
+        {"baseStats", PlaceJson(layout.BaseStats)},
+        {"mewBaseStats", PlaceJson(layout.MewStats)},
+        {"symbolFile",
+         layout.SymbolName.isEmpty() ? QJsonValue(QJsonValue::Null) : layout.SymbolName},
+        {"notes", QJsonArray::fromStringList(layout.Notes)},
+    };
+}
+
+QJsonObject MapJson(const RomImage& image, const ImageTables& tables, int map) {
     if (map >= tables.EndMap)
-        return QJsonObject{{"map", map}, {"name", MapName(map)}, {"pastTableEnd", true}};
+        return QJsonObject{{"map", map}, {"name", image.MapName(map)}, {"pastTableEnd", true}};
     const MapState& state = tables.Maps[size_t(map)];
     return QJsonObject{
         {"map", map},
-        {"name", MapName(map)},
+        {"name", image.MapName(map)},
         {"pointer", state.PointerBytes[0] | state.PointerBytes[1] << 8},
         {"offset", state.MapOffset()},
         {"sharedWith", SharedJson(tables, map)},
@@ -70,10 +91,12 @@ QJsonDocument DumpJson(const RomImage& image, std::optional<quint8> onlyMap) {
     QJsonArray mapList;
     for (int m = 0; m < MapCount; ++m) {
         if (!onlyMap || *onlyMap == m)
-            mapList.append(MapJson(tables, m));
+            mapList.append(MapJson(image, tables, m));
     }
     return QJsonDocument(QJsonObject{{"game", image.GameName()},
                                      {"release", ReleaseJson(image.DetectedRelease())},
+                                     {"mapCount", tables.EndMap},
+                                     {"layout", LayoutJson(image.Layout())},
                                      {"oldRod", OldRodJson(tables.Rods)},
                                      {"goodRod", GoodRodJson(tables.Rods)},
                                      {"maps", mapList}});

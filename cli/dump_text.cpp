@@ -27,12 +27,12 @@ QString TableText(const QString& title, const EncounterBlock& block, qint32 offs
     return text;
 }
 
-QString MapText(const ImageTables& tables, int map) {
+QString MapText(const RomImage& image, const ImageTables& tables, int map) {
     if (map >= tables.EndMap)
-        return QLatin1Char('\n') + PastTableEndLine(map, tables.EndMap);
+        return QLatin1Char('\n') + PastTableEndLine(image, map, tables.EndMap);
     const MapState& state = tables.Maps[size_t(map)];
     QString text = QStringLiteral("\nMap %1: pointer %2, offset %3\n")
-                       .arg(MapLabel(map))
+                       .arg(MapLabel(image, map))
                        .arg(state.PointerBytes[0] | state.PointerBytes[1] << 8)
                        .arg(OffsetText(state.MapOffset()));
     const QList<int> shared = tables.SharedWith(map);
@@ -46,24 +46,26 @@ QString MapText(const ImageTables& tables, int map) {
     }
     return text + TableText(QStringLiteral("Land"), state.LandData, state.MapOffset()) +
            TableText(QStringLiteral("Water"), state.WaterData, state.WaterOffset) +
-           SuperRodText(tables.Rods, map);
+           SuperRodText(image, tables.Rods, map);
 }
 
 } // namespace
 
-QString PastTableEndLine(int map, int end) {
+QString PastTableEndLine(const RomImage& image, int map, int end) {
     return QStringLiteral("Map %1: %2, no tables\n")
-        .arg(MapLabel(map), map == end ? QStringLiteral("the end of the pointer table ($FFFF)")
+        .arg(MapLabel(image, map), map == end ? QStringLiteral("the end of the pointer table ($FFFF)")
                                        : QStringLiteral("past the end of the pointer table"));
 }
 
 QString DumpText(const RomImage& image, std::optional<quint8> onlyMap) {
     const ImageTables tables = ReadImageTables(image);
-    QString text =
-        QStringLiteral("Game: %1\n").arg(GameText(GameLabel(image))) + RodsText(tables.Rods);
+    QString text = QStringLiteral("Game: %1\n").arg(GameText(GameLabel(image)));
+    for (const QString& note : image.Layout().Notes)
+        text += QStringLiteral("Note: %1\n").arg(note);
+    text += RodsText(tables.Rods);
     for (int m = 0; m < MapCount; ++m) {
         if (!onlyMap || *onlyMap == m)
-            text += MapText(tables, m);
+            text += MapText(image, tables, m);
     }
     return text;
 }

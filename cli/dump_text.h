@@ -8,7 +8,7 @@ namespace corvessa {
 class RomImage;
 
 // The line of a map from the table's end marker on: "Map 249 "...": past the end ...".
-QString PastTableEndLine(int map, int end);
+QString PastTableEndLine(const RomImage& image, int map, int end);
 // The readable dump: the game, then every map (or only one) with its tables.
 QString DumpText(const RomImage& image, std::optional<quint8> onlyMap = std::nullopt);
 

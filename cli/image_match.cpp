@@ -4,9 +4,11 @@
 #include "cli_text.h"
 #include "image_tables.h"
 #include "json_reading.h"
+#include "pointer_table.h"
 #include "rom_image.h"
 
 #include <QJsonArray>
+#include <optional>
 
 namespace corvessa {
 
@@ -41,6 +43,34 @@ QString ReleaseMismatch(const RomImage& image, const QJsonValue& release) {
                                             : JsonText(release);
     return QStringLiteral("The changes were made from %1, but the image is %2")
         .arg(given, ReleaseText(own));
+}
+
+// The map count the changes were dumped with: their "mapCount", or for an older dump the count
+// of the release they name; none where neither says.
+std::optional<qint64> ChangesMapCount(const QJsonObject& changes) {
+    const QJsonValue count = changes.value("mapCount");
+    if (!count.isUndefined())
+        return WholeNumber(count).value_or(-1);
+    const QJsonValue release = changes.value("release");
+    const QJsonValue name = release.isString() ? release : release.toObject().value("name");
+    for (const Release& row : Releases()) {
+        if (name.isString() && name.toString() == row.Name)
+            return row.WildEndMap;
+    }
+    return std::nullopt;
+}
+
+// A hack that added or removed maps numbers them otherwise: map N is another place.
+QString MapCountMismatch(const RomImage& image, const QJsonObject& changes) {
+    const std::optional<qint64> count = ChangesMapCount(changes);
+    const int own = TableEnd(image);
+    if (!count || *count == own)
+        return QString();
+    return QStringLiteral("The changes were made from an image of %1 maps, but the image has %2")
+        .arg(changes.value("mapCount").isUndefined() || *count >= 0
+                 ? QString::number(*count)
+                 : JsonText(changes.value("mapCount")))
+        .arg(own);
 }
 
 // Each field of a listed map that the changes give and the image does not hold.
@@ -80,6 +110,9 @@ QStringList ImageMismatches(const RomImage& image, const QJsonObject& changes) {
     const QString release = ReleaseMismatch(image, changes.value("release"));
     if (!release.isEmpty())
         lines.append(release);
+    const QString maps = MapCountMismatch(image, changes);
+    if (!maps.isEmpty())
+        lines.append(maps);
     const ImageTables tables = ReadImageTables(image);
     for (const QJsonValue& entry : changes.value("maps").toArray())
         lines += MapMismatches(entry, tables);

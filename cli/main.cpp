@@ -1,5 +1,6 @@
 #include "cli_error.h"
 #include "commands.h"
+#include "located_tables.h"
 #include "signal_cleanup.h"
 
 #include <QCoreApplication>
@@ -44,6 +45,9 @@ int Run(QTextStream& out, QTextStream& err) {
     } catch (const ChangeError& e) {
         err << FirstLines(e.message()) << '\n';
         return 1;
+    } catch (const corvessa::ImageRefused& e) {
+        err << Described(e) << '\n';
+        return 1;
     } catch (const CoreError& e) {
         err << Described(e) << '\n';
         return 2;
@@ -52,7 +56,8 @@ int Run(QTextStream& out, QTextStream& err) {
 
 } // namespace
 
-// Exit status: 0 done, 1 bad usage or changes the image cannot take, 2 a file that cannot
+// Exit status: 0 done, 1 bad usage, changes the image cannot take or an image with no tables
+// found, 2 a file that cannot
 // be read or written, standard output included; diff has 1 for images that differ and 2 for bad
 // usage.
 int main(int argc, char* argv[]) {

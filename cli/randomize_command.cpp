@@ -1,6 +1,7 @@
 #include "byte_text.h"
 #include "cli_error.h"
 #include "command.h"
+#include "located_tables.h"
 #include "output_files.h"
 #include "randomizer.h"
 #include "rom_file.h"
@@ -43,10 +44,11 @@ struct RandomizeOptions {
                                 "The mode and options as a run printed them, instead of "
                                 "giving them one by one.",
                                 "STRING"};
+    QCommandLineOption Symbols = SymbolOption();
 
     QList<QCommandLineOption> All() const {
         return {Output,     InPlace, Seed,   Mode, SimilarStrength, NoLegendaries, Ban, TypeThemes,
-                CatchEmAll, Levels,  Tables, Log,  DryRun,          Settings};
+                CatchEmAll, Levels,  Tables, Log,  DryRun,          Settings,      Symbols};
     }
 };
 
@@ -141,8 +143,9 @@ void RunRandomize(const QCommandLineParser& parser, const RandomizeOptions& opti
     // Before any error, so that the messages follow the run they belong to.
     out << QStringLiteral("Seed: %1\nSettings: %2\n").arg(seed).arg(settings.Text());
     out.flush();
-    RomFile rom(romFile, overRom && !dryRun ? RomFile::Lock::Held : RomFile::Lock::None);
-    const RomImage& image = rom.Image();
+    RomFile rom(romFile, overRom && !dryRun ? RomFile::Lock::Held : RomFile::Lock::None,
+                parser.value(options.Symbols));
+    const RomImage& image = WithTables(rom);
     const RandomizeResult result = RandomizedImage(image, romFile, seed, settings);
     for (const QString& line : result.LeftAlone)
         out << QStringLiteral("Left as it is: %1\n").arg(line);

@@ -144,7 +144,7 @@ QStringList CommitRodChanges(const RodRequest& request, RomImage& image) {
             if (!request.Asked[map])
                 notes.append(QStringLiteral("also changes map %1, which shares the Super Rod "
                                             "list at %2")
-                                 .arg(MapLabel(map), OffsetText(list.Offset)));
+                                 .arg(MapLabel(image, map), OffsetText(list.Offset)));
         }
     }
     return notes;

@@ -17,10 +17,10 @@ QString SlotText(EncounterSlot slot) {
     return QStringLiteral("level %1, %2").arg(slot.Level).arg(SpeciesLabel(slot.Species));
 }
 
-QString MapsText(const QList<int>& maps) {
+QString MapsText(const RomImage& image, const QList<int>& maps) {
     QStringList labels;
     for (int map : maps)
-        labels.append(MapLabel(map));
+        labels.append(MapLabel(image, map));
     return labels.join(QStringLiteral(", "));
 }
 
@@ -80,14 +80,14 @@ QString RodsText(const RodTables& rods) {
              SlotText(rods.GoodRod[1]));
 }
 
-QString SuperRodText(const RodTables& rods, int map) {
+QString SuperRodText(const RomImage& image, const RodTables& rods, int map) {
     const RodList* list = rods.SuperRodFor(map);
     if (!list)
         return QStringLiteral("  Super Rod: none\n");
     QString text = QStringLiteral("  Super Rod at %1:").arg(OffsetText(list->Offset));
     const QList<int> shared = rods.SharedWith(map);
     if (!shared.isEmpty())
-        text += QStringLiteral(" also used by %1").arg(MapsText(shared));
+        text += QStringLiteral(" also used by %1").arg(MapsText(image, shared));
     text += QLatin1Char('\n');
     for (int i = 0; i < list->Count; ++i)
         text += QStringLiteral("    entry %1: %2\n").arg(i).arg(SlotText(list->Slots[i]));

@@ -16,7 +16,7 @@ QJsonObject SuperRodJson(const RodTables& rods, int map);
 
 // The text dump's lines: the game's Old and Good Rod, and a map's Super Rod list.
 QString RodsText(const RodTables& rods);
-QString SuperRodText(const RodTables& rods, int map);
+QString SuperRodText(const RomImage& image, const RodTables& rods, int map);
 // The chances command's lines for the rods on map.
 QString RodChancesText(const RodTables& rods, int map);
 // The diff's lines for the game's rods, and for map's Super Rod list; empty when the same.

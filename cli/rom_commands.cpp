@@ -8,6 +8,7 @@
 #include "dump_json.h"
 #include "dump_text.h"
 #include "file_reading.h"
+#include "located_tables.h"
 #include "output_files.h"
 #include "patch_commands.h"
 #include "rom_file.h"
@@ -35,12 +36,13 @@ QByteArray ReadChangesFile(const QString& fileName) {
     return bytes;
 }
 
-void Apply(const QString& romFile, const QString& changesFile, bool dryRun,
-           const QString& patchFile, ApplyOptions options, QTextStream& out) {
+void Apply(const QString& romFile, const QString& symbolFile, const QString& changesFile,
+           bool dryRun, const QString& patchFile, ApplyOptions options, QTextStream& out) {
     // Held from the read to the end of the write, so that another apply waits and reads anew.
     RomFile rom(romFile,
-                !dryRun && patchFile.isEmpty() ? RomFile::Lock::Held : RomFile::Lock::None);
-    const RomImage& image = rom.Image();
+                !dryRun && patchFile.isEmpty() ? RomFile::Lock::Held : RomFile::Lock::None,
+                symbolFile);
+    const RomImage& image = WithTables(rom);
     const AppliedChanges applied = ApplyChanges(image, ReadChangesFile(changesFile), options);
     for (const QString& note : applied.Notes)
         out << note << '\n';
@@ -66,10 +68,10 @@ Command Dump() {
     const QCommandLineOption json("json", "Print JSON instead of text.");
     const QCommandLineOption map("map", "Only map <N>, 0 to 254.", "N");
     return {"dump",
-            "dump ROM [--json] [--map N]",
+            "dump ROM [--json] [--map N] [--sym FILE]",
             "every map's tables as text, or as JSON",
             {{"ROM", "The ROM image."}},
-            {json, map},
+            {json, map, SymbolOption()},
             [json, map](const Invocation& call, QTextStream& out) {
                 const QCommandLineParser& parser = call.Parser;
                 if (parser.values(map).size() > 1)
@@ -77,12 +79,12 @@ Command Dump() {
                 const std::optional<quint8> only =
                     parser.isSet(map) ? std::optional(ParseMapNumber(parser.value(map)))
                                       : std::nullopt;
-                const RomFile rom(call.Argument(0));
+                const RomFile rom(call.Argument(0), RomFile::Lock::None, SymbolFileOf(call));
+                const RomImage& image = WithTables(rom);
                 if (parser.isSet(json))
-                    out << QString::fromUtf8(
-                        DumpJson(rom.Image(), only).toJson(QJsonDocument::Indented));
+                    out << QString::fromUtf8(DumpJson(image, only).toJson(QJsonDocument::Indented));
                 else
-                    out << DumpText(rom.Image(), only);
+                    out << DumpText(image, only);
                 return 0;
             }};
 }
@@ -96,11 +98,11 @@ Command ApplyCommand() {
         "force", "Apply the changes even to an image of another game, or of a game not "
                  "recognised, or whose pointers and offsets differ from theirs.");
     return {"apply",
-            "apply ROM CHANGES.json [--dry-run] [--force]",
+            "apply ROM CHANGES.json [--dry-run] [--force] [--sym FILE]",
             "writes the rates and slots of an edited dump back",
             {{"ROM", "The ROM image to change."},
              {"CHANGES.json", "The changes: a dump as \"dump --json\" prints it, edited."}},
-            {dryRun, patch, force},
+            {dryRun, patch, force, SymbolOption()},
             [dryRun, patch, force](const Invocation& call, QTextStream& out) {
                 const QCommandLineParser& parser = call.Parser;
                 if (parser.isSet(patch) && parser.isSet(dryRun))
@@ -112,21 +114,22 @@ Command ApplyCommand() {
                 const bool writesRom = !parser.isSet(dryRun) && !parser.isSet(patch);
                 if (writesRom)
                     CheckWritesBack(call.Argument(0), QStringLiteral("--dry-run or --patch OUT"));
-                Apply(call.Argument(0), call.Argument(1), parser.isSet(dryRun), parser.value(patch),
-                      ApplyOptions{parser.isSet(force)}, out);
+                Apply(call.Argument(0), SymbolFileOf(call), call.Argument(1), parser.isSet(dryRun),
+                      parser.value(patch), ApplyOptions{parser.isSet(force)}, out);
                 return 0;
             }};
 }
 
 Command Chances() {
     return {"chances",
-            "chances ROM MAP",
+            "chances ROM MAP [--sym FILE]",
             "the chance of an encounter and of each species",
             {{"ROM", "The ROM image."}, {"MAP", "The map number, 0 to 254."}},
-            {},
+            {SymbolOption()},
             [](const Invocation& call, QTextStream& out) {
                 const quint8 map = ParseMapNumber(call.Argument(1));
-                out << ChancesText(RomFile(call.Argument(0)).Image(), map);
+                const RomFile rom(call.Argument(0), RomFile::Lock::None, SymbolFileOf(call));
+                out << ChancesText(WithTables(rom), map);
                 return 0;
             }};
 }

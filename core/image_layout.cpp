@@ -160,11 +160,18 @@ struct Finder {
             return;
         if (!Matched || old.Matches + good.Matches + super.Matches > 0)
             return;
+        // A family's members each have their own: only one of them may hold.
+        std::optional<RodOffsets> only;
         for (const RodOffsets& rods : RodCandidates(*Matched)) {
-            if (TryRods(rods, TableSource::FromRelease, TableSource::FromRelease,
-                        TableSource::FromRelease))
+            if (!RodTablesHold(Image, rods))
+                continue;
+            if (only)
                 return;
+            only = rods;
         }
+        if (only)
+            TryRods(*only, TableSource::FromRelease, TableSource::FromRelease,
+                    TableSource::FromRelease);
     }
 
     bool TryStats(std::optional<qint32> base, std::optional<qint32> mew, TableSource source) {

@@ -385,4 +385,16 @@ std::vector<QString> LayoutMapNames(const QByteArray& image, const ImageLayout& 
     return names;
 }
 
+std::vector<QString> AllMapNames(const QByteArray& image, const ImageLayout& layout,
+                                 const SymbolFile* symbols, const QString& gameName) {
+    std::vector<QString> names;
+    if (layout.Usable())
+        names = LayoutMapNames(image, layout, symbols, gameName);
+    // Past the end no map has tables; a renumbered table's later names would mislead.
+    const bool own = !layout.Usable() || names.empty() || names.back() == MapName(int(names.size()) - 1);
+    for (int map = int(names.size()); map < MapCount; ++map)
+        names.push_back(own ? MapName(map) : NumberedMap(map));
+    return names;
+}
+
 } // namespace corvessa

@@ -28,4 +28,9 @@ QString MapNameFromLabel(const QString& label);
 std::vector<QString> LayoutMapNames(const QByteArray& image, const ImageLayout& layout,
                                     const SymbolFile* symbols, const QString& gameName);
 
+// LayoutMapNames, and for every map from the table's end to 254 the program's own name where
+// the image keeps the release's names, else "Map N": 255 names.
+std::vector<QString> AllMapNames(const QByteArray& image, const ImageLayout& layout,
+                                 const SymbolFile* symbols, const QString& gameName);
+
 } // namespace corvessa

@@ -6,11 +6,6 @@
 
 namespace corvessa {
 
-QString OffsetHexFor(quint8 low, quint8 high) {
-    // (high + 0x80) then low as two digits is the hex of pointer + 0x8000, never under 4 digits.
-    return QString::number(DataOffsetFor(low, high), 16).toUpper();
-}
-
 QString MapState::LandOffsetText() const {
     return OffsetText(MapOffset());
 }
@@ -39,14 +34,21 @@ void MapState::ReadMapBlocks(const RomImage& image, quint8 map, const RodTables&
     PointerBytes = {};
     FishingData = {};
     FishingShared = {};
+    OffsetHex = QString();
+    PointerOffset = 0;
+    // Past the end entry lie other data, never to be read or written as a table.
+    if (map >= image.MapCount())
+        return;
     if (const RodList* list = rods.SuperRodFor(map)) {
         FishingData = *list;
         FishingShared = rods.SharedWith(map);
     }
 
-    image.ReadAt(PointerTable::EntryOffset(image.Layout(), map), 2, PointerBytes.data());
-    OffsetHex = OffsetHexFor(PointerBytes[0], PointerBytes[1]);
-    const qint32 off = DataOffsetFor(PointerBytes[0], PointerBytes[1]);
+    const ImageLayout& layout = image.Layout();
+    image.ReadAt(*layout.WildTable.Offset + 2 * map, 2, PointerBytes.data());
+    const qint32 off = layout.DataOffset(PointerBytes[0] | PointerBytes[1] << 8);
+    PointerOffset = off;
+    OffsetHex = QString::number(off, 16).toUpper();
 
     image.ReadAt(off, BlockSize, LandData.Bytes.data());
     if (LandData.Present()) {

@@ -10,16 +10,12 @@ namespace corvessa {
 
 class RomImage;
 
-// The file offset a pointer leads to: the pointer + 0x8000, 0x8000 to 0x17FFF.
-constexpr qint32 DataOffsetFor(quint8 low, quint8 high) {
-    return 0x8000 + low + 0x100 * high;
-}
-
 // The current map's two encounter tables and its Super Rod list, and where they came from.
 class MapState {
   public:
     // Reads map m of image through the game's pointer table, and its Super Rod list from rods,
-    // the image's rod tables; without rods, reads them first.
+    // the image's rod tables; without rods, reads them first. A map from the table's end on,
+    // or of an image with no table found, has no tables.
     void ReadMapBlocks(const RomImage& image, quint8 map, const RodTables& rods);
     void ReadMapBlocks(const RomImage& image, quint8 map);
     // Writes the present blocks back where they were read from, none when DataOffset is 0.
@@ -31,8 +27,9 @@ class MapState {
     bool LandPresent() const { return LandData.Present(); }
     bool WaterPresent() const { return WaterData.Present(); }
     bool FishingPresent() const { return FishingData.Present(); }
-    // The map's data offset: the pointer + 0x8000.
-    qint32 MapOffset() const { return DataOffsetFor(PointerBytes[0], PointerBytes[1]); }
+    // The file offset the map's pointer leads to, in the wild table's bank; 0 for a map
+    // without one.
+    qint32 MapOffset() const { return PointerOffset; }
     // "$" and the hex offset of each block, present or not.
     QString LandOffsetText() const;
     QString WaterOffsetText() const;
@@ -45,15 +42,13 @@ class MapState {
     EncounterBlock LandData;
     EncounterBlock WaterData;
     std::array<quint8, 2> PointerBytes{}; // low, high
-    QString OffsetHex;
+    QString OffsetHex; // MapOffset() as upper-case hex, empty for a map without a pointer
+    qint32 PointerOffset = 0;
     qint32 DataOffset = 0; // offset of the first present block, 0 when none is
     qint32 WaterOffset = 0;
     // The map's Super Rod list; none when it has none or the image has no rod tables.
     RodList FishingData;
     QList<int> FishingShared; // the other maps that fish from the same list
 };
-
-// The pointer's data offset as upper-case hex: "D0DF" for 0x50DF, "17FFF" for 0xFFFF.
-QString OffsetHexFor(quint8 low, quint8 high);
 
 } // namespace corvessa

@@ -20,8 +20,8 @@ struct PointerTable {
     }
 };
 
-// The number of maps the pointer table holds: its first entry equal to 0xFFFF ends it, and
-// that map and every later one have no tables; with no such entry, all 255 maps.
+// The number of maps the image's wild pointer table holds: its first entry equal to 0xFFFF ends
+// it, and that map and every later one have no tables; 0 where no table was found.
 int TableEnd(const RomImage& image);
 
 } // namespace corvessa

@@ -252,8 +252,7 @@ QString VersionText(const Release& release) {
 }
 
 QString GameLabel(const RomImage& image) {
-    const Release* release = image.DetectedRelease();
-    return release ? QString(release->Name) : image.GameName();
+    return LayoutLabel(image.Layout(), image.GameName());
 }
 
 } // namespace corvessa

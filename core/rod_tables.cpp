@@ -212,7 +212,9 @@ void RodTables::ReadRodTables(const RomImage& image, std::span<const RodOffsets>
 }
 
 void RodTables::ReadRodTables(const RomImage& image) {
-    ReadRodTables(image, RodCandidates(image.Layout()));
+    const std::optional<RodOffsets> found = image.Layout().Rods();
+    ReadRodTables(image, found ? std::span<const RodOffsets>(&*found, 1)
+                               : std::span<const RodOffsets>());
 }
 
 void RodTables::CommitRodTables(RomImage& image) const {

@@ -48,7 +48,7 @@ class RodTables {
     // Reads the tables at the one candidate whose checks hold; none or several leave them
     // absent. Never reads or trusts a byte before its check.
     void ReadRodTables(const RomImage& image, std::span<const RodOffsets> candidates);
-    // The same at the offsets of the image's release, or of each member of its family.
+    // The same where the image's layout found them; absent where it found none.
     void ReadRodTables(const RomImage& image);
     // Writes every entry back where it was read; nothing when absent.
     void CommitRodTables(RomImage& image) const;

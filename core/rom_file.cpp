@@ -3,6 +3,7 @@
 #include "core_error.h"
 #include "file_reading.h"
 #include "save_file.h"
+#include "symbol_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -39,12 +40,23 @@ bool RomFile::IsSameFile(const QString& fileName, const QString& other) {
     return !canonical.isEmpty() && canonical == two.canonicalFilePath();
 }
 
-RomFile::RomFile(const QString& fileName, Lock lock) : Name(fileName) {
+RomFile::RomFile(const QString& fileName, Lock lock, const QString& symbolFile)
+    : Name(fileName) {
     if (lock == Lock::Held) {
         CheckCanWriteBack();
         Locked = std::make_unique<RomLock>(fileName);
     }
+    // A symbol file named by the user must be read; the one beside the image is looked for.
+    std::shared_ptr<const SymbolFile> symbols;
+    SymbolsName = symbolFile;
+    if (SymbolsName.isEmpty() && !FromStandardInput() &&
+        QFileInfo(SymbolFileBeside(fileName)).isFile())
+        SymbolsName = SymbolFileBeside(fileName);
+    if (!SymbolsName.isEmpty())
+        symbols = std::make_shared<const SymbolFile>(SymbolFile::Read(SymbolsName));
     OnDisk = ReadImage(fileName);
+    if (symbols)
+        OnDisk.UseSymbols(std::move(symbols), QFileInfo(SymbolsName).fileName());
 }
 
 void RomFile::Save(const RomImage& image) {

@@ -23,12 +23,17 @@ class RomFile {
     // Both names lead to one file: the same path, or the same file behind links.
     static bool IsSameFile(const QString& fileName, const QString& other);
 
-    // Reads the whole image from fileName, or from standard input for "-".
-    explicit RomFile(const QString& fileName, Lock lock = Lock::None);
+    // Reads the whole image from fileName, or from standard input for "-", and finds its tables
+    // with the build's symbol file: symbolFile where one is named, else the one beside the file
+    // (SymbolFileBeside) where there is one.
+    explicit RomFile(const QString& fileName, Lock lock = Lock::None,
+                     const QString& symbolFile = QString());
 
     // The name as given ("-" for standard input).
     const QString& FileName() const { return Name; }
     bool FromStandardInput() const { return IsStandardInput(Name); }
+    // The symbol file the tables were found with; empty for none.
+    const QString& SymbolFileName() const { return SymbolsName; }
     // The image as it is on disk: as read, or as last saved.
     const RomImage& Image() const { return OnDisk; }
     const QByteArray& BytesOnDisk() const { return OnDisk.Data(); }
@@ -48,6 +53,7 @@ class RomFile {
     void CheckCanWriteBack() const;
 
     QString Name;
+    QString SymbolsName;
     std::unique_ptr<RomLock> Locked; // none unless Lock::Held
     RomImage OnDisk;
 };

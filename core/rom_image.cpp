@@ -2,7 +2,10 @@
 
 #include "core_error.h"
 #include "file_reading.h"
+#include "map_labels.h"
+#include "map_table.h"
 #include "save_file.h"
+#include "symbol_file.h"
 
 #include <QFile>
 #include <algorithm>
@@ -94,19 +97,34 @@ void RomImage::SetData(const QByteArray& bytes) {
     DetectGame();
 }
 
+void RomImage::UseSymbols(std::shared_ptr<const SymbolFile> symbols, const QString& name) {
+    SymbolTable = std::move(symbols);
+    SymbolName = SymbolTable ? name : QString();
+    LocateTables();
+}
+
+QString RomImage::MapName(int map) const {
+    if (map >= 0 && size_t(map) < Names.size())
+        return Names[size_t(map)];
+    return corvessa::MapName(map);
+}
+
 void RomImage::DetectGame() {
     Detected = MatchRelease(Bytes);
     if (Detected) {
         Game = Detected->Game;
-        return;
+    } else {
+        // An image without a title letter, or with one we do not know, keeps the game we had.
+        quint8 letter = 0;
+        if (ReadAt(TitleLetterOffset, 1, &letter) == 1 && !GameForTitleLetter(letter).isEmpty())
+            Game = GameForTitleLetter(letter);
     }
-    // An image without a title letter, or with one we do not know, keeps the game we had.
-    quint8 letter = 0;
-    if (ReadAt(TitleLetterOffset, 1, &letter) != 1)
-        return;
-    const QString game = GameForTitleLetter(letter);
-    if (!game.isEmpty())
-        Game = game;
+    LocateTables();
+}
+
+void RomImage::LocateTables() {
+    Located = corvessa::LocateTables(Bytes, SymbolTable.get(), SymbolName);
+    Names = AllMapNames(Bytes, Located, SymbolTable.get(), Game);
 }
 
 qint32 RomImage::ReadAt(qint32 offset, qint32 count, quint8* dest) const {

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "image_layout.h"
 #include "release.h"
 
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
 #include <QtGlobal>
+#include <memory>
+#include <vector>
 
 namespace corvessa {
+
+class SymbolFile;
 
 // The longest image read: twice the largest cartridge, and a stop for an endless stream.
 constexpr qint64 MaxRomLength = 16 * 1024 * 1024;
@@ -37,8 +42,15 @@ class RomImage {
     QString GameName() const { return Game; }
     // The release the header and the tables matched; none for an image that matched no row.
     const Release* DetectedRelease() const { return Detected; }
-    // The release whose offsets the image is read at: the detected one, else by GameName.
-    const Release& Layout() const { return Detected ? *Detected : FallbackRelease(Game); }
+    // Where the image's tables lie, found and checked whenever its bytes or symbols change.
+    const ImageLayout& Layout() const { return Located; }
+    // The maps with tables, 0 to MapCount() - 1: none when no wild table was found.
+    int MapCount() const { return Located.Usable() ? Located.MapCount : 0; }
+    // Map map's name in this image: never another map's.
+    QString MapName(int map) const;
+    // The build's symbol file, read as named; none to find the tables without one.
+    void UseSymbols(std::shared_ptr<const SymbolFile> symbols, const QString& name);
+    const SymbolFile* Symbols() const { return SymbolTable.get(); }
     qint32 Length() const { return qint32(Bytes.size()); }
     const QByteArray& Data() const { return Bytes; }
 
@@ -47,10 +59,15 @@ class RomImage {
 
   private:
     void DetectGame();
+    void LocateTables();
 
     QByteArray Bytes;
     QString Game;
     const Release* Detected = nullptr;
+    std::shared_ptr<const SymbolFile> SymbolTable;
+    QString SymbolName;
+    ImageLayout Located;
+    std::vector<QString> Names; // every map's, 0 to 254
 };
 
 // "Red", "Blue" or "Yellow" for a recognised title letter, else an empty string.

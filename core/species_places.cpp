@@ -1,6 +1,7 @@
 #include "species_places.h"
 
 #include "image_tables.h"
+#include "rom_image.h"
 #include "map_table.h"
 #include "species_table.h"
 
@@ -69,13 +70,17 @@ std::vector<SpeciesPlace> FindSpeciesPlaces(const RomImage& image, int species) 
             return std::pair(a.Maps.first(), a.Kind) < std::pair(b.Maps.first(), b.Kind);
         });
     places.insert(places.end(), everyMap.begin(), everyMap.end());
+    for (SpeciesPlace& place : places) {
+        for (int map : place.Maps)
+            place.MapNames.append(image.MapName(map));
+    }
     return places;
 }
 
 QString PlaceText(const SpeciesPlace& place) {
     QStringList maps;
-    for (int map : place.Maps)
-        maps << QStringLiteral("%1 (%2)").arg(MapName(map)).arg(map);
+    for (qsizetype i = 0; i < place.Maps.size(); ++i)
+        maps << QStringLiteral("%1 (%2)").arg(place.MapNames.value(i)).arg(place.Maps[i]);
     const QString where =
         maps.isEmpty() ? QStringLiteral("Every map") : maps.join(QStringLiteral(", "));
     return QStringLiteral("%1, %2: %3, %4, %5%")

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace corvessa {
@@ -14,6 +15,7 @@ class RomImage;
 struct SpeciesPlace {
     TableKind Kind = TableKind::Land;
     QList<int> Maps;   // ascending; none for the Old and Good Rod, which every map shares
+    QStringList MapNames; // the image's name of each of them
     QList<int> Slots;  // the species' slots, ascending
     QList<int> Levels; // the level of each of those slots
     int Chance = 0;    // the species' share of the table: Chance out of OutOf

@@ -39,15 +39,20 @@ SpeciesStats ReadEntry(const RomImage& image, qint32 offset, int dex) {
 
 } // namespace
 
-BaseStatsLayout BaseStatsLayoutFor(const RomImage& image) {
-    const Release& release = image.Layout();
-    if (release.MewStats == 0)
-        return {release.BaseStats, DexCount, std::nullopt};
-    return {release.BaseStats, DexCount - 1, release.MewStats};
+std::optional<BaseStatsLayout> BaseStatsLayoutFor(const RomImage& image) {
+    const ImageLayout& found = image.Layout();
+    if (!found.BaseStats.Found())
+        return std::nullopt;
+    return BaseStatsLayout{*found.BaseStats.Offset, found.BaseStatsEntries(),
+                           found.MewStats.Offset};
 }
 
 std::vector<SpeciesStats> ReadSpeciesStats(const RomImage& image) {
-    const BaseStatsLayout layout = BaseStatsLayoutFor(image);
+    const std::optional<BaseStatsLayout> place = BaseStatsLayoutFor(image);
+    if (!place)
+        throw CoreError(QStringLiteral("Corvessa finds no base stats table in this image, which "
+                                       "similar strength and type themes draw from"));
+    const BaseStatsLayout& layout = *place;
     std::vector<SpeciesStats> all;
     for (int dex = 1; dex <= layout.Entries; ++dex)
         all.push_back(ReadEntry(image, layout.TableOffset + StatsEntrySize * (dex - 1), dex));

@@ -21,7 +21,8 @@ struct BaseStatsLayout {
     std::optional<qint32> MewOffset;
 };
 
-BaseStatsLayout BaseStatsLayoutFor(const RomImage& image);
+// Where the image's layout found them; none where it found no table that holds.
+std::optional<BaseStatsLayout> BaseStatsLayoutFor(const RomImage& image);
 
 // One species as the image's base stats table describes it.
 struct SpeciesStats {
@@ -36,8 +37,7 @@ struct SpeciesStats {
     bool HasType(quint8 type) const { return Type1 == type || Type2 == type; }
 };
 
-// All 151 species in Pokédex order. Throws CoreError when an entry is missing or does
-// not carry its own Pokédex number, as in an image that holds no such table there.
+// All 151 species in Pokédex order. Throws CoreError where the image has no base stats table.
 std::vector<SpeciesStats> ReadSpeciesStats(const RomImage& image);
 
 // The 15 type codes in ascending order, and their names.

@@ -20,8 +20,10 @@ QString SlotText(EncounterSlot slot) {
 
 QString TableHeading(const RandomizedTable& table) {
     QStringList maps;
-    for (int map : table.Table.Maps)
-        maps << QStringLiteral("Map %1 \"%2\"").arg(map).arg(MapName(map));
+    for (size_t i = 0; i < table.Table.Maps.size(); ++i)
+        maps << QStringLiteral("Map %1 \"%2\"")
+                    .arg(table.Table.Maps[i])
+                    .arg(table.Table.MapNames.value(qsizetype(i)));
     const QString where = OffsetText(table.Table.Offset);
     QString heading =
         maps.isEmpty()

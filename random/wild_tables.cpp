@@ -12,14 +12,14 @@ namespace corvessa {
 
 namespace {
 
-bool RealMap(int map) {
-    return MapName(map) != QLatin1String("** Bad Map **");
+bool RealMap(const QString& name) {
+    return name != QLatin1String("** Bad Map **");
 }
 
 // The table as the randomizer sees it, or none: a Super Rod list that only maps past the
 // pointer table's end fish from is none.
-std::optional<WildTable> Wild(const ImageTable& table, int endMap) {
-    WildTable wild{table, IsRod(table.Kind)};
+std::optional<WildTable> Wild(const RomImage& image, const ImageTable& table, int endMap) {
+    WildTable wild{table, IsRod(table.Kind), {}};
     if (table.Kind == TableKind::SuperRod) {
         wild.Maps.clear();
         for (int map : table.Maps) {
@@ -30,8 +30,10 @@ std::optional<WildTable> Wild(const ImageTable& table, int endMap) {
             return std::nullopt;
         wild.ReadAs.assign(wild.Maps.size(), TableKind::SuperRod);
     }
+    for (int map : wild.Maps)
+        wild.MapNames.append(image.MapName(map));
     if (!IsRod(table.Kind))
-        wild.Reachable = std::any_of(wild.Maps.begin(), wild.Maps.end(), RealMap);
+        wild.Reachable = std::any_of(wild.MapNames.begin(), wild.MapNames.end(), RealMap);
     return wild;
 }
 
@@ -49,7 +51,7 @@ QString TableLabel(const WildTable& table) {
         .arg(KindName(table.Kind),
              table.Kind == TableKind::SuperRod ? QStringLiteral("list") : QStringLiteral("table"))
         .arg(map)
-        .arg(MapName(map));
+        .arg(table.MapNames.front());
 }
 
 WildTables CollectWildTables(const RomImage& image) {
@@ -58,7 +60,7 @@ WildTables CollectWildTables(const RomImage& image) {
     result.EndMap = tables.EndMap;
     std::vector<WildTable> all;
     for (const ImageTable& table : tables.Tables) {
-        if (std::optional<WildTable> wild = Wild(table, tables.EndMap))
+        if (std::optional<WildTable> wild = Wild(image, table, tables.EndMap))
             all.push_back(std::move(*wild));
     }
     // Writing one of two tables that overlap at different starts would change the other's

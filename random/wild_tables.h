@@ -13,6 +13,7 @@ class RomImage;
 // One table the randomizer may draw for, with whether a player can meet it.
 struct WildTable : ImageTable {
     bool Reachable = false; // one of its maps is a real one; every rod table is
+    QStringList MapNames;   // the image's name of each of its maps
 };
 
 // "the land table of map 12 "Route 1"", "the Old Rod", "the Super Rod list of map 23 ...".

@@ -151,6 +151,7 @@ TCorvessa::TCorvessa(QWidget* parent)
     AddRandomizeCommand();
     AddFindCommand();
     AddHelpCommands();
+    AddSymbolFileCommand();
     setAcceptDrops(true);
 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -74,6 +74,7 @@ class TCorvessa : public QMainWindow {
     void Redo1Click();
     void FindSpecies1Click();
     void About1Click();
+    void OpenSymbolFile1Click();
 
   protected:
     // Every way of closing the window passes the unsaved-changes check.
@@ -102,6 +103,7 @@ class TCorvessa : public QMainWindow {
     // The sheet whose tab is the current one.
     EncounterSheet& ShownSheet();
     void AddHelpCommands();
+    void AddSymbolFileCommand();
     // Shows place's map as a pick in the map drop-down does, then its sheet and first slot.
     void ShowPlace(const corvessa::SpeciesPlace& place);
     // A .gb or .gbc file dropped anywhere on the window opens as File > Open opens it.
@@ -166,6 +168,7 @@ class TCorvessa : public QMainWindow {
     QAction* FindSpecies1 = nullptr;
     // The form's geometry under the desktop's font at start-up.
     const FormScale Scale;
+    QAction* OpenSymbolFile1 = nullptr;
     EncounterSheet Land;
     EncounterSheet Water;
     EncounterSheet Fishing;

@@ -1,5 +1,6 @@
 #include "corvessa.h"
 
+#include "drop_downs.h"
 #include "ui_Main.h"
 
 #include <QFileInfo>
@@ -21,15 +22,23 @@ void TCorvessa::BindDocument() {
 
 void TCorvessa::RomLoaded() {
     RunHandler([this] {
-        Form->Save1->setEnabled(true);
-        Form->SaveAs1->setEnabled(true);
+        const corvessa::ImageLayout& layout = Doc.Rom().Layout();
+        // Without a table found, nothing of the image is shown, edited or saved.
+        const bool usable = layout.Usable();
+        Form->Save1->setEnabled(usable);
+        Form->SaveAs1->setEnabled(usable);
         Form->Reload1->setEnabled(true);
-        Randomize1->setEnabled(true);
-        FindSpecies1->setEnabled(true);
+        Randomize1->setEnabled(usable);
+        FindSpecies1->setEnabled(usable);
+        OpenSymbolFile1->setEnabled(true);
         Form->MapCombo1->setEnabled(true);
+        NameMaps(Form->MapCombo1, Doc.Rom());
         Form->Gload->setText(GameLabel(Doc.Rom()));
+        Form->Gload->setToolTip(layout.Notes.join(QLatin1Char('\n')));
         Form->Gload->adjustSize();
         ShowFileInTitle();
+        if (!usable)
+            ShowError(layout.Refusal);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "drop_downs.h"
 
 #include "map_table.h"
+#include "rom_image.h"
 #include "species_table.h"
 
 #include <QAbstractItemView>
@@ -115,6 +116,12 @@ void FillMapDropDown(QComboBox* combo) {
         names << corvessa::MapName(map);
     combo->addItems(names);
     combo->setCurrentIndex(-1);
+}
+
+void NameMaps(QComboBox* combo, const corvessa::RomImage& image) {
+    const QSignalBlocker quiet(combo);
+    for (int map = 0; map < combo->count(); ++map)
+        combo->setItemText(map, image.MapName(map));
 }
 
 void FillSpeciesDropDown(QComboBox* combo) {

@@ -63,3 +63,14 @@ std::optional<QString> AskLogFileName(QWidget* window, const QString& suggested)
         return std::nullopt;
     return dialog->selectedFiles().value(0);
 }
+
+std::optional<QString> AskSymbolFileName(QWidget* window) {
+    BeforeRomDialog();
+    const auto dialog = std::make_unique<QFileDialog>(window);
+    dialog->setObjectName(QStringLiteral("OpenSymbolDialog1"));
+    SetUpRomDialog(*dialog);
+    dialog->setNameFilter(QStringLiteral("Symbol Files (*.sym) (*.sym)"));
+    if (dialog->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog->selectedFiles().value(0);
+}

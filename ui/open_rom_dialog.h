@@ -18,3 +18,5 @@ void SetUpRomDialog(QFileDialog& dialog);
 // The name to save a spoiler log under, from Qt's own save dialog, which asks before
 // replacing a file; none when the user cancels. suggested is the name it starts with.
 std::optional<QString> AskLogFileName(QWidget* window, const QString& suggested);
+// The same for the build's symbol file of the open image.
+std::optional<QString> AskSymbolFileName(QWidget* window);

@@ -1,7 +1,7 @@
 #include "rom_document.h"
 
+#include "core_error.h"
 #include "edit_steps.h"
-#include "map_table.h"
 
 #include <QList>
 #include <algorithm>
@@ -58,8 +58,8 @@ RomDocument::RomDocument(QObject* parent) : QObject(parent) {}
 
 RomDocument::~RomDocument() = default;
 
-void RomDocument::Load(const QString& fileName) {
-    ReadRomFile(fileName);
+void RomDocument::Load(const QString& fileName, const QString& symbolFile) {
+    ReadRomFile(fileName, symbolFile);
     ImageRods.ReadRodTables(Image);
     FileName = fileName;
     History.clear();
@@ -68,6 +68,9 @@ void RomDocument::Load(const QString& fileName) {
 }
 
 bool RomDocument::Save(const std::function<bool()>& mayOverwrite) {
+    // Bytes of tables never found are not the user's to write.
+    if (!Image.Layout().Usable())
+        throw corvessa::CoreError(Image.Layout().Refusal);
     // The fishing list lies apart from the blocks: a map without them still commits it.
     Map.SaveWithFishing(Image);
     if (!WriteRomFile(mayOverwrite))
@@ -121,7 +124,7 @@ void RomDocument::ReplaceSlot(Table table, int slot, corvessa::EncounterSlot val
     else
         (table == Table::Land ? edited.LandData : edited.WaterData).SetSlot(slot, value);
     const QString text = QStringLiteral("Replace %1 %2 slot %3")
-                             .arg(corvessa::MapName(Shown).trimmed(), TableName(table))
+                             .arg(Image.MapName(Shown).trimmed(), TableName(table))
                              .arg(slot);
     PushTableEdit(text, table, edited, slot, 0);
 }
@@ -130,7 +133,7 @@ void RomDocument::MoveRate(Table table, quint8 rate, int drag) {
     corvessa::MapState edited = Map;
     (table == Table::Land ? edited.LandData : edited.WaterData).SetRate(rate);
     const QString text =
-        QStringLiteral("Rate %1 %2").arg(corvessa::MapName(Shown).trimmed(), TableName(table));
+        QStringLiteral("Rate %1 %2").arg(Image.MapName(Shown).trimmed(), TableName(table));
     PushTableEdit(text, table, edited, -1, drag);
 }
 

@@ -29,8 +29,9 @@ class RomDocument : public QObject {
     explicit RomDocument(QObject* parent = nullptr);
     ~RomDocument() override;
 
-    // Reads fileName into a fresh image with an empty history; a failure changes nothing.
-    void Load(const QString& fileName);
+    // Reads fileName into a fresh image with an empty history; a failure changes nothing. The
+    // tables are found with symbolFile where one is named, else with the one beside the file.
+    void Load(const QString& fileName, const QString& symbolFile = QString());
     // Commits the shown map's tables and writes the image over its file. When another
     // program changed the file since it was read or written, writes only if mayOverwrite()
     // says so, and returns false when it does not. Throws when writing fails; the commit
@@ -72,6 +73,8 @@ class RomDocument : public QObject {
     // Some step since the Open differs from what the file holds.
     bool HasUnsavedSteps() const { return !History.isClean(); }
     QString RomFileName() const { return FileName; }
+    // The symbol file the tables were found with; empty for none.
+    QString SymbolFileName() const { return File ? File->SymbolFileName() : QString(); }
     const corvessa::RomImage& Rom() const { return Image; }
     const corvessa::MapState& CurrentMap() const { return Map; }
     // The image's rod tables as it holds them; absent where it has none.
@@ -103,7 +106,7 @@ class RomDocument : public QObject {
     friend class RodEdit;
 
     // The one place that reads and writes the file.
-    void ReadRomFile(const QString& fileName);
+    void ReadRomFile(const QString& fileName, const QString& symbolFile);
     bool WriteRomFile(const std::function<bool()>& mayOverwrite);
     void WriteRomFileAs(const QString& fileName);
 

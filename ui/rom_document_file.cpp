@@ -6,12 +6,12 @@
 
 // Reading and writing the file, kept here alone.
 
-void RomDocument::ReadRomFile(const QString& fileName) {
+void RomDocument::ReadRomFile(const QString& fileName, const QString& symbolFile) {
     // The window opens files only: a file named "-" is that file, never standard input.
     const QString name = corvessa::RomFile::IsStandardInput(fileName)
                              ? QFileInfo(fileName).absoluteFilePath()
                              : fileName;
-    auto file = std::make_unique<corvessa::RomFile>(name);
+    auto file = std::make_unique<corvessa::RomFile>(name, corvessa::RomFile::Lock::None, symbolFile);
     Image = file->Image();
     File = std::move(file);
 }

@@ -61,7 +61,7 @@ void TCorvessa::ShowSheets() {
 void TCorvessa::ShowFishingShared() {
     QStringList names;
     for (int other : Doc.CurrentMap().FishingShared)
-        names.append(corvessa::MapName(other));
+        names.append(Doc.Rom().MapName(other));
     Form->FishingShared1->setText(names.isEmpty() ? QString()
                                                   : QStringLiteral("Also used by: ") +
                                                         names.join(QStringLiteral(", ")));

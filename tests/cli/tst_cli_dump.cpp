@@ -229,7 +229,7 @@ void TestCliDump::pastTableEnd() {
     QVERIFY(
         tail.startsWith(QStringLiteral("\nMap %1: the end of the pointer table ($FFFF), no tables\n"
                                        "\nMap %2: past the end of the pointer table, no tables\n")
-                            .arg(MapLabel(end), MapLabel(end + 1))));
+                            .arg(MapLabel(image, end), MapLabel(image, end + 1))));
     QCOMPARE(tail.count(QLatin1String("no tables")), MapCount - end);
     QVERIFY(!tail.contains(QLatin1String(" at $")));
     // With no end marker, all 255 maps are read through the table.

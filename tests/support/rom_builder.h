@@ -12,11 +12,28 @@
 #include <vector>
 
 // Builds small ROM images for tests: zeros, a title letter, pointers and the blocks that matter.
+// For 'R', 'B' and 'Y' the image is laid out as the US cartridge of that game: its header, and
+// its wild pointer table with every map pointing at the empty block after its end entry.
 class RomBuilder {
   public:
     explicit RomBuilder(char titleLetter = 'R', qsizetype size = 0x10000) : Bytes(size, '\0') {
         if (size > corvessa::TitleLetterOffset)
             Bytes[corvessa::TitleLetterOffset] = titleLetter;
+        const bool yellow = titleLetter == 'Y';
+        const std::string_view title = titleLetter == 'R'   ? "POKEMON RED"
+                                       : titleLetter == 'B' ? "POKEMON BLUE"
+                                       : yellow             ? "POKEMON YELLOW"
+                                                            : "";
+        const qint32 table = yellow ? corvessa::PointerTable::YellowOffset
+                                    : corvessa::PointerTable::RedBlueOffset;
+        const int endMap = yellow ? 249 : 248;
+        if (title.empty() || size < table + 2 * endMap + 4)
+            return;
+        Text(0x134, title).Put(0x147, yellow ? 0x1B : 0x13).Put(0x14A, 0x01);
+        const qint32 emptyBlock = table + 2 * (endMap + 1);
+        for (int map = 0; map < endMap; ++map)
+            Pointer(quint8(map), emptyBlock, table);
+        Put(table + 2 * endMap, 0xFF).Put(table + 2 * endMap + 1, 0xFF);
     }
 
     // Points map at data offset (0x8000 to 0x17FFF) through the table the game uses.

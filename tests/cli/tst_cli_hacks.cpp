@@ -1,0 +1,186 @@
+#include "cli_run.h"
+#include "hack_fixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+using cli_run::Result;
+using cli_run::RunCli;
+
+namespace {
+
+// The offsets at which two images differ.
+QList<qint32> Differing(const QByteArray& a, const QByteArray& b) {
+    QList<qint32> offsets;
+    for (qint32 i = 0; i < qMin(a.size(), b.size()); ++i) {
+        if (a[i] != b[i])
+            offsets << i;
+    }
+    return offsets;
+}
+
+} // namespace
+
+// ROM hacks whose tables moved, through the real corvessa-cli.
+class TestCliHacks : public QObject {
+    Q_OBJECT
+  private slots:
+    void dumpShowsTheTableTheCodeReads();
+    void applyOfOneSlotWritesExactlyItsByte();
+    void randomizeTouchesOnlyTheHacksTables();
+    void symbolFileBesideOrNamed();
+    void refused_data();
+    void refused();
+    void otherMapCountRefusedUnlessForced();
+};
+
+void TestCliHacks::dumpShowsTheTableTheCodeReads() {
+    QTemporaryDir folder;
+    const QString rom = WriteRom(folder, hack::HackOfRed(), "hack.gb");
+    const Result text = RunCli({"dump", rom, "--map", "12"});
+    QCOMPARE(text.Status, 0);
+    QCOMPARE(text.Out, QStringLiteral("Game: Red, tables from its code\n"
+                                      "Rods: none found\n"
+                                      "\n"
+                                      "Map 12 \"Map 12\": pointer 24576, offset $42000\n"
+                                      "  Land at $42000, rate 25 (9.8% a step)\n"
+                                      "    slot 0: level 3, Pidgey\n")
+                           .left(text.Out.indexOf("    slot 1")));
+    QVERIFY2(!text.Out.contains("Rhydon") && !text.Out.contains("level 62"), qPrintable(text.Out));
+
+    const Result json = RunCli({"dump", rom, "--json"});
+    QCOMPARE(json.Status, 0);
+    const QJsonObject dump = QJsonDocument::fromJson(json.Out.toUtf8()).object();
+    QCOMPARE(dump["mapCount"].toInt(), hack::Maps);
+    QCOMPARE(dump["layout"]["wildTable"]["offset"].toInt(), hack::Table);
+    QCOMPARE(dump["layout"]["wildTable"]["source"].toString(), QStringLiteral("code"));
+    QVERIFY(dump["layout"]["oldRod"].isNull());
+    QCOMPARE(dump["maps"][hack::Route1]["land"]["offset"].toInt(), hack::Route1Block);
+    QVERIFY(dump["maps"][hack::Maps]["pastTableEnd"].toBool());
+}
+
+void TestCliHacks::applyOfOneSlotWritesExactlyItsByte() {
+    QTemporaryDir folder;
+    const QByteArray before = hack::HackOfRed().Data();
+    const QString rom = WriteRom(folder, before, "hack.gb");
+    QJsonObject dump =
+        QJsonDocument::fromJson(RunCli({"dump", rom, "--json"}).Out.toUtf8()).object();
+    QJsonArray maps = dump["maps"].toArray();
+    QJsonObject route1 = maps[hack::Route1].toObject();
+    QJsonObject land = route1["land"].toObject();
+    QJsonArray entries = land["slots"].toArray();
+    QJsonObject first = entries[0].toObject();
+    first["level"] = 9;
+    entries[0] = first;
+    land["slots"] = entries;
+    route1["land"] = land;
+    maps[hack::Route1] = route1;
+    dump["maps"] = maps;
+    QVERIFY(WriteFileBytes(folder.filePath("changes.json"), QJsonDocument(dump).toJson()));
+
+    const Result applied = RunCli({"apply", rom, folder.filePath("changes.json")});
+    QCOMPARE(applied.Status, 0);
+    QCOMPARE(applied.Out, QStringLiteral("Changed 1 byte in \"%1\"\n").arg(rom));
+    const QByteArray after = ReadFileBytes(rom);
+    QCOMPARE(Differing(before, after), QList<qint32>{hack::Route1Block + 1});
+    QCOMPARE(quint8(after[hack::Route1Block + 1]), quint8(9));
+}
+
+void TestCliHacks::randomizeTouchesOnlyTheHacksTables() {
+    QTemporaryDir folder;
+    const QByteArray before = hack::HackOfRed().Data();
+    const QString rom = WriteRom(folder, before, "hack.gb");
+    const QString out = folder.filePath("out.gb");
+    const Result run = RunCli({"randomize", rom, "-o", out, "--seed", "7"});
+    QCOMPARE(run.Status, 0);
+    QVERIFY2(run.Out.contains("Randomized 1 tables"), qPrintable(run.Out));
+    const QList<qint32> changed = Differing(before, ReadFileBytes(out));
+    QVERIFY(!changed.isEmpty());
+    for (qint32 offset : changed)
+        QVERIFY2(offset > hack::Route1Block && offset < hack::Route1Block + 21,
+                 qPrintable(QString::number(offset, 16)));
+
+    // No base stats are found in the hack, so nothing draws by them.
+    const Result strength =
+        RunCli({"randomize", rom, "-o", out, "--seed", "7", "--similar-strength"});
+    QCOMPARE(strength.Status, 1);
+    QVERIFY2(strength.Err.contains("finds no base stats table"), qPrintable(strength.Err));
+}
+
+void TestCliHacks::symbolFileBesideOrNamed() {
+    QTemporaryDir folder;
+    const QString rom = WriteRom(folder, hack::HackOfRed(), "hack.gb");
+    QVERIFY(WriteFileBytes(folder.filePath("hack.sym"), hack::HackSymbols()));
+    const Result beside = RunCli({"dump", rom, "--map", "12"});
+    QCOMPARE(beside.Status, 0);
+    QVERIFY2(beside.Out.startsWith("Game: Red, tables from hack.sym\n"), qPrintable(beside.Out));
+
+    // One that names the cartridge's table: used, since it comes from the build, with a note.
+    QVERIFY(WriteFileBytes(folder.filePath("old.sym"), "03:4eeb WildDataPointers\n"));
+    const Result named = RunCli({"dump", rom, "--map", "12", "--sym", folder.filePath("old.sym")});
+    QCOMPARE(named.Status, 0);
+    QVERIFY2(named.Out.startsWith("Game: Red\nNote: old.sym puts WildDataPointers at $CEEB; the "
+                                  "image's code reads it at $41200\n"),
+             qPrintable(named.Out));
+
+    const Result missing = RunCli({"dump", rom, "--sym", folder.filePath("none.sym")});
+    QCOMPARE(missing.Status, 2);
+    QVERIFY2(missing.Err.contains("none.sym"), qPrintable(missing.Err));
+}
+
+void TestCliHacks::refused_data() {
+    QTest::addColumn<QByteArray>("image");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("7-slot tables")
+        << hack::HackOfRed(14).Data()
+        << "The wild tables of this image have 7 slots; Corvessa edits tables of 10 slots only";
+    QTest::newRow("a text file") << QByteArray("not a ROM image\n")
+                                 << "Corvessa finds no wild encounter tables in this image";
+    QTest::newRow("an empty file") << QByteArray() << "finds no wild encounter tables";
+}
+
+// Every command that reads tables says why, exits 1 and writes nothing.
+void TestCliHacks::refused() {
+    QFETCH(QByteArray, image);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    const QString rom = WriteRom(folder, image, "hack.gb");
+    QVERIFY(WriteFileBytes(folder.filePath("changes.json"), R"({"maps": []})"));
+    const QList<QStringList> commands = {
+        {"dump", rom},
+        {"dump", rom, "--json"},
+        {"chances", rom, "12"},
+        {"apply", rom, folder.filePath("changes.json")},
+        {"randomize", rom, "--in-place", "--seed", "1"},
+    };
+    for (const QStringList& command : commands) {
+        const Result run = RunCli(command);
+        QCOMPARE(run.Status, 1);
+        QVERIFY2(run.Err.contains(message), qPrintable(command.join(' ') + ": " + run.Err));
+        QVERIFY(!run.Out.contains("Map "));
+    }
+    QCOMPARE(ReadFileBytes(rom), image);
+}
+
+void TestCliHacks::otherMapCountRefusedUnlessForced() {
+    QTemporaryDir folder;
+    const QString rom = WriteRom(folder, hack::HackOfRed(), "hack.gb");
+    QJsonObject dump =
+        QJsonDocument::fromJson(RunCli({"dump", rom, "--json"}).Out.toUtf8()).object();
+    dump["mapCount"] = 248;
+    QVERIFY(WriteFileBytes(folder.filePath("changes.json"), QJsonDocument(dump).toJson()));
+    const Result refused = RunCli({"apply", rom, folder.filePath("changes.json")});
+    QCOMPARE(refused.Status, 1);
+    QVERIFY2(refused.Err.contains("The changes were made from an image of 248 maps, but the "
+                                  "image has 200"),
+             qPrintable(refused.Err));
+    const Result forced = RunCli({"apply", rom, folder.filePath("changes.json"), "--force"});
+    QCOMPARE(forced.Status, 0);
+    QCOMPARE(forced.Out, QStringLiteral("No byte changes; \"%1\" was not written\n").arg(rom));
+}
+
+QTEST_GUILESS_MAIN(TestCliHacks)
+#include "tst_cli_hacks.moc"

@@ -1,0 +1,91 @@
+// The window on ROM hacks whose tables moved, and on images in which no table is found.
+#include "hack_fixture.h"
+#include "species_table.h"
+#include "window_driver.h"
+
+#include <QComboBox>
+
+using namespace corvessa;
+
+class TestHacks : public QObject {
+    Q_OBJECT
+  private slots:
+    void replaceAndSaveGoThroughTheHacksTable();
+    void symbolFileOpenedReadsTheTablesAgain();
+    void noTableFound_data();
+    void noTableFound();
+};
+
+// Route 1 comes from the table the game's code reads, never from the decoy at the cartridge's
+// offset, and Save writes exactly the edited bytes there.
+void TestHacks::replaceAndSaveGoThroughTheHacksTable() {
+    const RomBuilder rom = hack::HackOfRed();
+    Editor editor(rom, QStringLiteral("hack.gb"));
+    QCOMPARE(Control<QLabel>(editor.Window, "Gload")->text(), "Red, tables from its code");
+    const auto* maps = Control<QComboBox>(editor.Window, "MapCombo1");
+    QCOMPARE(maps->itemText(hack::Route1), "Map 12");
+    PickMap(editor.Window, hack::Route1);
+    const SheetUi land(editor.Window, "Land");
+    QCOMPARE(land.Offset->text(), "$42000");
+    QCOMPARE(land.Rows(land.PkmnBox).first(), "Pidgey");
+    ClickRow(land.PkmnBox, 0);
+    TypeSpecies(land.PkmnCombo, "Mew");
+    QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
+    editor.Window.Save1Click();
+
+    QByteArray expected = rom.Data();
+    expected[hack::Route1Block + 2] = char(SpeciesIds[151]);
+    QCOMPARE(ReadFileBytes(editor.Rom), expected);
+}
+
+void TestHacks::symbolFileOpenedReadsTheTablesAgain() {
+    Editor editor(hack::HackOfRed(), QStringLiteral("hack.gb"));
+    const QString symbols = editor.Folder.filePath("build.sym");
+    QVERIFY(WriteFileBytes(symbols, hack::HackSymbols()));
+    ModalAnswers answers;
+    answers.Dialog(symbols);
+    Control<QAction>(editor.Window, "OpenSymbolFile1")->trigger();
+    QCOMPARE(answers.Pending(), 0);
+    QCOMPARE(Control<QLabel>(editor.Window, "Gload")->text(), "Red, tables from build.sym");
+    QCOMPARE(editor.Window.Document().SymbolFileName(), symbols);
+}
+
+void TestHacks::noTableFound_data() {
+    QTest::addColumn<QByteArray>("image");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << QByteArray() << "finds no wild encounter tables";
+    QTest::newRow("one byte") << QByteArray(1, 'x') << "finds no wild encounter tables";
+    QTest::newRow("text") << QByteArray("hello\n") << "finds no wild encounter tables";
+    QTest::newRow("7 slots") << hack::HackOfRed(14).Data() << "have 7 slots";
+}
+
+// The image opens and says why once; nothing is shown, editable, randomized or saved.
+void TestHacks::noTableFound() {
+    QFETCH(QByteArray, image);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    const QString rom = WriteRom(folder, image, "bad.gb");
+    TCorvessa window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    BoxSeen seen;
+    ModalAnswers answers;
+    answers.Box(QMessageBox::Ok, &seen);
+    window.OpenRomFile(rom);
+    QCOMPARE(answers.Pending(), 0);
+    QVERIFY2(seen.Text.contains(message), qPrintable(seen.Text));
+
+    QVERIFY(!Control<QAction>(window, "Save1")->isEnabled());
+    QVERIFY(!Control<QAction>(window, "Randomize1")->isEnabled());
+    PickMap(window, 12);
+    const SheetUi land(window, "Land");
+    for (QWidget* control : land.Editing())
+        QVERIFY(!control->isEnabled());
+    QCOMPARE(land.PkmnBox->count(), 0);
+    // Ctrl+S with nothing to save writes nothing and asks nothing.
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(ReadFileBytes(rom), image);
+}
+
+QTEST_MAIN(TestHacks)
+#include "tst_hacks.moc"
