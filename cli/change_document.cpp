@@ -4,6 +4,7 @@
 #include "json_reading.h"
 #include "map_state.h"
 #include "pointer_table.h"
+#include "rom_image.h"
 #include "slot_reading.h"
 #include "species_table.h"
 
@@ -53,9 +54,12 @@ class ChangeReader {
             return;
         MapState read;
         read.ReadMapBlocks(Image, map, Rods);
+        // What the entry's bytes hold, as an older dump read them through the table.
+        std::array<quint8, 2> entry{};
+        if (Image.Layout().Usable())
+            Image.ReadAt(*Image.Layout().WildTable.Offset + 2 * map, 2, entry.data());
         const QJsonValue pointer = object.value("pointer");
-        if (!pointer.isUndefined() &&
-            WholeNumber(pointer) != (read.PointerBytes[0] | read.PointerBytes[1] << 8))
+        if (!pointer.isUndefined() && WholeNumber(pointer) != (entry[0] | entry[1] << 8))
             return;
         MapState wanted = read;
         QStringList ignored;

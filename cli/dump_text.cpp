@@ -53,7 +53,8 @@ QString MapText(const RomImage& image, const ImageTables& tables, int map) {
 
 QString PastTableEndLine(const RomImage& image, int map, int end) {
     return QStringLiteral("Map %1: %2, no tables\n")
-        .arg(MapLabel(image, map), map == end ? QStringLiteral("the end of the pointer table ($FFFF)")
+        .arg(MapLabel(image, map), map == end
+                                       ? QStringLiteral("the end of the pointer table ($FFFF)")
                                        : QStringLiteral("past the end of the pointer table"));
 }
 

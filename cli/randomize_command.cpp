@@ -47,8 +47,9 @@ struct RandomizeOptions {
     QCommandLineOption Symbols = SymbolOption();
 
     QList<QCommandLineOption> All() const {
-        return {Output,     InPlace, Seed,   Mode, SimilarStrength, NoLegendaries, Ban, TypeThemes,
-                CatchEmAll, Levels,  Tables, Log,  DryRun,          Settings,      Symbols};
+        return {Output,        InPlace, Seed,       Mode,       SimilarStrength,
+                NoLegendaries, Ban,     TypeThemes, CatchEmAll, Levels,
+                Tables,        Log,     DryRun,     Settings,   Symbols};
     }
 };
 

@@ -39,8 +39,7 @@ QByteArray ReadChangesFile(const QString& fileName) {
 void Apply(const QString& romFile, const QString& symbolFile, const QString& changesFile,
            bool dryRun, const QString& patchFile, ApplyOptions options, QTextStream& out) {
     // Held from the read to the end of the write, so that another apply waits and reads anew.
-    RomFile rom(romFile,
-                !dryRun && patchFile.isEmpty() ? RomFile::Lock::Held : RomFile::Lock::None,
+    RomFile rom(romFile, !dryRun && patchFile.isEmpty() ? RomFile::Lock::Held : RomFile::Lock::None,
                 symbolFile);
     const RomImage& image = WithTables(rom);
     const AppliedChanges applied = ApplyChanges(image, ReadChangesFile(changesFile), options);

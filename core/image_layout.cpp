@@ -158,11 +158,13 @@ struct Finder {
             TryRods({*old.Offset, *good.Offset, *super.Offset, Code.SuperRodForm},
                     TableSource::FromCode, TableSource::FromCode, TableSource::FromCode))
             return;
-        if (!Matched || old.Matches + good.Matches + super.Matches > 0)
+        // Each table at its release's offset holds or not by its own checks.
+        const Release* release = Layout.HeaderRelease;
+        if (!release || old.Matches + good.Matches + super.Matches > 0)
             return;
         // A family's members each have their own: only one of them may hold.
         std::optional<RodOffsets> only;
-        for (const RodOffsets& rods : RodCandidates(*Matched)) {
+        for (const RodOffsets& rods : RodCandidates(*release)) {
             if (!RodTablesHold(Image, rods))
                 continue;
             if (only)
@@ -192,10 +194,11 @@ struct Finder {
         }
         if (TryStats(Code.BaseStats.Offset, Code.MewStats.Offset, TableSource::FromCode))
             return;
-        if (!Matched || Code.BaseStats.Matches > 0)
+        const Release* release = Layout.HeaderRelease;
+        if (!release || Code.BaseStats.Matches > 0)
             return;
-        TryStats(Matched->BaseStats,
-                 Matched->MewStats ? std::optional<qint32>(Matched->MewStats) : std::nullopt,
+        TryStats(release->BaseStats,
+                 release->MewStats ? std::optional<qint32>(release->MewStats) : std::nullopt,
                  TableSource::FromRelease);
     }
 };
@@ -249,7 +252,8 @@ ImageLayout LocateTables(const QByteArray& image, const SymbolFile* symbols,
 
 QString LayoutLabel(const ImageLayout& layout, const QString& gameName) {
     const Release* release = layout.HeaderRelease;
-    const QString base = release ? QString(release->Name) : gameName;
+    // A release whose tables were not found is not named: nothing of it was verified.
+    const QString base = release && layout.Usable() ? QString(release->Name) : gameName;
     if (!layout.WildTable.Found() || (release && *layout.WildTable.Offset == release->WildTable))
         return base;
     if (layout.WildTable.Source == TableSource::FromSymbols)

@@ -391,7 +391,8 @@ std::vector<QString> AllMapNames(const QByteArray& image, const ImageLayout& lay
     if (layout.Usable())
         names = LayoutMapNames(image, layout, symbols, gameName);
     // Past the end no map has tables; a renumbered table's later names would mislead.
-    const bool own = !layout.Usable() || names.empty() || names.back() == MapName(int(names.size()) - 1);
+    const bool own =
+        !layout.Usable() || names.empty() || names.back() == MapName(int(names.size()) - 1);
     for (int map = int(names.size()); map < MapCount; ++map)
         names.push_back(own ? MapName(map) : NumberedMap(map));
     return names;

@@ -213,8 +213,8 @@ void RodTables::ReadRodTables(const RomImage& image, std::span<const RodOffsets>
 
 void RodTables::ReadRodTables(const RomImage& image) {
     const std::optional<RodOffsets> found = image.Layout().Rods();
-    ReadRodTables(image, found ? std::span<const RodOffsets>(&*found, 1)
-                               : std::span<const RodOffsets>());
+    ReadRodTables(image,
+                  found ? std::span<const RodOffsets>(&*found, 1) : std::span<const RodOffsets>());
 }
 
 void RodTables::CommitRodTables(RomImage& image) const {

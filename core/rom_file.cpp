@@ -40,8 +40,7 @@ bool RomFile::IsSameFile(const QString& fileName, const QString& other) {
     return !canonical.isEmpty() && canonical == two.canonicalFilePath();
 }
 
-RomFile::RomFile(const QString& fileName, Lock lock, const QString& symbolFile)
-    : Name(fileName) {
+RomFile::RomFile(const QString& fileName, Lock lock, const QString& symbolFile) : Name(fileName) {
     if (lock == Lock::Held) {
         CheckCanWriteBack();
         Locked = std::make_unique<RomLock>(fileName);

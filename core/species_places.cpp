@@ -1,8 +1,8 @@
 #include "species_places.h"
 
 #include "image_tables.h"
-#include "rom_image.h"
 #include "map_table.h"
+#include "rom_image.h"
 #include "species_table.h"
 
 #include <QStringList>

@@ -14,11 +14,11 @@ class RomImage;
 // One table that holds a species, with every map that reads it.
 struct SpeciesPlace {
     TableKind Kind = TableKind::Land;
-    QList<int> Maps;   // ascending; none for the Old and Good Rod, which every map shares
+    QList<int> Maps;      // ascending; none for the Old and Good Rod, which every map shares
     QStringList MapNames; // the image's name of each of them
-    QList<int> Slots;  // the species' slots, ascending
-    QList<int> Levels; // the level of each of those slots
-    int Chance = 0;    // the species' share of the table: Chance out of OutOf
+    QList<int> Slots;     // the species' slots, ascending
+    QList<int> Levels;    // the level of each of those slots
+    int Chance = 0;       // the species' share of the table: Chance out of OutOf
     int OutOf = 256;
 
     bool OnAMap() const { return !Maps.isEmpty(); }

@@ -131,8 +131,8 @@ TCorvessa::TCorvessa(QWidget* parent)
     : QMainWindow(parent), Form(BuildForm(this)), Scale(FormScale::ForFont(QApplication::font())),
       Land(LandControls(*Form), LandTable, Scale), Water(WaterControls(*Form), WaterTable, Scale),
       Fishing(FishingControls(*Form), FishingTable, Scale),
-      GoodRod(EveryMapRodControls(*Form, Form->GoodRodPkmnBox1, Form->GoodRodLvlBox1),
-              GoodRodTable, Scale),
+      GoodRod(EveryMapRodControls(*Form, Form->GoodRodPkmnBox1, Form->GoodRodLvlBox1), GoodRodTable,
+              Scale),
       OldRod(EveryMapRodControls(*Form, Form->OldRodPkmnBox1, Form->OldRodLvlBox1), OldRodTable,
              Scale) {
     FillMapDropDown(Form->MapCombo1);

@@ -26,7 +26,7 @@ class TCorvessa : public QMainWindow {
     ~TCorvessa() override;
 
     // What Open does once the dialog has given a name; errors show in the error box.
-    void OpenRomFile(const QString& fileName);
+    void OpenRomFile(const QString& fileName, const QString& symbolFile = QString());
     // Shows the document's shown map afresh: the sheets of its present tables, filled by
     // UpdatePkmn.
     void LoadPkmn();

@@ -18,9 +18,9 @@ void TCorvessa::Open1Click() {
     });
 }
 
-void TCorvessa::OpenRomFile(const QString& fileName) {
-    RunHandler([this, &fileName] {
-        Doc.Load(fileName);
+void TCorvessa::OpenRomFile(const QString& fileName, const QString& symbolFile) {
+    RunHandler([this, &fileName, &symbolFile] {
+        Doc.Load(fileName, symbolFile);
         // The sheets now belong to the new image, so no commit can carry the old file's blocks.
         const int map = Form->MapCombo1->currentIndex();
         if (map >= 0)
@@ -48,7 +48,8 @@ void TCorvessa::Reload1Click() {
 }
 
 void TCorvessa::ReloadRom() {
-    OpenRomFile(Doc.RomFileName());
+    // A symbol file the user chose stays in use.
+    OpenRomFile(Doc.RomFileName(), Doc.SymbolFileName());
 }
 
 void TCorvessa::Exit1Click() {

@@ -11,7 +11,8 @@ void RomDocument::ReadRomFile(const QString& fileName, const QString& symbolFile
     const QString name = corvessa::RomFile::IsStandardInput(fileName)
                              ? QFileInfo(fileName).absoluteFilePath()
                              : fileName;
-    auto file = std::make_unique<corvessa::RomFile>(name, corvessa::RomFile::Lock::None, symbolFile);
+    auto file =
+        std::make_unique<corvessa::RomFile>(name, corvessa::RomFile::Lock::None, symbolFile);
     Image = file->Image();
     File = std::move(file);
 }

@@ -21,9 +21,6 @@ void TCorvessa::OpenSymbolFile1Click() {
         const std::optional<QString> symbolFile = AskSymbolFileName(this);
         if (!symbolFile)
             return;
-        Doc.Load(Doc.RomFileName(), *symbolFile);
-        const int map = Form->MapCombo1->currentIndex();
-        if (map >= 0)
-            Doc.ShowMap(quint8(map), RomDocument::ShownSteps::Commit);
+        OpenRomFile(Doc.RomFileName(), *symbolFile);
     });
 }

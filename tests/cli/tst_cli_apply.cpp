@@ -2,6 +2,7 @@
 #include "apply_refusal.h"
 #include "cli_error.h"
 #include "cli_fixture.h"
+#include "code_fixture.h"
 #include "dump_json.h"
 
 #include <QJsonArray>
@@ -60,14 +61,14 @@ void TestCliApply::ownDumpChangesNothing_data() {
     QTest::addColumn<QByteArray>("rom");
     QTest::newRow("every presence case") << Rom().Data();
     QTest::newRow("Yellow table") << RomBuilder('Y')
-                                         .Pointer(5, 0xD000, PointerTable::YellowOffset)
-                                         .Block(0xD000, 7, FullSlots())
+                                         .Pointer(5, 0xE400, PointerTable::YellowOffset)
+                                         .Block(0xE400, 7, FullSlots())
                                          .Data();
     // Committing this block unedited would grow the image by 16 bytes.
     QTest::newRow("block past the end")
-        << RomBuilder('R', 0xD005).Pointer(0, 0xD000).Block(0xD000, 9).Data();
+        << RomBuilder('R', 0xE405).Pointer(0, 0xE400).Block(0xE400, 9).Data();
     QTest::newRow("levels above 100, codes without species")
-        << RomBuilder('R').Pointer(0, 0xD000).Block(0xD000, 255, {{255, 0xFF}, {101, 0x1F}}).Data();
+        << RomBuilder('R').Pointer(0, 0xE400).Block(0xE400, 255, {{255, 0xFF}, {101, 0x1F}}).Data();
     QTest::newRow("no tables at all") << RomBuilder('R').Data();
     QTest::newRow("Red cartridge") << CartridgeRom('R').Data();
     QTest::newRow("Yellow cartridge") << CartridgeRom('Y').Data();
@@ -128,10 +129,10 @@ void TestCliApply::changesExactlyTheirBytes_data() {
         << rom << QByteArray(R"({"maps": [{"map": 13, "land": {"rate": 11}}]})")
         << std::vector<ByteChange>{{land1, 10, 11}};
     QTest::newRow("an edited block past the end grows the image as the window's save would")
-        << RomBuilder('R', 0xD005).Pointer(0, 0xD000).Block(0xD000, 9).Data()
+        << RomBuilder('R', 0xE405).Pointer(0, 0xE400).Block(0xE400, 9).Data()
         << QByteArray(R"({"maps": [{"map": 0, "land": {"rate": 8}}]})") << [] {
-               std::vector<ByteChange> bytes{{0xD000, 9, 8}};
-               for (qint32 at = 0xD005; at < 0xD000 + 21; ++at)
+               std::vector<ByteChange> bytes{{0xE400, 9, 8}};
+               for (qint32 at = 0xE405; at < 0xE400 + 21; ++at)
                    bytes.push_back({at, std::nullopt, 0});
                return bytes;
            }();
@@ -297,7 +298,15 @@ void TestCliApply::changesThatDoNotFit_data() {
         << CartridgeRom('B').Data() << R"({"game": "Red", "maps": [{"map": 12, )" + route1 + "]}"
         << "The changes are for Red, but the image is Blue";
     QTest::newRow("a game not recognised")
-        << CartridgeRom('T').Data() << R"({"maps": [{"map": 12, )" + route1 + "]}"
+        <<
+        [] {
+            // Its table found through the game's loader, as a hack's may be.
+            RomBuilder rom = CartridgeRom('T');
+            code::PutWildLoader(rom, PointerTable::RedBlueOffset - code::WildLoaderSize,
+                                PointerTable::RedBlueOffset);
+            return rom.Data();
+        }()
+        << R"({"maps": [{"map": 12, )" + route1 + "]}"
         << "The image's game is not recognised from its title letter at $013C, so its pointer "
            "table cannot be trusted";
     QTest::newRow("another pointer")

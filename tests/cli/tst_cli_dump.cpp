@@ -42,8 +42,9 @@ void TestCliDump::jsonMaps_data() {
     QTest::newRow("neither") << 3 << NeitherOffset << 0 << 0 << NeitherOffset + 1 << QList<int>{};
     QTest::newRow("other side of the share")
         << 13 << LandOnlyOffset << 10 << 0 << LandOnlyOffset + 21 << QList<int>{1};
-    // Many maps point at 0x8000, but with no table there they share nothing.
-    QTest::newRow("zero pointer") << 200 << 0x8000 << 0 << 0 << 0x8001 << QList<int>{};
+    // Many maps point at the empty block after the table, but with no table there they share
+    // nothing.
+    QTest::newRow("empty block") << 200 << 0xD0DD << 0 << 0 << 0xD0DE << QList<int>{};
 }
 
 // Offsets, rates, presence and sharing of each map, with every number a JSON number.
@@ -150,10 +151,8 @@ void TestCliDump::textOneMapWhole() {
                                                     "Old Rod: none\n"
                                                     "Good Rod: none\n"
                                                     "\n"
-                                                    "Map 12 \"Route 1\": pointer 0, offset $8000\n"
-                                                    "  Land at $8000: none\n"
-                                                    "  Water at $8001: none\n"
-                                                    "  Super Rod: none\n");
+                                                    "Map 12 \"Route 1\": past the end of the "
+                                                    "pointer table, no tables\n");
     const QString route1 = DumpText(Rom().Image(), 12);
     QCOMPARE(route1, "Game: Red\n"
                      "Old Rod: none\n"
@@ -190,13 +189,13 @@ void TestCliDump::sharedWithAnyOverlap() {
     // Map 1's land table starts at map 0's slot 4 species; map 3's zero rates lie inside
     // map 2's water table.
     const RomImage image = RomBuilder('R')
-                               .Pointer(0, 0xD000)
-                               .Block(0xD000, 5, FullSlots())
-                               .Pointer(1, 0xD00A)
-                               .Pointer(2, 0xD040)
-                               .Block(0xD041, 3, {{10, 0x85}})
-                               .Pointer(3, 0xD050)
-                               .Pointer(4, 0xD040)
+                               .Pointer(0, 0xE400)
+                               .Block(0xE400, 5, FullSlots())
+                               .Pointer(1, 0xE40A)
+                               .Pointer(2, 0xE440)
+                               .Block(0xE441, 3, {{10, 0x85}})
+                               .Pointer(3, 0xE450)
+                               .Pointer(4, 0xE440)
                                .Image();
     QList<int> shared;
     for (const QJsonValue& other : DumpJson(image).object()["maps"][map]["sharedWith"].toArray())
@@ -232,8 +231,8 @@ void TestCliDump::pastTableEnd() {
                             .arg(MapLabel(image, end), MapLabel(image, end + 1))));
     QCOMPARE(tail.count(QLatin1String("no tables")), MapCount - end);
     QVERIFY(!tail.contains(QLatin1String(" at $")));
-    // With no end marker, all 255 maps are read through the table.
-    QVERIFY(DumpJson(Rom().Image())["maps"][254].toObject().contains("land"));
+    // Past the end of the table that holds, no map is read through it.
+    QVERIFY(!DumpJson(Rom().Image())["maps"][254].toObject().contains("land"));
 }
 
 QTEST_APPLESS_MAIN(TestCliDump)

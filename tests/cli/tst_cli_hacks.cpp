@@ -42,13 +42,14 @@ void TestCliHacks::dumpShowsTheTableTheCodeReads() {
     const QString rom = WriteRom(folder, hack::HackOfRed(), "hack.gb");
     const Result text = RunCli({"dump", rom, "--map", "12"});
     QCOMPARE(text.Status, 0);
-    QCOMPARE(text.Out, QStringLiteral("Game: Red, tables from its code\n"
-                                      "Rods: none found\n"
-                                      "\n"
-                                      "Map 12 \"Map 12\": pointer 24576, offset $42000\n"
-                                      "  Land at $42000, rate 25 (9.8% a step)\n"
-                                      "    slot 0: level 3, Pidgey\n")
-                           .left(text.Out.indexOf("    slot 1")));
+    QVERIFY2(text.Out.startsWith("Game: Red, tables from its code\n"
+                                 "Old Rod: none\n"
+                                 "Good Rod: none\n"
+                                 "\n"
+                                 "Map 12 \"Map 12\": pointer 24576, offset $42000\n"
+                                 "  Land at $42000: rate 25\n"
+                                 "    slot 0: level 3, Pidgey\n"),
+             qPrintable(text.Out));
     QVERIFY2(!text.Out.contains("Rhydon") && !text.Out.contains("level 62"), qPrintable(text.Out));
 
     const Result json = RunCli({"dump", rom, "--json"});

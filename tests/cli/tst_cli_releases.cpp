@@ -1,6 +1,7 @@
 // The command line on each kind of release, through the real program: what it shows and
 // where it reads and writes.
 #include "cli_run.h"
+#include "code_fixture.h"
 #include "diff.h"
 #include "release_fixture.h"
 
@@ -59,9 +60,12 @@ void TestCliReleases::dumpShowsTheRelease_data() {
     QTest::newRow("Yellow, Japan 1.3")
         << Fixture(JapanYellow13, 0xCB88, 249).Data() << "Yellow"
         << release("Yellow (Japan 1.3)", "Japan", "Japanese", "1.3") << "Game: Yellow (Japan 1.3)";
-    QTest::newRow("no release")
-        << RomBuilder('Y').Pointer(Route1, Route1Block, 0xCB95).Block(Route1Block, 25).Data()
-        << "Yellow" << QJsonValue(QJsonValue::Null) << "Game: Yellow";
+    QTest::newRow("no release") << code::NoReleaseRom('Y')
+                                       .Pointer(Route1, Route1Block, 0xCB95)
+                                       .Block(Route1Block, 25)
+                                       .Data()
+                                << "Yellow" << QJsonValue(QJsonValue::Null)
+                                << "Game: Yellow, tables from its code";
 }
 
 // "release" stands beside "game" in the JSON, the text names the release as the window does,
@@ -106,7 +110,7 @@ void TestCliReleases::applyRefusesAnotherRelease_data() {
     QTest::addColumn<QJsonValue>("release"); // undefined: the dump's own
     const QByteArray usRed = Fixture(UsRed, 0xCEEB, 248).Data();
     const QByteArray japanRed = Fixture(JapanRed, 0xCF61, 248).Data();
-    const QByteArray unknownRed = RomBuilder('R')
+    const QByteArray unknownRed = code::NoReleaseRom('R')
                                       .Pointer(Route1, Route1Block, PointerTable::RedBlueOffset)
                                       .Block(Route1Block, 25, FullSlots())
                                       .Data();

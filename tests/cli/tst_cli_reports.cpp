@@ -34,7 +34,7 @@ void TestCliReports::speciesChances_data() {
         << rom << 0 << false << ChanceList{{0x24, 140}, {0xA5, 89}, {0x05, 24}, {NoSpecies, 3}};
     QTest::newRow("empty slots are code 0")
         << rom << 0 << true << ChanceList{{0x00, 154}, {0x85, 51}, {0x47, 51}};
-    QTest::newRow("one species") << RomBuilder('R').Pointer(0, 0xD000).Block(0xD000, 1).Data() << 0
+    QTest::newRow("one species") << RomBuilder('R').Pointer(0, 0xE400).Block(0xE400, 1).Data() << 0
                                  << false << ChanceList{{0x00, 256}};
 }
 
@@ -61,7 +61,7 @@ void TestCliReports::everyPresentTableSumsTo256_data() {
     for (quint8 i = 0; i < 10; ++i)
         ten.push_back({5, quint8(0x01 + i)});
     QTest::newRow("ten species")
-        << RomBuilder('R').Pointer(7, 0xD000).Block(0xD000, 30, ten).Data();
+        << RomBuilder('R').Pointer(7, 0xE400).Block(0xE400, 30, ten).Data();
 }
 
 void TestCliReports::everyPresentTableSumsTo256() {
@@ -166,7 +166,7 @@ void TestCliReports::diff_data() {
     // Each image is read through its own game's table; the pointers lie elsewhere.
     QTest::newRow("another game, the same tables")
         << rom << Rom('Y', PointerTable::YellowOffset).Data() << true
-        << "Game: Red -> Yellow\nOutside the tables: 23 bytes differ, the first at $013C\n";
+        << "Game: Red -> Yellow\nOutside the tables: 1002 bytes differ, the first at $013C\n";
 }
 
 void TestCliReports::diff() {

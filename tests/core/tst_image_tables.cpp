@@ -1,5 +1,6 @@
 // Every table of an image once, with the maps that read it.
 #include "byte_text.h"
+#include "code_fixture.h"
 #include "image_tables.h"
 #include "rod_fixture.h"
 #include "rom_builder.h"
@@ -18,7 +19,7 @@ class TestImageTables : public QObject {
 
 namespace {
 
-// "land at $D000: 1, 2", a map that reads it as another kind with that kind: "2 land".
+// "land at $E400: 1, 2", a map that reads it as another kind with that kind: "2 land".
 QString TableLine(const ImageTable& table) {
     QStringList maps;
     for (size_t i = 0; i < table.Maps.size(); ++i)
@@ -38,12 +39,12 @@ void TestImageTables::tables_data() {
     QTest::addColumn<QStringList>("lines");
 
     RomBuilder shared('R');
-    shared.Pointer(1, 0xD000).Pointer(2, 0xD000).Pointer(3, 0xD100);
-    shared.Block(0xD000, 10, FullSlots()).Block(0xD015, 5, FullSlots());
+    shared.Pointer(1, 0xE400).Pointer(2, 0xE400).Pointer(3, 0xD100);
+    shared.Block(0xE400, 10, FullSlots()).Block(0xE415, 5, FullSlots());
     shared.Block(0xD100, 0).Block(0xD101, 7, FullSlots());
     QTest::newRow("a block behind two maps, listed once")
         << shared.Data()
-        << QStringList{"land at $D000: 1, 2", "water at $D015: 1, 2", "water at $D101: 3"};
+        << QStringList{"land at $E400: 1, 2", "water at $E415: 1, 2", "water at $D101: 3"};
 
     // Map 1 has no land table, so its water table starts one byte on: where map 2's land is.
     RomBuilder mixed('R');
@@ -54,13 +55,13 @@ void TestImageTables::tables_data() {
 
     RomBuilder ended('R');
     rods::PutRedBlueRods(ended);
-    ended.Pointer(1, 0xD000).Block(0xD000, 10, FullSlots());
-    ended.Pointer(100, 0xFFFF + 0x8000);
+    ended.Pointer(1, 0xE400).Block(0xE400, 10, FullSlots());
+    code::EndRedTableAt(ended, 100);
     ended.Pointer(101, 0xD200).Block(0xD200, 10, FullSlots());
     // The game finds a Super Rod list by map number, not through the pointer table.
     QTest::newRow("rod tables; no map past the pointer table's end")
         << ended.Data()
-        << QStringList{"land at $D000: 1",
+        << QStringList{"land at $E400: 1",
                        "Old Rod at $E253",
                        "Good Rod at $E27F",
                        "Super Rod at $E990: 0, 1",
@@ -77,7 +78,7 @@ void TestImageTables::tables_data() {
     RomBuilder broken = ended;
     broken.Put(rods::RedBlueUs.OldRod - 1, 0x00); // no longer the instruction that holds it
     QTest::newRow("no rod tables where their checks fail")
-        << broken.Data() << QStringList{"land at $D000: 1"};
+        << broken.Data() << QStringList{"land at $E400: 1"};
 }
 
 void TestImageTables::tables() {

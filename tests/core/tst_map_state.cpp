@@ -34,14 +34,12 @@ void TestMapState::offsetTexts_data() {
                                         << "$D0F2";
     QTest::newRow("D0DD, land absent") << 0xDD << 0x50 << 0 << "D0DD"
                                        << "$D0DE";
-    QTest::newRow("lowest") << 0x00 << 0x00 << 0 << "8000"
-                            << "$8001";
-    QTest::newRow("five digits") << 0x34 << 0x92 << 0 << "11234"
-                                 << "$11235";
-    QTest::newRow("highest, land present") << 0xFF << 0xFF << 5 << "17FFF"
-                                           << "$18014";
-    QTest::newRow("highest, land absent") << 0xFF << 0xFF << 0 << "17FFF"
-                                          << "$18000";
+    QTest::newRow("lowest") << 0x00 << 0x40 << 0 << "C000"
+                            << "$C001";
+    QTest::newRow("highest, land present") << 0xFF << 0x7F << 5 << "FFFF"
+                                           << "$10014";
+    QTest::newRow("highest, land absent") << 0xFF << 0x7F << 0 << "FFFF"
+                                          << "$10000";
 }
 
 void TestMapState::offsetTexts() {
@@ -118,24 +116,29 @@ void TestMapState::tableByGame_data() {
     QTest::addColumn<char>("letter");
     QTest::addColumn<int>("map");
     QTest::addColumn<int>("entry");
-    QTest::newRow("Yellow, map 0") << 'Y' << 0 << 0xCB95;
-    QTest::newRow("Yellow, map 254") << 'Y' << 254 << 0xCD91;
-    QTest::newRow("Red, map 0") << 'R' << 0 << 0xCEEB;
-    QTest::newRow("Blue, map 254") << 'B' << 254 << 0xD0E7;
-    QTest::newRow("unknown game, map 254") << 'x' << 254 << 0xD0E7;
+    QTest::addColumn<bool>("read"); // false: no table lies there
+    QTest::newRow("Yellow, map 0") << 'Y' << 0 << 0xCB95 << true;
+    QTest::newRow("Yellow, its last map") << 'Y' << 248 << 0xCD85 << true;
+    QTest::newRow("Yellow, map 254") << 'Y' << 254 << 0xCD91 << false;
+    QTest::newRow("Red, map 0") << 'R' << 0 << 0xCEEB << true;
+    QTest::newRow("Blue, its last map") << 'B' << 247 << 0xD0D9 << true;
+    QTest::newRow("Blue, map 254") << 'B' << 254 << 0xD0E7 << false;
+    QTest::newRow("unknown game, map 12") << 'x' << 12 << 0xCF03 << false;
 }
 
 void TestMapState::tableByGame() {
     QFETCH(char, letter);
     QFETCH(int, map);
     QFETCH(int, entry);
-    // The two tables overlap nowhere, so a wrong choice reads a zero pointer.
+    QFETCH(bool, read);
+    // The two tables overlap nowhere, so a wrong choice reads another pointer. Past a table's
+    // end, or in an image with none, nothing is read.
     RomBuilder rom(letter);
     rom.Put(entry, 0x00).Put(entry + 1, 0x60).Block(0xE000, 9, {{12, 0x24}});
     MapState state;
     state.ReadMapBlocks(rom.Image(), quint8(map));
-    QCOMPARE(state.DataOffset, 0xE000);
-    QCOMPARE(state.LandData.Rate(), quint8(9));
+    QCOMPARE(state.DataOffset, read ? 0xE000 : 0);
+    QCOMPARE(state.LandData.Rate(), quint8(read ? 9 : 0));
 }
 
 void TestMapState::realRoute1() {
@@ -172,7 +175,7 @@ void TestMapState::readAndCommitWithoutEditChangesNothing() {
 void TestMapState::shortBlockIsClearedAndGrowsTheImageOnCommit() {
     const int size = 0xE00A;
     RomBuilder rom('R', size);
-    rom.Pointer(1, 0xD000).Block(0xD000, 30, FullSlots());
+    rom.Pointer(1, 0xE400).Block(0xE400, 30, FullSlots());
     rom.Pointer(2, size - 5).Block(size - 5, 12, {{4, 0x99}, {6, 0x09}});
     RomImage image = rom.Image();
     MapState state;
@@ -191,33 +194,33 @@ void TestMapState::shortBlockIsClearedAndGrowsTheImageOnCommit() {
 
 void TestMapState::pointerPastTheEnd() {
     RomBuilder rom('R', 0xE000);
-    rom.Pointer(4, 0x12000);
+    rom.Pointer(4, 0xF000);
     RomImage image = rom.Image();
     MapState state;
     state.ReadMapBlocks(image, 4);
     QVERIFY(!state.LandPresent());
     QVERIFY(!state.WaterPresent());
     QCOMPARE(state.DataOffset, 0);
-    QCOMPARE(state.LandOffsetText(), QString("$12000"));
-    QCOMPARE(state.WaterOffsetText(), QString("$12001"));
+    QCOMPARE(state.LandOffsetText(), QString("$F000"));
+    QCOMPARE(state.WaterOffsetText(), QString("$F001"));
     state.SavePkmn(image);
     QCOMPARE(image.Data(), rom.Data());
 }
 
 void TestMapState::noBytesFromThePreviousMap() {
-    // An image that ends inside the pointer table: the pointer bytes start from zero too.
-    RomBuilder rom('R', PointerTable::RedBlueOffset + 2 * 10 + 1);
-    rom.Pointer(0, 0xC000)
-        .Block(0xC000, 10, FullSlots())
-        .Put(PointerTable::RedBlueOffset + 20, 0x44);
-    const RomImage image = rom.Image();
+    // Then an image that ends inside its pointer table, which has no table: nothing of the
+    // map read before stays, the pointer bytes included.
+    RomBuilder whole('R');
+    whole.Pointer(0, 0xC000).Block(0xC000, 10, FullSlots());
     MapState state;
-    state.ReadMapBlocks(image, 0);
+    state.ReadMapBlocks(whole.Image(), 0);
     QVERIFY(state.LandPresent());
-    state.ReadMapBlocks(image, 10);
-    QCOMPARE(state.PointerBytes[0], quint8(0x44));
+    RomBuilder cut('R', PointerTable::RedBlueOffset + 2 * 10 + 1);
+    cut.Put(PointerTable::RedBlueOffset + 20, 0x44);
+    state.ReadMapBlocks(cut.Image(), 10);
+    QCOMPARE(state.PointerBytes[0], quint8(0x00));
     QCOMPARE(state.PointerBytes[1], quint8(0x00));
-    QCOMPARE(state.OffsetHex, QString("8044"));
+    QCOMPARE(state.OffsetHex, QString());
     QCOMPARE(state.LandData, EncounterBlock{});
     QCOMPARE(state.WaterData, EncounterBlock{});
 }

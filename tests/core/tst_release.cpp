@@ -144,8 +144,8 @@ void TestRelease::failedCheckFallsBackToTheTitleLetter_data() {
         << Full << "Yellow" << 0xCB95 << 250;
 }
 
-// An image that fails the header or the table's check matches no release, and is read as
-// before: the game from the title letter, the table by the game.
+// An image that fails the header or the table's check matches no release: the game comes from
+// the title letter, and no table is read or written, wherever the game's table would lie.
 void TestRelease::failedCheckFallsBackToTheTitleLetter() {
     QFETCH(FixtureHeader, header);
     QFETCH(int, table);
@@ -167,8 +167,9 @@ void TestRelease::failedCheckFallsBackToTheTitleLetter() {
     QCOMPARE(image.GameName(), game);
     QCOMPARE(GameLabel(image), game);
     const MapState state = ReadMap(image, quint8(probe));
-    QCOMPARE(state.PointerBytes, (std::array<quint8, 2>{0x00, 0x5F}));
-    QCOMPARE(state.DataOffset, size > 0xDF00 ? 0xDF00 : 0);
+    QVERIFY(!image.Layout().Usable());
+    QCOMPARE(state.PointerBytes, (std::array<quint8, 2>{0x00, 0x00}));
+    QCOMPARE(state.DataOffset, 0);
 }
 
 // The US table's offset holds other bytes in a Japanese Red; a read and a commit go through
@@ -204,7 +205,8 @@ void TestRelease::unknownImageAfterARelease_data() {
     QTest::newRow("after Yellow 1.1") << JapanYellow11 << 0xCB88 << 249 << "Yellow" << 0xCB95;
 }
 
-// An unknown title letter keeps the earlier game, but not the earlier release's table.
+// An unknown title letter keeps the earlier game, but not the earlier release's table: the
+// image has none.
 void TestRelease::unknownImageAfterARelease() {
     QFETCH(FixtureHeader, header);
     QFETCH(int, table);
@@ -219,7 +221,8 @@ void TestRelease::unknownImageAfterARelease() {
     QVERIFY(!image.DetectedRelease());
     QCOMPARE(image.GameName(), game);
     QCOMPARE(GameLabel(image), game);
-    QCOMPARE(ReadMap(image, Route1).DataOffset, 0xDF00);
+    QVERIFY(!image.Layout().Usable());
+    QCOMPARE(ReadMap(image, Route1).DataOffset, 0);
 }
 
 QTEST_GUILESS_MAIN(TestRelease)

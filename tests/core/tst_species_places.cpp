@@ -1,4 +1,5 @@
 // Find a species across the game: every table that holds it, each once, in map order.
+#include "code_fixture.h"
 #include "find_fixture.h"
 #include "species_places.h"
 #include "species_table.h"
@@ -48,16 +49,15 @@ void TestSpeciesPlaces::places_data() {
     // Map 200's table lies past the pointer table's end marker, at 199.
     RomBuilder ended = RedFixture();
     ended.Pointer(200, 0xD300).Block(0xD300, 3, {{50, Code("Mew")}});
-    ended.Pointer(199, 0xFFFF + 0x8000);
+    code::EndRedTableAt(ended, 199);
     QTest::newRow("a table after the end marker") << ended.Data() << "Mew" << QStringList{};
     RomBuilder open = ended;
     open.Pointer(RedEnd, 0xD400).Pointer(199, 0xD400);
-    QTest::newRow("no end marker: every map")
-        << open.Data() << "Mew"
-        << QStringList{"Rocket Hideout (2) (200), land: slot 0, level 50, 20%"};
+    // Without one, no table holds, and nothing is read.
+    QTest::newRow("no end marker: no table") << open.Data() << "Mew" << QStringList{};
 
     RomBuilder noRods('R');
-    noRods.Pointer(Route1, 0xD000).Block(0xD000, 25, {{5, rods::Magikarp}});
+    noRods.Pointer(Route1, 0xE400).Block(0xE400, 25, {{5, rods::Magikarp}});
     QTest::newRow("no rod tables")
         << noRods.Data() << "Magikarp" << QStringList{"Route 1 (12), land: slot 0, level 5, 20%"};
 

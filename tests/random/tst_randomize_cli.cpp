@@ -223,9 +223,9 @@ void TestRandomizeCli::unwritableOutputKeepsTheRom() {
     const Result unknown =
         RunCli({"randomize", "tetris.gb", "--seed", "1", "--in-place"}, Dir->path());
     QCOMPARE(unknown.Status, 1);
-    QCOMPARE(unknown.Err,
-             "\"tetris.gb\" is not recognised as Red, Green, Blue or Yellow; nothing was "
-             "written\n");
+    QCOMPARE(unknown.Err, "tetris.gb: Corvessa finds no wild encounter tables in this image: no "
+                          "symbol file names them, its code reads none that holds, and its "
+                          "header and tables match no release\n");
     QCOMPARE(ReadFileBytes(Path("tetris.gb")), QByteArray(0x40000, 'T'));
 }
 

@@ -1,4 +1,5 @@
 #include "cartridge_fixture.h"
+#include "code_fixture.h"
 #include "core_error.h"
 #include "randomizer.h"
 #include "species_table.h"
@@ -477,20 +478,19 @@ void TestRandomizer::tablesLeftAlone() {
     rom.Pointer(1, 0xD20A).Block(0xD20A, 10, FullSlots());
     rom.Pointer(2, 0xFFF0).Block(0xFFF0, 10, FullSlots());
     rom.Pointer(3, 0xD300).Block(0xD300, 10, FullSlots());
-    rom.Put(0xCEEB + 8, 0xFF).Put(0xCEEB + 9, 0xFF);
+    code::EndRedTableAt(rom, 4);
     rom.Pointer(5, 0xD400).Block(0xD400, 10, FullSlots());
     const WildTables wild = CollectWildTables(rom.Image());
     QCOMPARE(wild.EndMap, 4);
     QCOMPARE(int(wild.Tables.size()), 1);
     QCOMPARE(wild.Tables.front().Maps, std::vector<int>{3});
-    QCOMPARE(
-        wild.LeftAlone,
-        QStringList({"the land table of map 0 \"Pallet Town\" at $D200 overlaps the land table of "
-                     "map 1 \"Viridian City\" at $D20A",
-                     "the water table of map 0 \"Pallet Town\" at $D215 overlaps the land table "
-                     "of map 1 \"Viridian City\" at $D20A",
-                     "the land table of map 2 \"Pewter City\" at $FFF0 runs past the end of the "
-                     "image"}));
+    QCOMPARE(wild.LeftAlone,
+             QStringList({"the land table of map 0 \"Map 0\" at $D200 overlaps the land table of "
+                          "map 1 \"Map 1\" at $D20A",
+                          "the water table of map 0 \"Map 0\" at $D215 overlaps the land table "
+                          "of map 1 \"Map 1\" at $D20A",
+                          "the land table of map 2 \"Map 2\" at $FFF0 runs past the end of the "
+                          "image"}));
     const Run run = RunOn(rom.Image(), "v1,slots,levels=50,tables=land+water");
     const QByteArray& after = run.Result.Image.Data();
     for (qint32 at : {0xD200, 0xD20A, 0xFFF0, 0xD400})

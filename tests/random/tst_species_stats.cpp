@@ -72,21 +72,18 @@ void TestSpeciesStats::readFromTheGamesOwnPlaces() {
 }
 
 void TestSpeciesStats::missingOrMisplacedEntries_data() {
+    // A table that fails its check is not found at all.
+    const QString NoTable = QStringLiteral("Corvessa finds no base stats table in this image, "
+                                           "which similar strength and type themes draw from");
     QTest::addColumn<char>("letter");
     QTest::addColumn<qsizetype>("size");
     QTest::addColumn<int>("wrongDex");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no table") << 'R' << qsizetype(0x10000) << 0
-                              << "The image holds no base stats for Pokédex number 1 at $383DE";
-    QTest::newRow("entry 100 out of order")
-        << 'B' << ImageSize << 100
-        << "The image holds no base stats for Pokédex number 100 at $38EB2";
-    QTest::newRow("Red without Mew apart")
-        << 'R' << ImageSize << 151
-        << "The image holds no base stats for Pokédex number 151 at $425B";
+    QTest::newRow("no table") << 'R' << qsizetype(0x10000) << 0 << NoTable;
+    QTest::newRow("entry 100 out of order") << 'B' << ImageSize << 100 << NoTable;
+    QTest::newRow("Red without Mew apart") << 'R' << ImageSize << 151 << NoTable;
     QTest::newRow("Yellow cut short before Mew")
-        << 'Y' << qsizetype(TableOffset + 150 * StatsEntrySize + 27) << 0
-        << "The image holds no base stats for Pokédex number 151 at $39446";
+        << 'Y' << qsizetype(TableOffset + 150 * StatsEntrySize + 27) << 0 << NoTable;
 }
 
 void TestSpeciesStats::missingOrMisplacedEntries() {

@@ -30,10 +30,18 @@ wait_for() {
 
 active() { xdotool getactivewindow 2>/dev/null || true; }
 
-# A 64 KiB image that reads as Red.
+# A 64 KiB image laid out as US Red: its header (title at 0x134, cartridge type 0x13 at 0x147,
+# destination 1 at 0x14A) and its wild pointer table at 0xCEEB, every map at the empty block
+# 0xD0DD after the end entry 0xFFFF of map 248.
 make_rom() {
     head -c 65536 /dev/zero >"$1"
-    printf 'R' | dd of="$1" bs=1 seek=316 conv=notrunc status=none
+    printf 'POKEMON RED' | dd of="$1" bs=1 seek=308 conv=notrunc status=none
+    printf '\x13' | dd of="$1" bs=1 seek=327 conv=notrunc status=none
+    printf '\x01' | dd of="$1" bs=1 seek=330 conv=notrunc status=none
+    {
+        for _ in $(seq 248); do printf '\xdd\x50'; done
+        printf '\xff\xff'
+    } | dd of="$1" bs=1 seek=52971 conv=notrunc status=none
 }
 
 # Runs a command in the background as the program and waits for its window to be active;

@@ -117,7 +117,7 @@ void ShowActive(QWidget& window) {
 
 RomBuilder Fixture() {
     RomBuilder rom('R');
-    rom.Pointer(12, 0xD000).Block(0xD000, 25, FullSlots()).Block(0xD015, 5, FullSlots());
+    rom.Pointer(12, 0xE400).Block(0xE400, 25, FullSlots()).Block(0xE415, 5, FullSlots());
     return rom;
 }
 
@@ -455,7 +455,7 @@ void TestRealInput::noAtAMapChangeKeepsTheSave() {
     const SheetUi land(window, "Land");
     auto* undo = Control<QAction>(window, "Undo1");
     auto* redo = Control<QAction>(window, "Redo1");
-    const auto fileRate = [&editor] { return quint8(ReadFileBytes(editor.Rom).at(0xD000)); };
+    const auto fileRate = [&editor] { return quint8(ReadFileBytes(editor.Rom).at(0xE400)); };
     QCOMPARE(land.RateTrack->value(), 25);
     Click(land.RateTrack, SliderHandle(land.RateTrack));
     QTRY_VERIFY_WITH_TIMEOUT(land.RateTrack->hasFocus(), Slow);

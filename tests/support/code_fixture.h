@@ -66,6 +66,25 @@ inline void PutWildLoader(RomBuilder& rom, qint32 routine, qint32 table, int slo
 }
 constexpr qint32 WildLoaderSize = 51;
 
+// An image of letter's game laid out as its US cartridge but whose header names no release (its
+// cartridge type is another), as a hack's may: its table is found through the game's loader.
+inline RomBuilder NoReleaseRom(char letter) {
+    RomBuilder rom(letter);
+    const qint32 table = letter == 'Y' ? corvessa::PointerTable::YellowOffset
+                                       : corvessa::PointerTable::RedBlueOffset;
+    rom.Put(0x147, 0x00);
+    PutWildLoader(rom, table - WildLoaderSize, table);
+    return rom;
+}
+
+// Ends Red's table at map end, as a hack with fewer maps does: the release's own check wants
+// its 248, so the game's loader, right before the table as on the cartridge, leads to it.
+inline void EndRedTableAt(RomBuilder& rom, int end) {
+    rom.Pointer(quint8(end), 0xFFFF + 0x8000);
+    PutWildLoader(rom, corvessa::PointerTable::RedBlueOffset - WildLoaderSize,
+                  corvessa::PointerTable::RedBlueOffset);
+}
+
 // ItemUseOldRod, ItemUseGoodRod, then GoodRodMons, ItemUseSuperRod and RodResponse, as the
 // cartridges lay them out: the Old Rod's species byte at oldRod, GoodRodMons at oldRod + 0x2C.
 inline void PutRodCode(RomBuilder& rom, qint32 oldRod) {

@@ -12,7 +12,7 @@ constexpr int Route1 = 12;
 constexpr int Route19 = 30;
 constexpr int Route20 = 31;
 constexpr int PowerPlant = 83;
-constexpr qint32 Route1Land = 0xD000;
+constexpr qint32 Route1Land = 0xE400;
 constexpr qint32 SharedWater = 0xD101;
 constexpr int RedEnd = 248; // the pointer table's end marker
 

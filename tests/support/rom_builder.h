@@ -24,8 +24,8 @@ class RomBuilder {
                                        : titleLetter == 'B' ? "POKEMON BLUE"
                                        : yellow             ? "POKEMON YELLOW"
                                                             : "";
-        const qint32 table = yellow ? corvessa::PointerTable::YellowOffset
-                                    : corvessa::PointerTable::RedBlueOffset;
+        const qint32 table =
+            yellow ? corvessa::PointerTable::YellowOffset : corvessa::PointerTable::RedBlueOffset;
         const int endMap = yellow ? 249 : 248;
         if (title.empty() || size < table + 2 * endMap + 4)
             return;

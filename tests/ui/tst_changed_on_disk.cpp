@@ -13,7 +13,7 @@ using namespace corvessa;
 namespace {
 
 enum Map : int { EditedMap = 12, OtherMap = 13 };
-constexpr qint32 EditedOffset = 0xD000;
+constexpr qint32 EditedOffset = 0xE400;
 constexpr qint32 OtherOffset = 0xD100;
 // A byte outside every table, as an emulator or a patcher might change.
 constexpr qint32 ChangedByOthers = 0x4000;

@@ -9,7 +9,7 @@ namespace {
 
 RomBuilder Fixture(quint8 rate) {
     RomBuilder rom('R');
-    rom.Pointer(12, 0xD000).Block(0xD000, rate, FullSlots());
+    rom.Pointer(12, 0xE400).Block(0xE400, rate, FullSlots());
     return rom;
 }
 
@@ -134,7 +134,7 @@ void TestDropOpen::dropOpens() {
     QCOMPARE(window.windowTitle(), loaded + QStringLiteral("[*] \u2014 Corvessa"));
     // Yes saved the edit into open.gb before the other file opened.
     const QByteArray saved = ReadFileBytes(editor.Folder.filePath("open.gb"));
-    QCOMPARE(saved[0xD001] == char(77), answer == QMessageBox::Yes);
+    QCOMPARE(saved[0xE401] == char(77), answer == QMessageBox::Yes);
     QCOMPARE(window.Document().IsModified(), answer == QMessageBox::Cancel);
 }
 

@@ -14,7 +14,7 @@ using namespace corvessa;
 namespace {
 
 enum Map : int { EditedMap = 12, OtherMap = 13, EmptyMap = 15 };
-constexpr qint32 EditedOffset = 0xD000;
+constexpr qint32 EditedOffset = 0xE400;
 constexpr qint32 OtherOffset = 0xD100;
 
 RomBuilder Fixture(char game = 'R', quint8 level = 3) {
@@ -116,11 +116,16 @@ void TestFileCommands::open() {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     ModalAnswers answers;
     answers.Dialog(rom);
+    // An image of no game we know holds no table we can find: it says so, and nothing is saved.
+    BoxSeen refusal;
+    if (game.isEmpty())
+        answers.Box(QMessageBox::Ok, &refusal);
     Control<QAction>(window, "Open1")->trigger();
     QCOMPARE(answers.Pending(), 0);
+    QCOMPARE(refusal.Shown, game.isEmpty());
     QCOMPARE(window.Document().RomFileName(), rom);
     QCOMPARE(Control<QLabel>(window, "Gload")->text(), game);
-    QVERIFY(Control<QAction>(window, "Save1")->isEnabled());
+    QCOMPARE(Control<QAction>(window, "Save1")->isEnabled(), !game.isEmpty());
     QVERIFY(Control<QComboBox>(window, "MapCombo1")->isEnabled());
     QVERIFY(!window.Document().IsModified());
     // No map is read until the user picks one.

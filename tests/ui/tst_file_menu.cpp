@@ -14,7 +14,7 @@ using edit_fixture::Route2;
 
 namespace {
 
-constexpr qint32 Route1Land = 0xD000;
+constexpr qint32 Route1Land = 0xE400;
 
 // The user makes slot 0 of the land sheet a level-100 Mew.
 void EditSlot0(TCorvessa& window) {

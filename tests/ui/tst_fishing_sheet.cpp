@@ -19,7 +19,7 @@ constexpr int Nowhere = 15; // nothing
 RomBuilder Fixture(char letter = 'R', bool withRods = true) {
     RomBuilder rom(letter, letter == 'Y' ? rods::YellowSize : 0x10000);
     const qint32 table = letter == 'Y' ? PointerTable::YellowOffset : PointerTable::RedBlueOffset;
-    rom.Pointer(Route1, 0xD000, table).Block(0xD000, 25, FullSlots());
+    rom.Pointer(Route1, 0xE400, table).Block(0xE400, 25, FullSlots());
     rom.Pointer(Route12, 0xD100, table).Block(0xD100, 15, FullSlots());
     if (!withRods)
         return rom;
@@ -330,7 +330,7 @@ void TestFishingSheet::editEveryMapRod() {
     QVERIFY(window.Document().HasUnsavedSteps());
     auto* undo = Control<QAction>(window, "Undo1");
     auto* redo = Control<QAction>(window, "Redo1");
-    QCOMPARE(undo->text(), "Undo " + step);
+    QCOMPARE(undo->text(), "&Undo " + step);
 
     // Undo and Redo from the Land sheet: the Fishing sheet shows the entry.
     ui.Pages->setCurrentIndex(0);
@@ -342,7 +342,7 @@ void TestFishingSheet::editEveryMapRod() {
     QVERIFY(edited.PkmnBox->item(row)->isSelected());
     QCOMPARE(ui.PkmnCombo->currentText(), before.value(row));
     QVERIFY(!undo->isEnabled());
-    QCOMPARE(redo->text(), "Redo " + step);
+    QCOMPARE(redo->text(), "&Redo " + step);
     ui.Pages->setCurrentIndex(0);
     redo->trigger();
     QCOMPARE(Differing(editor.Original, window.Document().Rom().Data()), offsets);

@@ -56,9 +56,9 @@ class TestListFrames : public QObject {
 
 void TestListFrames::everyListKeepsItsFrame() {
     Editor editor(RomBuilder('R')
-                      .Pointer(Route1, 0xD000)
-                      .Block(0xD000, 25, FullSlots())
-                      .Block(0xD015, 5, FullSlots()));
+                      .Pointer(Route1, 0xE400)
+                      .Block(0xE400, 25, FullSlots())
+                      .Block(0xE415, 5, FullSlots()));
     TCorvessa& window = editor.Window;
     QCOMPARE(window.devicePixelRatio(), 1.5);
     PickMap(window, Route1);

@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <utility>
 
 using namespace corvessa;
@@ -105,17 +106,17 @@ void TestRomDocument::edit_data() {
     QTest::addColumn<QList<qint32>>("changed");
     QTest::newRow("land, Replace")
         << Table::Land << int(Route1) << false << "Replace Route 1 land slot 2"
-        << QList<qint32>{0xD005, 0xD006};
+        << QList<qint32>{0xE405, 0xE406};
     QTest::newRow("water, Replace")
         << Table::Water << int(Route1) << false << "Replace Route 1 water slot 2"
-        << QList<qint32>{0xD01A, 0xD01B};
+        << QList<qint32>{0xE41A, 0xE41B};
     QTest::newRow("fishing, Replace")
         << Table::Fishing << int(Route12) << false << "Replace Route 12 fishing slot 2"
         << QList<qint32>{rods::LakeGroup + 5, rods::LakeGroup + 6};
     QTest::newRow("land rate") << Table::Land << int(Route2) << true << "Rate Route 2 land"
                                << QList<qint32>{0xD100};
     QTest::newRow("water rate") << Table::Water << int(Route1) << true << "Rate Route 1 water"
-                                << QList<qint32>{0xD015};
+                                << QList<qint32>{0xE415};
 }
 
 void TestRomDocument::edit() {
@@ -432,7 +433,7 @@ void TestRomDocument::wholeImageStep() {
     const QByteArray edited = doc.ImageAsSaved().Data();
     RomImage drawn = doc.ImageAsSaved();
     const quint8 rate = 77;
-    drawn.WriteAt(0xD000, 1, &rate);
+    drawn.WriteAt(0xE400, 1, &rate);
     QSignalSpy shown(&doc, &RomDocument::MapShown);
     doc.ChangeImage("Randomize", drawn);
     QCOMPARE(shown.count(), 1);
@@ -500,14 +501,15 @@ void TestRomDocument::everyMapRodStep() {
     QVERIFY(doc.Save(NotAsked));
     // The Replace's bytes in Route 1's slot 0, and the Good Rod's pair.
     const QList<qint32> replaced = Differing(opened.Original, edited);
-    QVERIFY(!replaced.isEmpty() && replaced.last() < pair);
-    QCOMPARE(Differing(opened.Original, ReadFileBytes(opened.Rom)),
-             (replaced + QList<qint32>{pair, pair + 1}));
+    QVERIFY(!replaced.isEmpty() && !replaced.contains(pair) && !replaced.contains(pair + 1));
+    QList<qint32> saved = replaced + QList<qint32>{pair, pair + 1};
+    std::sort(saved.begin(), saved.end());
+    QCOMPARE(Differing(opened.Original, ReadFileBytes(opened.Rom)), saved);
 }
 
 void TestRomDocument::noRodTablesNoRodStep() {
     RomBuilder rom('R');
-    rom.Pointer(Route1, 0xD000).Block(0xD000, 10, FullSlots());
+    rom.Pointer(Route1, 0xE400).Block(0xE400, 10, FullSlots());
     Opened opened(rom);
     RomDocument& doc = opened.Doc;
     doc.ShowMap(Route1, Steps::Commit);
@@ -584,7 +586,7 @@ void TestRomDocument::saveAs() {
     QCOMPARE(renamed.count(), 1);
     QCOMPARE(doc.RomFileName(), copy);
     QVERIFY(!doc.HasUnsavedSteps() && !doc.IsModified());
-    QCOMPARE(Differing(ReadFileBytes(copy), opened.Original), QList<qint32>({0xD001, 0xD002}));
+    QCOMPARE(Differing(ReadFileBytes(copy), opened.Original), QList<qint32>({0xE401, 0xE402}));
     QCOMPARE(ReadFileBytes(opened.Rom), opened.Original);
 
     // Its own name, however spelt, is a plain Save with its check.

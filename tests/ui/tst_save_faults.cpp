@@ -15,7 +15,7 @@ using namespace corvessa;
 namespace {
 
 constexpr int EditedMap = 12;
-constexpr qint32 EditedOffset = 0xD000;
+constexpr qint32 EditedOffset = 0xE400;
 
 RomBuilder Fixture() {
     RomBuilder rom('R');

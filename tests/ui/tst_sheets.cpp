@@ -20,7 +20,7 @@ std::vector<EncounterSlot> WaterSlots() {
 // One map for each presence of the two tables.
 RomBuilder Fixture() {
     RomBuilder rom('R');
-    rom.Pointer(BothMap, 0xD000).Block(0xD000, 10, FullSlots()).Block(0xD015, 5, WaterSlots());
+    rom.Pointer(BothMap, 0xE400).Block(0xE400, 10, FullSlots()).Block(0xE415, 5, WaterSlots());
     rom.Pointer(LandMap, 0xD100).Block(0xD100, 25, FullSlots());
     rom.Pointer(WaterMap, 0xD200).Block(0xD201, 7, WaterSlots());
     rom.Pointer(NeitherMap, 0xD300);
@@ -97,8 +97,8 @@ void TestSheets::presence_data() {
     QTest::newRow("both") << int(WaterMap) << int(BothMap) << true << true << "LandSheet1"
                           << "3.9%"
                           << "2.0%"
-                          << "$D000"
-                          << "$D015";
+                          << "$E400"
+                          << "$E415";
     QTest::newRow("land only") << int(BothMap) << int(LandMap) << true << false << "LandSheet1"
                                << "9.8%"
                                << "0.0%"
@@ -191,7 +191,7 @@ void TestSheets::sliderSetByLoadEditsNothing() {
     QFETCH(int, secondRate);
     QFETCH(int, moves);
     RomBuilder rom('R');
-    rom.Pointer(1, 0xD000).Block(0xD000, quint8(firstRate), FullSlots());
+    rom.Pointer(1, 0xE400).Block(0xE400, quint8(firstRate), FullSlots());
     rom.Pointer(2, 0xD100).Block(0xD100, quint8(secondRate), FullSlots());
     Editor editor(rom);
     PickMap(editor.Window, 1);
@@ -208,7 +208,7 @@ void TestSheets::sliderSetByLoadEditsNothing() {
 
 void TestSheets::rateAbove100StaysUntilMoved() {
     RomBuilder rom('R');
-    rom.Pointer(1, 0xD000).Block(0xD000, 200, FullSlots());
+    rom.Pointer(1, 0xE400).Block(0xE400, 200, FullSlots());
     Editor editor(rom);
     PickMap(editor.Window, 1);
     const SheetUi land(editor.Window, "Land");
@@ -222,7 +222,7 @@ void TestSheets::rateAbove100StaysUntilMoved() {
     QCOMPARE(land.Percent->text(), "38.7%");
     QVERIFY(editor.Window.Document().IsModified());
     editor.Window.Save1Click();
-    QCOMPARE(quint8(ReadFileBytes(editor.Rom).at(0xD000)), quint8(99));
+    QCOMPARE(quint8(ReadFileBytes(editor.Rom).at(0xE400)), quint8(99));
 }
 
 void TestSheets::rateCaption_data() {
@@ -240,9 +240,9 @@ void TestSheets::rateCaption() {
     QFETCH(int, rate);
     QFETCH(QString, caption);
     RomBuilder rom('R');
-    rom.Pointer(1, 0xD000)
-        .Block(0xD000, quint8(rate), FullSlots())
-        .Block(0xD015, quint8(rate), FullSlots());
+    rom.Pointer(1, 0xE400)
+        .Block(0xE400, quint8(rate), FullSlots())
+        .Block(0xE415, quint8(rate), FullSlots());
     Editor editor(rom);
     PickMap(editor.Window, 1);
     for (const char* sheet : {"Land", "Water"}) {
@@ -267,7 +267,7 @@ void TestSheets::levelReadShowsAsItself() {
     QFETCH(int, level);
     QFETCH(int, typed);
     RomBuilder rom('R');
-    rom.Pointer(1, 0xD000).Block(0xD000, 10, {{quint8(level), 0x24}, {3, 0xA5}});
+    rom.Pointer(1, 0xE400).Block(0xE400, 10, {{quint8(level), 0x24}, {3, 0xA5}});
     Editor editor(rom);
     PickMap(editor.Window, 1);
     const SheetUi land(editor.Window, "Land");
@@ -284,7 +284,7 @@ void TestSheets::levelReadShowsAsItself() {
     const int written = typed >= 0 ? typed : level;
     QCOMPARE(land.Block.Slot(0), (EncounterSlot{quint8(written), SpeciesIds[151]}));
     editor.Window.Save1Click();
-    QCOMPARE(quint8(ReadFileBytes(editor.Rom).at(0xD001)), quint8(written));
+    QCOMPARE(quint8(ReadFileBytes(editor.Rom).at(0xE401)), quint8(written));
 
     // A slot of a level in range: the box holds the levels up to 100 again.
     ClickRow(land.LvlBox, 1);
@@ -306,8 +306,8 @@ void TestSheets::everySlotHasItsRow() {
     slotList[3] = {40, 0x1F};
     slotList[9] = {48, 0xFF};
     RomBuilder rom('R');
-    rom.Pointer(1, 0xD000).Block(0xD000, sheet == "Land" ? 10 : 0, slotList);
-    rom.Block(sheet == "Land" ? 0xD015 : 0xD001, sheet == "Land" ? 0 : 10, slotList);
+    rom.Pointer(1, 0xE400).Block(0xE400, sheet == "Land" ? 10 : 0, slotList);
+    rom.Block(sheet == "Land" ? 0xE415 : 0xE401, sheet == "Land" ? 0 : 10, slotList);
     Editor editor(rom);
     PickMap(editor.Window, 1);
     const SheetUi ui(editor.Window, sheet);
@@ -505,7 +505,7 @@ void TestSheets::enterReplaces_data() {
     }
     // A name that the completion list offers more of: the list is open at Enter.
     QTest::newRow("first offered") << "Land" << false << "lapr" << 0 << "Lapras";
-    QTest::newRow("first of several") << "Land" << false << "pidg" << 0 << "Pidgey";
+    QTest::newRow("first of several") << "Land" << false << "pidgeo" << 0 << "Pidgeotto";
     QTest::newRow("highlighted") << "Water" << false << "pidg" << 2 << "Pidgeotto";
     QTest::newRow("a whole name beside longer ones") << "Land" << false << "mew" << 0 << "Mew";
 }
@@ -542,7 +542,7 @@ void TestSheets::enterReplaces() {
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
     QCOMPARE(editor.Window.Document().Steps().count(), 1);
     editor.Window.Save1Click();
-    QCOMPARE(ReadFileBytes(editor.Rom).mid(sheet == "Land" ? 0xD009 : 0xD01E, 2),
+    QCOMPARE(ReadFileBytes(editor.Rom).mid(sheet == "Land" ? 0xE409 : 0xE41E, 2),
              QByteArray().append(char(slot.Level)).append(char(slot.Species)));
 }
 
@@ -570,6 +570,7 @@ void TestSheets::firstDownSelectsSlot0() {
     QListWidget* other = inLevels ? ui.PkmnBox : ui.LvlBox;
     if (before == "replace") {
         ClickRow(list, 5);
+        TypeLevel(ui.LvlEdit, 77); // a Replace that changes nothing is no step
         QTest::mouseClick(ui.ReplaceBtn, Qt::LeftButton);
     } else if (before == "ctrl+click") {
         ClickRow(list, 5);

@@ -300,7 +300,7 @@ void TestUndo::undoAcrossAMapChange() {
     // Route 1 is shown first, with no question, then its step is undone, in the image too.
     Undo(window)->trigger();
     QCOMPARE(ShownMap(window), int(Route1));
-    QCOMPARE(window.Document().CurrentMap().DataOffset, 0xD000);
+    QCOMPARE(window.Document().CurrentMap().DataOffset, 0xE400);
     QCOMPARE(Shown(window, "Land"), before);
     QCOMPARE(window.Document().Rom().Data(), editor.Original);
     QVERIFY(!window.Document().IsModified());
@@ -353,7 +353,7 @@ void TestUndo::redoAcrossAMapChange() {
     QCOMPARE(prompt.Text, "Save changes?");
     if (answer == QMessageBox::Cancel) {
         QCOMPARE(ShownMap(window), int(Route1));
-        QCOMPARE(window.Document().CurrentMap().DataOffset, 0xD000);
+        QCOMPARE(window.Document().CurrentMap().DataOffset, 0xE400);
         QVERIFY(window.Document().IsModified());
         QCOMPARE(Redo(window)->text(), "&Redo Replace Route 2 land slot 3");
         return;

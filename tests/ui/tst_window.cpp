@@ -383,16 +383,19 @@ void TestWindow::menu() {
     QCOMPARE(top[2]->menu()->objectName(), "Help1");
     QCOMPARE(top[2]->text(), "&Help");
     const QList<QAction*> entries = top.first()->menu()->actions();
-    const QStringList names{"Open1", "Save1", "SaveAs1", "Reload1", "N1", "Exit1"};
-    const QStringList texts{"&Open...", "&Save", "Save &As...", "&Reload", "", "E&xit"};
+    const QStringList names{"Open1", "OpenSymbolFile1", "Save1", "SaveAs1", "Reload1", "N1",
+                            "Exit1"};
+    const QStringList texts{
+        "&Open...", "Open S&ymbol File...", "&Save", "Save &As...", "&Reload", "", "E&xit"};
     const QList<QKeySequence> keys{QKeySequence(Qt::CTRL | Qt::Key_O),
+                                   QKeySequence(),
                                    QKeySequence(Qt::CTRL | Qt::Key_S),
                                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
                                    QKeySequence(),
                                    QKeySequence(),
                                    QKeySequence(Qt::CTRL | Qt::Key_X)};
     // What needs an open file waits for one.
-    const QStringList withFile{"Save1", "SaveAs1", "Reload1"};
+    const QStringList withFile{"OpenSymbolFile1", "Save1", "SaveAs1", "Reload1"};
     QCOMPARE(entries.size(), names.size());
     for (int i = 0; i < names.size(); ++i) {
         QCOMPARE(entries[i]->objectName(), names[i]);
@@ -401,7 +404,7 @@ void TestWindow::menu() {
         QCOMPARE(entries[i]->shortcut(), keys[i]);
         QCOMPARE(entries[i]->isEnabled(), !withFile.contains(names[i]));
     }
-    QCOMPARE(entries[5]->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_X),
+    QCOMPARE(entries[6]->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_X),
                                                            QKeySequence(Qt::CTRL | Qt::Key_Q)}));
     const QList<QAction*> help = top[2]->menu()->actions();
     QCOMPARE(help.size(), 1);
@@ -447,7 +450,7 @@ void TestWindow::accessKeys() {
     QFETCH(int, menuKey);
     QFETCH(int, entryKey);
     RomBuilder rom('R');
-    rom.Pointer(12, 0xD000).Block(0xD000, 25, FullSlots());
+    rom.Pointer(12, 0xE400).Block(0xE400, 25, FullSlots());
     Editor editor(rom);
     TCorvessa& window = editor.Window;
     PickMap(window, 12);
@@ -594,9 +597,9 @@ void TestWindow::tabOrder() {
     QFETCH(QStringList, order);
     QTemporaryDir folder;
     const QString rom = WriteRom(folder, RomBuilder()
-                                             .Pointer(12, 0xD000)
-                                             .Block(0xD000, 10, FullSlots())
-                                             .Block(0xD015, 5, FullSlots()));
+                                             .Pointer(12, 0xE400)
+                                             .Block(0xE400, 10, FullSlots())
+                                             .Block(0xE415, 5, FullSlots()));
     TCorvessa window;
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));

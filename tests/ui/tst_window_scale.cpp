@@ -141,9 +141,9 @@ void OpenWidestFixture(TCorvessa& window, const QTemporaryDir& folder) {
         WidestSlots(Control<QListWidget>(window, "LandPkmnBox1")->font());
     RomBuilder rom('Y', rods::YellowSize);
     rods::PutYellowRods(rom);
-    rom.Pointer(FixtureMap, 0xD000, PointerTable::YellowOffset)
-        .Block(0xD000, 25, widest)
-        .Block(0xD015, 25, widest);
+    rom.Pointer(FixtureMap, 0xE400, PointerTable::YellowOffset)
+        .Block(0xE400, 25, widest)
+        .Block(0xE415, 25, widest);
     rom.Pointer(EmptyMap, 0xD100, PointerTable::YellowOffset).Block(0xD100, 0).Block(0xD101, 0);
     const QString path = WriteRom(folder, rom);
     window.OpenRomFile(path);
@@ -436,8 +436,10 @@ void TestWindowScale::rowsStayBesideTheirChances() {
         std::sort(chances.begin(), chances.end(),
                   [](const QLabel* a, const QLabel* b) { return a->y() < b->y(); });
         for (QListWidget* list : sheet->findChildren<QListWidget*>()) {
-            // The slot lists; the sheet's other lists stand beside no chance.
-            if (!list->objectName().contains(QRegularExpression("(PkmnBox|LvlBox)1$")))
+            // The slot lists; the sheet's other lists (the Old and Good Rod's among them) stand
+            // beside no chance.
+            if (!list->objectName().contains(
+                    QRegularExpression("^(Land|Water|Fishing)(PkmnBox|LvlBox)1$")))
                 continue;
             QCOMPARE(list->count(), chances.size());
             for (int row = 0; row < list->count(); ++row) {
