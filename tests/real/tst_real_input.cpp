@@ -3,6 +3,7 @@
 // that take the next click, fonts from the desktop and the window manager's frame.
 // Run by with-x-server.sh; ctest runs it with Qt's own theme and with the GTK theme.
 #include "find_species_dialog.h"
+#include "hack_fixture.h"
 #include "rod_fixture.h"
 #include "species_table.h"
 #include "window_driver.h"
@@ -145,6 +146,7 @@ class TestRealInput : public QObject {
     void quitKeys();
     void firstDownInAList_data();
     void firstDownInAList();
+    void hackEditedThroughItsOwnTable();
 };
 
 void TestRealInput::initTestCase() {
@@ -624,6 +626,29 @@ void TestRealInput::firstDownInAList() {
     QTRY_VERIFY_WITH_TIMEOUT(Control<QMenu>(editor.Window, "Edit1")->isVisible(), Slow);
     Key("u");
     QTRY_COMPARE_WITH_TIMEOUT(int(land.Block.Rate()), rate, Slow);
+}
+
+void TestRealInput::hackEditedThroughItsOwnTable() {
+    // A ROM hack whose table the game's code reads elsewhere: a row clicked, a species typed,
+    // Enter and Ctrl+S write exactly its byte there, never the decoy's at the cartridge's table.
+    const RomBuilder rom = hack::HackOfRed();
+    Editor editor(rom, QStringLiteral("hack.gb"));
+    ShowActive(editor.Window);
+    QCOMPARE(Control<QLabel>(editor.Window, "Gload")->text(), "Red, tables from its code");
+    PickMap(editor.Window, hack::Route1);
+    const SheetUi land(editor.Window, "Land");
+    Click(land.PkmnBox, land.PkmnBox->visualItemRect(land.PkmnBox->item(0)).center());
+    QTRY_COMPARE_WITH_TIMEOUT(land.PkmnBox->currentRow(), 0, Slow);
+    Click(land.PkmnCombo->lineEdit());
+    QTRY_VERIFY_WITH_TIMEOUT(land.PkmnCombo->lineEdit()->hasFocus(), Slow);
+    Key("ctrl+a");
+    XdoAndWait({"type", "--delay", "20", "Mew"});
+    Key("Return");
+    QTRY_COMPARE_WITH_TIMEOUT(land.Block.Slot(0).Species, SpeciesIds[151], Slow);
+    Key("ctrl+s");
+    QByteArray expected = rom.Data();
+    expected[hack::Route1Block + 2] = char(SpeciesIds[151]);
+    QTRY_VERIFY_WITH_TIMEOUT(ReadFileBytes(editor.Rom) == expected, Slow);
 }
 
 QTEST_MAIN(TestRealInput)
