@@ -65,16 +65,26 @@ class Reference {
     const QByteArray& Input;
 };
 
-// ReadMapBlocks must give what the bytes alone say, worked out here the long way.
-void CheckRead(const MapState& got, const Reference& ref, qint32 table, int map) {
-    const qint32 entry = table + 2 * map;
+// ReadMapBlocks must give what the bytes alone say, worked out here the long way: nothing for
+// a map from the table's end on, or of an image with no table found.
+void CheckRead(const MapState& got, const Reference& ref, const RomImage& image, int map) {
+    const ImageLayout& layout = image.Layout();
+    if (!layout.Usable() || map >= layout.MapCount) {
+        Check(got.PointerBytes[0] == 0 && got.PointerBytes[1] == 0, "pointer bytes past the end",
+              map);
+        Check(got.OffsetHex.isEmpty(), "OffsetHex past the end", map);
+        Check(!got.LandData.Present() && !got.WaterData.Present() && got.DataOffset == 0,
+              "a table past the end", map);
+        return;
+    }
+    const qint32 entry = *layout.WildTable.Offset + 2 * map;
     const quint8 low = ref.At(entry);
     const quint8 high = ref.At(entry + 1);
     Check(got.PointerBytes[0] == low && got.PointerBytes[1] == high, "pointer bytes", map);
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "%02X%02X", high + 0x80, low);
+    const qint32 off = layout.WildBank * 0x4000 + (high * 0x100 + low) - 0x4000;
+    char hex[12];
+    std::snprintf(hex, sizeof hex, "%X", unsigned(off));
     Check(got.OffsetHex == QLatin1String(hex), "OffsetHex", map);
-    const qint32 off = (high + 0x80) * 0x100 + low;
     const EncounterBlock land = ref.Block(off);
     const qint32 waterOffset = land.Present() ? off + BlockSize : off + 1;
     const EncounterBlock water = ref.Block(waterOffset);
@@ -113,7 +123,7 @@ void CheckAllMaps(const RomImage& image, const Reference& ref, MapState& state) 
     qint64 length = ref.Length();
     for (int map = 0; map < MapCount; ++map) {
         state.ReadMapBlocks(image, quint8(map));
-        CheckRead(state, ref, image.Layout().WildTable, map);
+        CheckRead(state, ref, image, map);
         if (state.DataOffset == 0) {
             state.SavePkmn(work);
             Check(work.Length() == length, "a commit of an absent map changed the image", map);
