@@ -28,24 +28,13 @@ RomBuilder Fixture(char game = 'R') {
     return rom;
 }
 
-QByteArray WithEdit(QByteArray bytes) {
-    bytes[EditedOffset + 1] = char(100);
-    bytes[EditedOffset + 2] = char(SpeciesIds[151]);
-    return bytes;
+QByteArray WithEdit(const QByteArray& bytes) {
+    return WithMewInSlot0(bytes, EditedOffset);
 }
 
 QByteArray ChangedByAnother(QByteArray bytes) {
     bytes[ChangedByOthers] = char(0x5A);
     return bytes;
-}
-
-// The user makes slot 0 of the land sheet a level-100 Mew.
-void EditSlot0(TCorvessa& window) {
-    const SheetUi land(window, "Land");
-    ClickRow(land.PkmnBox, 0);
-    TypeSpecies(land.PkmnCombo, "Mew");
-    TypeLevel(land.LvlEdit, 100);
-    QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
 }
 
 // Writes the same bytes again, an hour later by the clock: touched, not changed.

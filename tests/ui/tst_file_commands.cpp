@@ -29,20 +29,9 @@ RomBuilder Fixture(char game = 'R', quint8 level = 3) {
     return rom;
 }
 
-// The user picks slot 0 of the land sheet, makes it a level-100 Mew and presses Replace.
-void EditSlot0(TCorvessa& window) {
-    const SheetUi land(window, "Land");
-    ClickRow(land.PkmnBox, 0);
-    TypeSpecies(land.PkmnCombo, "Mew");
-    TypeLevel(land.LvlEdit, 100);
-    QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
-}
-
 // The fixture's bytes with slot 0 of the edited map's land table as EditSlot0 leaves it.
-QByteArray WithEdit(QByteArray bytes) {
-    bytes[EditedOffset + 1] = char(100);
-    bytes[EditedOffset + 2] = char(SpeciesIds[151]);
-    return bytes;
+QByteArray WithEdit(const QByteArray& bytes) {
+    return WithMewInSlot0(bytes, EditedOffset);
 }
 
 // A window with an unsaved edit of the fixture, whose folder is then deleted, so that

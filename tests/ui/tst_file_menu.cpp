@@ -16,19 +16,8 @@ namespace {
 
 constexpr qint32 Route1Land = 0xE400;
 
-// The user makes slot 0 of the land sheet a level-100 Mew.
-void EditSlot0(TCorvessa& window) {
-    const SheetUi land(window, "Land");
-    ClickRow(land.PkmnBox, 0);
-    TypeSpecies(land.PkmnCombo, "Mew");
-    TypeLevel(land.LvlEdit, 100);
-    QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
-}
-
-QByteArray WithEdit(QByteArray bytes) {
-    bytes[Route1Land + 1] = char(100);
-    bytes[Route1Land + 2] = char(SpeciesIds[151]);
-    return bytes;
+QByteArray WithEdit(const QByteArray& bytes) {
+    return WithMewInSlot0(bytes, Route1Land);
 }
 
 // A byte outside every table, as an emulator or a patcher might change.

@@ -31,13 +31,9 @@ QByteArray Edited() {
     return bytes;
 }
 
-void EditSlot0(TCorvessa& window) {
+void PickAndEditSlot0(TCorvessa& window) {
     PickMap(window, EditedMap);
-    const SheetUi land(window, "Land");
-    ClickRow(land.PkmnBox, 0);
-    TypeSpecies(land.PkmnCombo, "Mew");
-    TypeLevel(land.LvlEdit, 100);
-    QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
+    EditSlot0(window);
 }
 
 QStringList Entries(const QString& folder) {
@@ -112,7 +108,7 @@ void TestSaveFaults::failedSaveLosesNothing() {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.OpenRomFile(rom);
-    EditSlot0(window);
+    PickAndEditSlot0(window);
     QVERIFY(window.Document().IsModified());
 
     if (fault == Fault::MissingFolder)

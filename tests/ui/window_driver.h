@@ -2,6 +2,7 @@
 
 #include "corvessa.h"
 #include "rom_builder.h"
+#include "species_table.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -280,6 +281,22 @@ inline QPoint SliderHandle(const QSlider* slider) {
 inline void TypeLevel(QSpinBox* spin, int level) {
     spin->selectAll();
     QTest::keyClicks(spin, QString::number(level));
+}
+
+// The user picks slot 0 of the land sheet, makes it a level-100 Mew and presses Replace.
+inline void EditSlot0(TCorvessa& window) {
+    const SheetUi land(window, "Land");
+    ClickRow(land.PkmnBox, 0);
+    TypeSpecies(land.PkmnCombo, "Mew");
+    TypeLevel(land.LvlEdit, 100);
+    QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
+}
+
+// bytes as EditSlot0 leaves them, for a land table at landOffset.
+inline QByteArray WithMewInSlot0(QByteArray bytes, qint32 landOffset) {
+    bytes[landOffset + 1] = char(100);
+    bytes[landOffset + 2] = char(corvessa::SpeciesIds[151]);
+    return bytes;
 }
 
 // A window, shown, with a fixture ROM opened as the Open command does after its dialog.
