@@ -2,6 +2,7 @@
 
 #include "byte_text.h"
 #include "code_search.h"
+#include "evolutions.h"
 #include "release.h"
 #include "rod_tables.h"
 #include "symbol_file.h"
@@ -201,6 +202,29 @@ struct Finder {
                  release->MewStats ? std::optional<qint32>(release->MewStats) : std::nullopt,
                  TableSource::FromRelease);
     }
+
+    void FindEvolutions() {
+        if (const std::optional<qint32> table = Label("EvosMovesPointerTable")) {
+            if (EvolutionsAt(Image, *table)) {
+                Layout.Evolutions = {table, TableSource::FromSymbols};
+                return;
+            }
+        }
+        const Release* release = Layout.HeaderRelease;
+        if (release && release->Evolutions && EvolutionsAt(Image, release->Evolutions))
+            Layout.Evolutions = {release->Evolutions, TableSource::FromRelease};
+    }
+
+    void FindNames() {
+        const Release* release = Layout.HeaderRelease;
+        Layout.NameLength = release ? release->NameLength : 10;
+        if (const std::optional<qint32> table = Label("MonsterNames")) {
+            Layout.Names = {table, TableSource::FromSymbols};
+            return;
+        }
+        if (release && release->MonsterNames)
+            Layout.Names = {release->MonsterNames, TableSource::FromRelease};
+    }
 };
 
 } // namespace
@@ -247,6 +271,8 @@ ImageLayout LocateTables(const QByteArray& image, const SymbolFile* symbols,
     finder.FindWild();
     finder.FindRods();
     finder.FindStats();
+    finder.FindEvolutions();
+    finder.FindNames();
     return finder.Layout;
 }
 

@@ -41,8 +41,11 @@ struct ImageLayout {
     TablePlace GoodRod;
     TablePlace SuperRod;
     SuperRodLayout SuperRodForm = SuperRodLayout::Groups;
-    TablePlace BaseStats; // 28-byte entries in Pokédex order
-    TablePlace MewStats;  // Mew's entry where it lies apart; then BaseStats holds 150
+    TablePlace BaseStats;  // 28-byte entries in Pokédex order
+    TablePlace MewStats;   // Mew's entry where it lies apart; then BaseStats holds 150
+    TablePlace Evolutions; // EvosMovesPointerTable: 190 pointers into its own bank
+    TablePlace Names;      // MonsterNames: 190 names of NameLength bytes
+    int NameLength = 10;
 
     const Release* HeaderRelease = nullptr; // the release the header names, whatever its tables
     QString SymbolName;                     // the symbol file's name, as labels show it

@@ -60,6 +60,12 @@ constexpr Release RedGreenJapan(QLatin1String name, QLatin1String game, std::str
     return row;
 }
 
+constexpr Release WithSpeciesTables(Release row, qint32 evolutions, qint32 names) {
+    row.Evolutions = evolutions;
+    row.MonsterNames = names;
+    return row;
+}
+
 constexpr Release Family(Release row) {
     row.Family = true;
     return row;
@@ -105,12 +111,16 @@ constexpr QLatin1String Spanish("Spanish");
 
 // The US rows come first: an image that matches no row is read as one of them.
 constexpr Release Table[] = {
-    WithRods(RedBlue(Red, Red, UsEurope, QLatin1String("English"),
-                     {"POKEMON RED", {}, 0x13, Abroad, 0}, PointerTable::RedBlueOffset),
-             Groups(0xE253, 0xE919)),
-    WithRods(RedBlue(Blue, Blue, UsEurope, QLatin1String("English"),
-                     {"POKEMON BLUE", {}, 0x13, Abroad, 0}, PointerTable::RedBlueOffset),
-             Groups(0xE253, 0xE919)),
+    WithSpeciesTables(
+        WithRods(RedBlue(Red, Red, UsEurope, QLatin1String("English"),
+                         {"POKEMON RED", {}, 0x13, Abroad, 0}, PointerTable::RedBlueOffset),
+                 Groups(0xE253, 0xE919)),
+        0x3B05C, 0x1C21E),
+    WithSpeciesTables(
+        WithRods(RedBlue(Blue, Blue, UsEurope, QLatin1String("English"),
+                         {"POKEMON BLUE", {}, 0x13, Abroad, 0}, PointerTable::RedBlueOffset),
+                 Groups(0xE253, 0xE919)),
+        0x3B05C, 0x1C21E),
     WithRods(Yellow(QLatin1String("Yellow"), UsEurope, QLatin1String("English"),
                     {"POKEMON YELLOW", {}, 0x1B, Abroad, 0}, PointerTable::YellowOffset),
              Records(0xE100, 0xF5EDA)),

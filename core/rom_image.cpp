@@ -125,6 +125,7 @@ void RomImage::DetectGame() {
 void RomImage::LocateTables() {
     Located = corvessa::LocateTables(Bytes, SymbolTable.get(), SymbolName);
     Names = AllMapNames(Bytes, Located, SymbolTable.get(), Game);
+    ImageNames = SpeciesNameTable::Read(Bytes, Located);
 }
 
 qint32 RomImage::ReadAt(qint32 offset, qint32 count, quint8* dest) const {

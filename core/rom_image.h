@@ -2,6 +2,7 @@
 
 #include "image_layout.h"
 #include "release.h"
+#include "species_names.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -48,6 +49,8 @@ class RomImage {
     int MapCount() const { return Located.Usable() ? Located.MapCount : 0; }
     // Map map's name in this image: never another map's.
     QString MapName(int map) const;
+    // The species names the image holds, read whenever its tables are found.
+    const SpeciesNameTable& NameTable() const { return ImageNames; }
     // The build's symbol file, read as named; none to find the tables without one.
     void UseSymbols(std::shared_ptr<const SymbolFile> symbols, const QString& name);
     const SymbolFile* Symbols() const { return SymbolTable.get(); }
@@ -68,6 +71,7 @@ class RomImage {
     QString SymbolName;
     ImageLayout Located;
     std::vector<QString> Names; // every map's, 0 to 254
+    SpeciesNameTable ImageNames;
 };
 
 // "Red", "Blue" or "Yellow" for a recognised title letter, else an empty string.
