@@ -167,6 +167,72 @@ constexpr int MewStatsTable = 1;
 constexpr int MewStatsBank = 10;
 constexpr int MewStatsReach = 48;
 
+// The routines that look a species up in EvosMovesPointerTable, each with where its operand lies.
+// EvolutionAfterBattle, on every release: the party species' list.
+constexpr int EvolveAfterBattleCode[] = {
+    0xFA, Any, Any,   // ld a, [wEvoOldSpecies]
+    0x3D,             // dec a
+    0x06, 0x00,       // ld b, 0
+    0x21, Any, Any,   // ld hl, EvosMovesPointerTable
+    0x87,             // add a
+    0xCB, 0x10,       // rl b
+    0x4F,             // ld c, a
+    0x09,             // add hl, bc
+    0x2A,             // ld a, [hli]
+    0x66,             // ld h, [hl]
+    0x6F,             // ld l, a
+    0xE5,             // push hl
+    0xFA, Any, Any,   // ld a, [wCurPartySpecies]
+    0xF5,             // push af
+    0xAF,             // xor a
+    0xEA, Any, Any,   // ld [wMonDataLocation], a
+    0xCD, Any, Any,   // call LoadMonData
+};
+// Red, Green and Blue's WriteMonMoves, up to its skip past the evolutions to the learnset.
+constexpr int WriteMovesCode[] = {
+    0xCD, Any, Any,   // call GetPredefRegisters
+    0xE5,             // push hl
+    0xD5,             // push de
+    0xC5,             // push bc
+    0x21, Any, Any,   // ld hl, EvosMovesPointerTable
+    0x06, 0x00,       // ld b, 0
+    0xFA, Any, Any,   // ld a, [wCurPartySpecies]
+    0x3D,             // dec a
+    0x87,             // add a
+    0xCB, 0x10,       // rl b
+    0x4F,             // ld c, a
+    0x09,             // add hl, bc
+    0x2A,             // ld a, [hli]
+    0x66,             // ld h, [hl]
+    0x6F,             // ld l, a
+    0x2A,             // .skipEvoEntriesLoop: ld a, [hli]
+    0xA7,             // and a
+    0x20, 0xFC,       // jr nz, .skipEvoEntriesLoop
+};
+// Yellow's GetMonLearnset, which its WriteMonMoves and LearnMoveFromLevelUp call.
+constexpr int LearnsetCode[] = {
+    0x21, Any, Any,   // ld hl, EvosMovesPointerTable
+    0x06, 0x00,       // ld b, 0
+    0xFA, Any, Any,   // ld a, [wCurPartySpecies]
+    0x3D,             // dec a
+    0x4F,             // ld c, a
+    0x09,             // add hl, bc
+    0x09,             // add hl, bc
+    0x2A,             // ld a, [hli]
+    0x66,             // ld h, [hl]
+    0x6F,             // ld l, a
+    0x2A,             // .skipEvolutionDataLoop: ld a, [hli]
+    0xA7,             // and a
+    0x20, 0xFC,       // jr nz, .skipEvolutionDataLoop
+    0xC9,             // ret
+};
+struct TableRead {
+    Pattern Code;
+    int Table; // where the table's address lies in the code
+};
+constexpr TableRead EvolutionReads[] = {
+    {EvolveAfterBattleCode, 7}, {WriteMovesCode, 7}, {LearnsetCode, 1}};
+
 // clang-format on
 
 bool MatchesAt(const QByteArray& image, qint32 at, Pattern pattern) {
@@ -348,6 +414,19 @@ void FindBaseStats(const QByteArray& image, CodeTables& found) {
     found.MewStats = Settle(mews, QStringLiteral("Mew's base stats"));
 }
 
+// The table lies in the bank of the code that reads it: these routines switch to no other.
+void FindEvolutions(const QByteArray& image, CodeTables& found) {
+    std::vector<qint32> tables;
+    for (const TableRead& read : EvolutionReads) {
+        for (qint32 at : FindAll(image, read.Code)) {
+            const int address = Word(image, at + read.Table);
+            if (at >= BankSize && address >= BankSize)
+                tables.push_back(*SameBankOffset(at, address));
+        }
+    }
+    found.Evolutions = Settle(tables, QStringLiteral("the evolution table"));
+}
+
 } // namespace
 
 QString SlotCountMessage(int byteCount) {
@@ -361,6 +440,7 @@ CodeTables SearchCode(const QByteArray& image) {
     FindWild(image, found);
     FindRods(image, found);
     FindBaseStats(image, found);
+    FindEvolutions(image, found);
     return found;
 }
 

@@ -29,6 +29,8 @@ struct CodeTables {
     SuperRodLayout SuperRodForm = SuperRodLayout::Groups;
     CodeFind BaseStats;
     CodeFind MewStats; // where GetMonHeader reads Mew apart
+    // EvosMovesPointerTable, from the routines that look a species up in it.
+    CodeFind Evolutions;
 };
 
 CodeTables SearchCode(const QByteArray& image);

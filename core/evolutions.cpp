@@ -1,62 +1,86 @@
 #include "evolutions.h"
 
 #include "core_error.h"
+#include "image_layout.h"
 #include "rom_image.h"
+
+#include <algorithm>
 
 namespace corvessa {
 
 namespace {
 
 constexpr qint32 BankSize = 0x4000;
-constexpr int MaxEvolutions = 8; // more than any line needs: a longer list is no table
+// Eevee has three; a hack may give more, but a longer list is no table.
+constexpr int MaxEvolutions = 8;
+constexpr int MaxLevel = 100;
+
+// One species' list at at, read only within the bank that starts at bankStart.
+std::optional<std::vector<Evolution>> ListAt(const QByteArray& image, qint64 at, qint64 bankStart) {
+    const qint64 end = std::min<qint64>(bankStart + BankSize, image.size());
+    const auto next = [&]() -> int { return at < end ? int(quint8(image[at++])) : -1; };
+    std::vector<Evolution> list;
+    for (int method = next(); method != 0; method = next()) {
+        if (method < 1 || method > 3 || list.size() == MaxEvolutions)
+            return std::nullopt; // past the bank too: a list that does not end there
+        Evolution evolution;
+        evolution.Method = EvolutionMethod(method);
+        if (evolution.Method == EvolutionMethod::Item) {
+            const int item = next();
+            if (item <= 0)
+                return std::nullopt;
+            evolution.Item = quint8(item);
+        }
+        evolution.Level = next();
+        const int into = next();
+        const std::optional<int> index = into > 0 ? FindSpeciesIndex(quint8(into)) : std::nullopt;
+        if (evolution.Level < 1 || evolution.Level > MaxLevel || !index || *index == 0)
+            return std::nullopt;
+        evolution.Into = *index;
+        list.push_back(evolution);
+    }
+    return list;
+}
 
 } // namespace
 
 std::optional<EvolutionTable> EvolutionsAt(const QByteArray& image, qint32 offset) {
-    // The lists lie in the table's own bank, which is never bank 0.
-    if (offset < BankSize || qint64(offset) + 2 * InternalSpeciesCount > image.size())
-        return std::nullopt;
+    // The table and its lists lie in one bank, which is never bank 0.
     const qint32 bankStart = offset / BankSize * BankSize;
-    const auto byte = [&](qint64 at) { return at < image.size() ? int(quint8(image[at])) : -1; };
+    if (offset < BankSize || offset + 2 * InternalSpeciesCount > bankStart + BankSize ||
+        qint64(offset) + 2 * InternalSpeciesCount > image.size())
+        return std::nullopt;
     EvolutionTable table;
     for (int code = 1; code <= InternalSpeciesCount; ++code) {
         const qint32 entry = offset + 2 * (code - 1);
-        const int pointer = byte(entry) | byte(entry + 1) << 8;
-        if (pointer < 0x4000 || pointer > 0x7FFF)
+        const int pointer = quint8(image[entry]) | quint8(image[entry + 1]) << 8;
+        if (pointer < BankSize || pointer >= 2 * BankSize)
             return std::nullopt;
-        qint64 at = bankStart + pointer - 0x4000;
+        std::optional<std::vector<Evolution>> list =
+            ListAt(image, bankStart + pointer - BankSize, bankStart);
+        if (!list)
+            return std::nullopt;
         const std::optional<int> from = FindSpeciesIndex(quint8(code));
-        std::vector<Evolution> list;
-        for (int method = byte(at); method != 0; method = byte(at)) {
-            if (method < 1 || method > 3 || list.size() == MaxEvolutions)
-                return std::nullopt;
-            Evolution evolution;
-            evolution.Method = EvolutionMethod(method);
-            if (evolution.Method == EvolutionMethod::Item)
-                evolution.Item = quint8(byte(++at));
-            evolution.Level = byte(++at);
-            const int into = byte(++at);
-            const std::optional<int> index =
-                into > 0 ? FindSpeciesIndex(quint8(into)) : std::nullopt;
-            if (evolution.Level < 1 || evolution.Level > 100 || !index || *index == 0)
-                return std::nullopt;
-            evolution.Into = *index;
-            list.push_back(evolution);
-            ++at;
-        }
         if (from && *from > 0)
-            table.From[size_t(*from)] = std::move(list);
+            table.From[size_t(*from)] = std::move(*list);
     }
     return table;
 }
 
+QString NoEvolutionsMessage(const QString& why) {
+    const QString message = QStringLiteral("Corvessa finds no evolution table in this image, "
+                                           "which evolving by level and same-stage draws need");
+    return why.isEmpty() ? message : QStringLiteral("%1: %2").arg(message, why);
+}
+
 EvolutionTable ReadEvolutions(const RomImage& image) {
-    const TablePlace& place = image.Layout().Evolutions;
-    if (place.Found()) {
-        if (std::optional<EvolutionTable> table = EvolutionsAt(image.Data(), *place.Offset))
+    const ImageLayout& layout = image.Layout();
+    if (layout.Evolutions.Found()) {
+        if (std::optional<EvolutionTable> table =
+                EvolutionsAt(image.Data(), *layout.Evolutions.Offset))
             return *table;
     }
-    throw CoreError(QStringLiteral("Corvessa finds no evolution table in this image"));
+    throw CoreError(NoEvolutionsMessage(layout.EvolutionsProblem));
 }
 
 } // namespace corvessa

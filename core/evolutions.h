@@ -3,6 +3,7 @@
 #include "species_table.h"
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 #include <array>
 #include <optional>
@@ -30,9 +31,14 @@ struct EvolutionTable {
     std::array<std::vector<Evolution>, SpeciesCount> From; // index 0, Missingno, stays empty
 };
 
-// The evolution pointer table at offset holds: 190 pointers into its own bank, each leading to
-// a list of well-formed entries ending with 0, and each entry's species a real one.
+// The evolution pointer table at offset holds: its 190 pointers lie in one switchable bank and
+// lead into it, each to a list of at most 8 entries that ends with 0 within the bank; each
+// entry's method is 1 to 3, its level 1 to 100, its stone (for a stone) not 0, and its species
+// a real one.
 std::optional<EvolutionTable> EvolutionsAt(const QByteArray& image, qint32 offset);
+
+// What the options that draw from the evolution table are refused with, and why where known.
+QString NoEvolutionsMessage(const QString& why = QString());
 
 // The image's evolutions, from where its layout found the table. Throws CoreError, saying
 // why, where no evolution table holds.

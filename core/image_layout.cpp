@@ -204,15 +204,43 @@ struct Finder {
     }
 
     void FindEvolutions() {
-        if (const std::optional<qint32> table = Label("EvosMovesPointerTable")) {
-            if (EvolutionsAt(Image, *table)) {
-                Layout.Evolutions = {table, TableSource::FromSymbols};
+        const CodeFind& code = Code.Evolutions;
+        const std::optional<qint32> label = Label("EvosMovesPointerTable");
+        if (label) {
+            const bool held = EvolutionsAt(Image, *label).has_value();
+            Differ("EvosMovesPointerTable", *label, code, held);
+            if (held) {
+                Layout.Evolutions = {label, TableSource::FromSymbols};
                 return;
             }
         }
+        if (code.Offset && EvolutionsAt(Image, *code.Offset)) {
+            Layout.Evolutions = {code.Offset, TableSource::FromCode};
+            return;
+        }
         const Release* release = Layout.HeaderRelease;
-        if (release && release->Evolutions && EvolutionsAt(Image, release->Evolutions))
+        const bool fromRelease = release && release->Evolutions && code.Matches == 0;
+        if (fromRelease && EvolutionsAt(Image, release->Evolutions)) {
             Layout.Evolutions = {release->Evolutions, TableSource::FromRelease};
+            return;
+        }
+        // Why: each way that was tried, or that none could be.
+        QStringList why;
+        if (label)
+            why.append(QStringLiteral("the table %1 puts at %2 does not hold")
+                           .arg(SymbolName, OffsetText(*label)));
+        if (!code.Problem.isEmpty())
+            why.append(code.Problem.left(1).toLower() + code.Problem.mid(1));
+        else if (code.Offset)
+            why.append(QStringLiteral("the table its code reads at %1 does not hold")
+                           .arg(OffsetText(*code.Offset)));
+        if (fromRelease)
+            why.append(QStringLiteral("no table holds at its release's offset %1")
+                           .arg(OffsetText(release->Evolutions)));
+        if (why.isEmpty())
+            why.append(QStringLiteral("no symbol file names one, its code reads none, and "
+                                      "Corvessa knows none for its release"));
+        Layout.EvolutionsProblem = why.join(QStringLiteral("; "));
     }
 
     void FindNames() {

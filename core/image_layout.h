@@ -46,6 +46,8 @@ struct ImageLayout {
     TablePlace Evolutions; // EvosMovesPointerTable: 190 pointers into its own bank
     TablePlace Names;      // MonsterNames: 190 names of NameLength bytes
     int NameLength = 10;
+    // Why no evolution table was found, for the options that need one; empty when one was.
+    QString EvolutionsProblem;
 
     const Release* HeaderRelease = nullptr; // the release the header names, whatever its tables
     QString SymbolName;                     // the symbol file's name, as labels show it
