@@ -62,6 +62,7 @@ QJsonObject LayoutJson(const ImageLayout& layout) {
         {"superRod", PlaceJson(layout.SuperRod)},
         {"baseStats", PlaceJson(layout.BaseStats)},
         {"mewBaseStats", PlaceJson(layout.MewStats)},
+        {"evolutions", PlaceJson(layout.Evolutions)},
         {"symbolFile",
          layout.SymbolName.isEmpty() ? QJsonValue(QJsonValue::Null) : layout.SymbolName},
         {"notes", QJsonArray::fromStringList(layout.Notes)},

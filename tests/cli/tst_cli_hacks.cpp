@@ -1,4 +1,5 @@
 #include "cli_run.h"
+#include "evolution_fixture.h"
 #include "hack_fixture.h"
 
 #include <QJsonArray>
@@ -29,6 +30,7 @@ class TestCliHacks : public QObject {
     Q_OBJECT
   private slots:
     void dumpShowsTheTableTheCodeReads();
+    void dumpShowsTheEvolutionTable();
     void applyOfOneSlotWritesExactlyItsByte();
     void randomizeTouchesOnlyTheHacksTables();
     void symbolFileBesideOrNamed();
@@ -61,6 +63,27 @@ void TestCliHacks::dumpShowsTheTableTheCodeReads() {
     QVERIFY(dump["layout"]["oldRod"].isNull());
     QCOMPARE(dump["maps"][hack::Route1]["land"]["offset"].toInt(), hack::Route1Block);
     QVERIFY(dump["maps"][hack::Maps]["pastTableEnd"].toBool());
+}
+
+void TestCliHacks::dumpShowsTheEvolutionTable() {
+    QTemporaryDir folder;
+    const QString plain = WriteRom(folder, hack::HackOfRed(), "plain.gb");
+    const QJsonObject none =
+        QJsonDocument::fromJson(RunCli({"dump", plain, "--json"}).Out.toUtf8()).object();
+    QVERIFY(none["layout"].toObject().contains("evolutions"));
+    QVERIFY(none["layout"]["evolutions"].isNull());
+
+    // The hack's own table in bank 0x11, read by its WriteMonMoves; the cartridge's a decoy.
+    RomBuilder rom = hack::HackOfRed();
+    evo::PutReader(rom, evo::Reader::WriteMoves, 0x45000, 0x44000);
+    QByteArray bytes = rom.Data();
+    evo::WriteEvolutions(bytes, 0x44000, evo::CartridgeLines());
+    evo::WriteEvolutions(bytes, evo::RedBlueTable, evo::CartridgeLines());
+    const Result json = RunCli({"dump", WriteRom(folder, bytes, "hack.gb"), "--json"});
+    QCOMPARE(json.Status, 0);
+    const QJsonObject dump = QJsonDocument::fromJson(json.Out.toUtf8()).object();
+    QCOMPARE(dump["layout"]["evolutions"]["offset"].toInt(), 0x44000);
+    QCOMPARE(dump["layout"]["evolutions"]["source"].toString(), QStringLiteral("code"));
 }
 
 void TestCliHacks::applyOfOneSlotWritesExactlyItsByte() {
