@@ -219,8 +219,8 @@ struct Finder {
             return;
         }
         const Release* release = Layout.HeaderRelease;
-        const bool fromRelease = release && release->Evolutions && code.Matches == 0;
-        if (fromRelease && EvolutionsAt(Image, release->Evolutions)) {
+        const bool tryRelease = release && release->Evolutions && code.Matches == 0;
+        if (tryRelease && EvolutionsAt(Image, release->Evolutions)) {
             Layout.Evolutions = {release->Evolutions, TableSource::FromRelease};
             return;
         }
@@ -234,7 +234,7 @@ struct Finder {
         else if (code.Offset)
             why.append(QStringLiteral("the table its code reads at %1 does not hold")
                            .arg(OffsetText(*code.Offset)));
-        if (fromRelease)
+        if (tryRelease)
             why.append(QStringLiteral("no table holds at its release's offset %1")
                            .arg(OffsetText(release->Evolutions)));
         if (why.isEmpty())

@@ -88,6 +88,7 @@ class TestEvolutions : public QObject {
     void tableChecks_data();
     void tableChecks();
     void listsStayInTheirBank();
+    void noWayLeadsToATable_data();
     void noWayLeadsToATable();
 };
 
@@ -288,17 +289,43 @@ void TestEvolutions::listsStayInTheirBank() {
     QVERIFY(!EvolutionsAt(crossing, 0x3BF00));
 }
 
+void TestEvolutions::noWayLeadsToATable_data() {
+    QTest::addColumn<bool>("europe"); // a release whose offset is not known
+    QTest::addColumn<QByteArray>("sym");
+    QTest::addColumn<bool>("code"); // a routine that reads an empty place
+    QTest::addColumn<QString>("why");
+    const QByteArray empty = "11:6000 EvosMovesPointerTable\n";
+    QTest::newRow("none known") << true << QByteArray() << false
+                                << "no symbol file names one, its code reads none, and Corvessa "
+                                   "knows none for its release";
+    QTest::newRow("the code's, and the release's not tried")
+        << false << QByteArray() << true << "the table its code reads at $44000 does not hold";
+    QTest::newRow("the symbol file's")
+        << true << empty << false << "the table hack.sym puts at $46000 does not hold";
+    QTest::newRow("the symbol file's and the release's")
+        << false << empty << false
+        << "the table hack.sym puts at $46000 does not hold; no table holds at its release's "
+           "offset $3B05C";
+}
+
 void TestEvolutions::noWayLeadsToATable() {
-    // A release whose offset is not known, and no symbols nor code.
-    QByteArray europe = RomBuilder('R', Size).Data();
-    europe[0x147] = char(0x1B);
-    evo::WriteEvolutions(europe, evo::RedBlueTable, evo::CartridgeLines());
-    const RomImage image = ImageOf(europe);
+    QFETCH(bool, europe);
+    QFETCH(QByteArray, sym);
+    QFETCH(bool, code);
+    QFETCH(QString, why);
+    RomBuilder rom('R', Size);
+    if (code)
+        evo::PutReader(rom, Reader::WriteMoves, HackCode, HackTable);
+    if (europe)
+        rom.Put(0x147, 0x1B);
+    QByteArray bytes = rom.Data();
+    // The cartridge's table, which neither Europe's release nor code that reads elsewhere uses.
+    if (europe || code)
+        evo::WriteEvolutions(bytes, evo::RedBlueTable, evo::CartridgeLines());
+    const RomImage image = ImageOf(bytes, sym);
     QVERIFY(!image.Layout().Evolutions.Found());
-    QCOMPARE(image.Layout().EvolutionsProblem,
-             QStringLiteral("no symbol file names one, its code reads none, and Corvessa knows "
-                            "none for its release"));
-    QVERIFY(RefusalOf(image).startsWith(NoTable(QString())));
+    QCOMPARE(image.Layout().EvolutionsProblem, why);
+    QCOMPARE(RefusalOf(image), NoTable(why));
 }
 
 QTEST_GUILESS_MAIN(TestEvolutions)
