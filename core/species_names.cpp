@@ -108,9 +108,11 @@ QString UsSpelling(int index) {
 }
 
 QString WrittenName(const QString& stored, Charset charset) {
-    // ß has no capital in the games' fonts: a name in capitals may still hold it.
-    const bool capitals = std::none_of(stored.begin(), stored.end(),
-                                       [](QChar c) { return c.isLower() && c != QChar(u'ß'); });
+    // The fonts have few accented capitals (no É, no ß): a name in capitals may hold small
+    // accented letters, so only a plain small letter tells a name written in mixed case.
+    const bool capitals = std::none_of(stored.begin(), stored.end(), [](QChar c) {
+        return c >= QLatin1Char('a') && c <= QLatin1Char('z');
+    });
     if (charset == Charset::Japanese || !capitals)
         return stored;
     QString written;
