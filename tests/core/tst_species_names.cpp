@@ -294,7 +294,7 @@ void TestSpeciesNames::failingTablesFallBackToEnglish_data() {
     names::PutMonNameCode(twice, NameCode + 0x100, HackTable + 0x1000, 10);
     QTest::newRow("the code reads two tables")
         << twice
-        << "The image's code reads the species names from 2 different places ($2C000, "
+        << "the image's code reads the species names from 2 different places ($2C000, "
            "$2D000); none is used";
 }
 
