@@ -31,6 +31,10 @@ struct CodeTables {
     CodeFind MewStats; // where GetMonHeader reads Mew apart
     // EvosMovesPointerTable, from the routines that look a species up in it.
     CodeFind Evolutions;
+
+    // MonsterNames, from GetMonName, and the width it steps by: 10 abroad, 5 in Japan.
+    CodeFind Names;
+    int NameLength = 0;
 };
 
 CodeTables SearchCode(const QByteArray& image);

@@ -5,6 +5,7 @@
 #include "evolutions.h"
 #include "release.h"
 #include "rod_tables.h"
+#include "species_names.h"
 #include "symbol_file.h"
 
 #include <vector>
@@ -243,15 +244,48 @@ struct Finder {
         Layout.EvolutionsProblem = why.join(QStringLiteral("; "));
     }
 
+    // The first of the symbols', the code's and the release's tables that holds; where none
+    // does, the reason the first gives.
     void FindNames() {
         const Release* release = Layout.HeaderRelease;
-        Layout.NameLength = release ? release->NameLength : 10;
-        if (const std::optional<qint32> table = Label("MonsterNames")) {
-            Layout.Names = {table, TableSource::FromSymbols};
-            return;
+        const int releaseWidth = release ? release->NameLength : 10;
+        const int codeWidth = Code.Names.Offset ? Code.NameLength : releaseWidth;
+        struct Candidate {
+            std::optional<qint32> Offset;
+            int Width;
+            TableSource Source;
+        };
+        const Candidate candidates[] = {
+            {Label("MonsterNames"), codeWidth, TableSource::FromSymbols},
+            {Code.Names.Offset, codeWidth, TableSource::FromCode},
+            {release && release->MonsterNames && Code.Names.Matches == 0
+                 ? std::optional<qint32>(release->MonsterNames)
+                 : std::nullopt,
+             releaseWidth, TableSource::FromRelease},
+        };
+        Layout.NameLength = codeWidth;
+        for (const Candidate& c : candidates) {
+            if (!c.Offset)
+                continue;
+            Layout.NameLength = c.Width;
+            const std::optional<QString> problem =
+                NameTableProblem(Image, *c.Offset, c.Width, NameCharset(Layout));
+            if (!problem) {
+                Layout.Names = {c.Offset, c.Source};
+                Layout.NamesProblem.clear();
+                return;
+            }
+            if (Layout.NamesProblem.isEmpty())
+                Layout.NamesProblem = *problem;
         }
-        if (release && release->MonsterNames)
-            Layout.Names = {release->MonsterNames, TableSource::FromRelease};
+        if (!Layout.NamesProblem.isEmpty())
+            return;
+        // The label reads "English names: " and the reason, so it starts in small letters.
+        QString problem = Code.Names.Problem;
+        if (!problem.isEmpty())
+            problem[0] = problem[0].toLower();
+        Layout.NamesProblem =
+            problem.isEmpty() ? QStringLiteral("the image's name table was not found") : problem;
     }
 };
 

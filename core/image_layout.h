@@ -48,6 +48,7 @@ struct ImageLayout {
     int NameLength = 10;
     // Why no evolution table was found, for the options that need one; empty when one was.
     QString EvolutionsProblem;
+    QString NamesProblem; // why no name table was taken, as the game label shows it
 
     const Release* HeaderRelease = nullptr; // the release the header names, whatever its tables
     QString SymbolName;                     // the symbol file's name, as labels show it
