@@ -1,7 +1,9 @@
 #include "cartridge_fixture.h"
 #include "cli_run.h"
 #include "doc_examples.h"
+#include "lines_fixture.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -74,6 +76,8 @@ class TestRandomizeCli : public QObject {
     void missingnoStaysAndItsBanChangesNothing();
     void bannedSpeciesInTablesNotDrawnAreNamed_data();
     void bannedSpeciesInTablesNotDrawnAreNamed();
+    void firstRulesKeepTheirBytes_data();
+    void firstRulesKeepTheirBytes();
 
   private:
     QString Path(const QString& name) const { return Dir->filePath(name); }
@@ -348,6 +352,52 @@ void TestRandomizeCli::bannedSpeciesInTablesNotDrawnAreNamed() {
     QCOMPARE(lines.mid(2, notes.size()), notes);
     QVERIFY2(lines.value(2 + notes.size()).startsWith("Randomized "), qPrintable(result.Out));
     QVERIFY(ReadFileBytes(Path("out.gb")) != rom);
+}
+
+void TestRandomizeCli::firstRulesKeepTheirBytes_data() {
+    QStringList allButFirst45;
+    for (int dex = 46; dex <= 151; ++dex)
+        allButFirst45 << QString::number(dex);
+    QTest::addColumn<QString>("seed");
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QByteArray>("sha1");
+    // Recorded from the runs of the first rules' release, on an image that holds an evolution
+    // table: these strings must give these bytes for good.
+    QTest::newRow("area") << "42"
+                          << "v1,area,tables=land+water+rods"
+                          << QByteArray("f6bc4027940be6c454de5f64a428649d504b7874");
+    QTest::newRow("slots, strength, levels")
+        << "99"
+        << "v1,slots,similar-strength,levels=25,tables=land+water+rods,ban=151"
+        << QByteArray("620688ef5d81f93bb2eb3fb2253ff1215439e298");
+    QTest::newRow("global, no legendaries")
+        << "7"
+        << "v1,global,no-legendaries,tables=land+water"
+        << QByteArray("09026fcf542044a0458819b16e3a861c969b69a5");
+    QTest::newRow("slots, types, catch 'em all, levels")
+        << "18446744073709551615"
+        << "v1,slots,type-themes,catch-em-all,levels=20,tables=land+water,ban=" +
+               allButFirst45.join('+')
+        << QByteArray("c8ed2388011c4c3145a4ba2d6ff649f4347497de");
+}
+
+// The settings string's version names the drawing rules: a run of a first-rules string gives
+// the bytes it always gave, whatever options came later.
+void TestRandomizeCli::firstRulesKeepTheirBytes() {
+    QFETCH(QString, seed);
+    QFETCH(QString, settings);
+    QFETCH(QByteArray, sha1);
+    const QByteArray rom = lines_fixture::WithLines(MakeCartridge('R', true).Rom.Data());
+    QVERIFY(WriteFileBytes(Path("red.gb"), rom));
+    const Result result =
+        RunCli({"randomize", "red.gb", "--seed", seed, "--settings", settings, "-o", "out.gb"},
+               Dir->path());
+    QCOMPARE(result.Err, QString());
+    QCOMPARE(result.Status, 0);
+    QCOMPARE(result.Out.split('\n').value(1), "Settings: " + settings);
+    QCOMPARE(
+        QCryptographicHash::hash(ReadFileBytes(Path("out.gb")), QCryptographicHash::Sha1).toHex(),
+        sha1);
 }
 
 QTEST_GUILESS_MAIN(TestRandomizeCli)
