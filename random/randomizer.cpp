@@ -118,6 +118,24 @@ std::vector<int> Standing(std::vector<int> candidates, size_t position, std::opt
     return fitting;
 }
 
+// "Pidgey's: a basic form that evolves", "Raticate's: one step from its basic form, final".
+QString StageText(const EvolutionLines& lines, int dex) {
+    const int steps = lines.Stage(dex);
+    const bool final = lines.IsFinal(dex);
+    if (steps == 0)
+        return final ? QStringLiteral("a single stage")
+                     : QStringLiteral("a basic form that evolves");
+    return QStringLiteral("%1 from its basic form, %2")
+        .arg(steps == 1 ? QStringLiteral("one step") : QStringLiteral("%1 steps").arg(steps),
+             final ? QStringLiteral("final") : QStringLiteral("evolving further"));
+}
+
+QString StageLeftNone(const EvolutionLines& lines, int old, const QString& where) {
+    return QStringLiteral("--same-stage: no species left to draw for %1 is at the stage of %2, "
+                          "%3")
+        .arg(where, SpeciesName(old), StageText(lines, old));
+}
+
 void DrawByTable(DrawPlan& plan, const std::vector<WildTable>& tables, const SpeciesPool& pool,
                  bool areaMode, SplitMix64& random, const StageRule* stages) {
     std::vector<std::vector<bool>> used;
@@ -136,6 +154,17 @@ void DrawByTable(DrawPlan& plan, const std::vector<WildTable>& tables, const Spe
             Standing(pool.Candidates(p.OldDex, plan.TableTypes[p.Table],
                                      areaMode ? used[p.Table] : noneUsed),
                      i, plan.TableTypes[p.Table], stages, TableLabel(tables[p.Table]));
+        if (candidates.empty() && stages && areaMode)
+            throw RandomizeError(QStringLiteral("--evolve-by-level gives each different species "
+                                                "of a table a line of its own, and none is left "
+                                                "for slot %1 of %2")
+                                     .arg(p.Slots.front())
+                                     .arg(TableLabel(tables[p.Table])));
+        if (candidates.empty() && pool.SameStage())
+            throw RandomizeError(StageLeftNone(*pool.Lines(), p.OldDex,
+                                               QStringLiteral("slot %1 of %2")
+                                                   .arg(p.Slots.front())
+                                                   .arg(TableLabel(tables[p.Table]))));
         if (candidates.empty())
             throw RandomizeError(QStringLiteral("No species is left to draw for slot %1 of a "
                                                 "table with these settings")
@@ -170,6 +199,8 @@ void DrawGlobal(DrawPlan& plan, const std::vector<WildTable>& tables, const Spec
                 candidates = Standing(candidates, i, std::nullopt, stages,
                                       TableLabel(tables[plan.Positions[i].Table]));
         }
+        if (candidates.empty() && pool.SameStage())
+            throw RandomizeError(StageLeftNone(*pool.Lines(), old, SpeciesName(old)));
         if (candidates.empty())
             throw RandomizeError(QStringLiteral("No species is left to draw for %1 with these "
                                                 "settings")
@@ -204,9 +235,9 @@ std::optional<EvolutionLines> LinesFor(const RomImage& image, const RandomizeSet
     try {
         return EvolutionLines(ReadEvolutions(image), settings.ItemEvolutionLevel);
     } catch (const CoreError& e) {
-        throw RandomizeError(QStringLiteral("%1 follow the image's evolution lines: %2")
+        throw RandomizeError(QStringLiteral("%1 needs the image's evolution lines: %2")
                                  .arg(settings.SameStage && settings.EvolveByLevel
-                                          ? QStringLiteral("--same-stage and --evolve-by-level")
+                                          ? QStringLiteral("--same-stage with --evolve-by-level")
                                       : settings.SameStage ? QStringLiteral("--same-stage")
                                                            : QStringLiteral("--evolve-by-level"),
                                       e.message()));
