@@ -19,28 +19,28 @@ constexpr quint8 LeafStone = 0x2F;
 
 inline const evo::Lines& GameLines() {
     static const evo::Lines lines = {
-        {1, {ByLevel(16, 2)}},
-        {2, {ByLevel(32, 3)}}, // Bulbasaur, Ivysaur
-        {10, {ByLevel(7, 11)}},
-        {11, {ByLevel(10, 12)}}, // Caterpie, Metapod
-        {16, {ByLevel(18, 17)}},
-        {17, {ByLevel(36, 18)}},          // Pidgey, Pidgeotto
+        {1, {ByLevel(16, 2)}},            // Bulbasaur
+        {2, {ByLevel(32, 3)}},            // Ivysaur
+        {10, {ByLevel(7, 11)}},           // Caterpie
+        {11, {ByLevel(10, 12)}},          // Metapod
+        {16, {ByLevel(18, 17)}},          // Pidgey
+        {17, {ByLevel(36, 18)}},          // Pidgeotto
         {19, {ByLevel(20, 20)}},          // Rattata
         {25, {ByItem(ThunderStone, 26)}}, // Pikachu
-        {32, {ByLevel(16, 33)}},
-        {33, {ByItem(MoonStone, 34)}}, // Nidoran M, Nidorino
-        {41, {ByLevel(22, 42)}},       // Zubat
-        {43, {ByLevel(21, 44)}},
-        {44, {ByItem(LeafStone, 45)}}, // Oddish, Gloom
-        {66, {ByLevel(28, 67)}},
-        {67, {ByTrade(68)}},     // Machop, Machoke
-        {72, {ByLevel(30, 73)}}, // Tentacool
-        {74, {ByLevel(25, 75)}},
-        {75, {ByTrade(76)}},       // Geodude, Graveler
-        {129, {ByLevel(20, 130)}}, // Magikarp
+        {32, {ByLevel(16, 33)}},          // Nidoran M
+        {33, {ByItem(MoonStone, 34)}},    // Nidorino
+        {41, {ByLevel(22, 42)}},          // Zubat
+        {43, {ByLevel(21, 44)}},          // Oddish
+        {44, {ByItem(LeafStone, 45)}},    // Gloom
+        {66, {ByLevel(28, 67)}},          // Machop
+        {67, {ByTrade(68)}},              // Machoke
+        {72, {ByLevel(30, 73)}},          // Tentacool
+        {74, {ByLevel(25, 75)}},          // Geodude
+        {75, {ByTrade(76)}},              // Graveler
+        {129, {ByLevel(20, 130)}},        // Magikarp
         {133, {ByItem(WaterStone, 134), ByItem(ThunderStone, 135), ByItem(FireStone, 136)}},
-        {147, {ByLevel(30, 148)}},
-        {148, {ByLevel(55, 149)}}, // Dratini, Dragonair
+        {147, {ByLevel(30, 148)}}, // Dratini
+        {148, {ByLevel(55, 149)}}, // Dragonair
     };
     return lines;
 }
