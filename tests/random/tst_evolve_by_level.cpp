@@ -86,6 +86,7 @@ class TestEvolveByLevel : public QObject {
     void noneFitsEverySlotOfASpecies();
     void areaModeSharesLines();
     void theSeedPicksTheBranch();
+    void movesShiftNoOtherDraw();
     void catchEmAllNamesWhoCannotStand_data();
     void catchEmAllNamesWhoCannotStand();
     void logShowsTheMove();
@@ -309,6 +310,39 @@ void TestEvolveByLevel::theSeedPicksTheBranch() {
         }
     }
     QCOMPARE(branches, (std::set<int>{134, 135, 136}));
+}
+
+// With nothing banned every candidate can stand anywhere, so the species drawn are the first
+// rules' draws, whatever the levels and the branches taken: the branches draw from a stream of
+// their own.
+void TestEvolveByLevel::movesShiftNoOtherDraw() {
+    const Cartridge cart = MakeCartridge('R', true);
+    const QByteArray plain = lines_fixture::WithLines(cart.Rom.Data());
+    QByteArray high = plain;
+    for (const auto& [map, offset] : cart.Offsets) {
+        for (int slot = 0; slot < 10 && plain[offset] != 0; ++slot)
+            high[offset + 1 + 2 * slot] = char(40 + slot);
+    }
+    for (quint64 seed : {3, 77}) {
+        const RandomizeResult first =
+            Randomize(lines_fixture::ImageOf(plain), seed, RandomizeSettings::FromText("v1,slots"));
+        for (const QByteArray& bytes : {plain, high}) {
+            const RandomizeResult moved =
+                Randomize(lines_fixture::ImageOf(bytes), seed,
+                          RandomizeSettings::FromText("v2,slots,evolve-by-level,levels=30"));
+            int moves = 0;
+            for (size_t t = 0; t < first.Tables.size(); ++t) {
+                const RandomizedTable& table = moved.Tables[t];
+                for (int i = 0; i < table.Table.Slots; ++i) {
+                    const int drawn = table.Drawn[size_t(i)];
+                    moves += drawn != 0;
+                    QCOMPARE(drawn != 0 ? SpeciesIds[size_t(drawn)] : table.After.Slot(i).Species,
+                             first.Tables[t].After.Slot(i).Species);
+                }
+            }
+            QVERIFY(moves > 0);
+        }
+    }
 }
 
 void TestEvolveByLevel::catchEmAllNamesWhoCannotStand_data() {
