@@ -135,6 +135,7 @@ class TestRandomizeWindow : public QObject {
     void saveLogWritesTheSpoilerLog();
     void everyOptionSaysWhatItDoes();
     void evolutionOptionsDrawAsTheCommandLine();
+    void theResultNamesWhoCannotStand();
 };
 
 void TestRandomizeWindow::randomizeChangesTheImageAndMarksItUnsaved() {
@@ -432,6 +433,41 @@ void TestRandomizeWindow::evolutionOptionsDrawAsTheCommandLine() {
         used += key;
     }
     QVERIFY(used.contains('y') && used.contains('g') && used.contains('f'));
+}
+
+// What the command line prints of the species --catch-em-all leaves out, the result box says
+// in the dialog's words.
+void TestRandomizeWindow::theResultNamesWhoCannotStand() {
+    const cartridge_fixture::Cartridge cart = cartridge_fixture::MakeCartridge('R');
+    QByteArray rom = lines_fixture::WithLines(cart.Rom.Data());
+    rom[cart.OffsetOf(14) + 1 + 2 * 9] = char(50); // Route 3's level 150, the highest, to 50
+    Editor editor(rom);
+    QStringList banned;
+    for (int dex = 1; dex <= 151; ++dex) {
+        if (dex != 1 && dex != 2 && dex != 16 && dex != 17 && (dex < 147 || dex > 149))
+            banned << QString::number(dex);
+    }
+    ModalAnswers answers;
+    DialogFields filled;
+    QString notes;
+    answers.ThenLeavingOpen(FillAll(1, {"CatchEmAll1", "EvolveByLevel1", "Water1", "Rods1"},
+                                    banned.join(", "), "6", &filled));
+    answers.Then([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY2(box, modal->metaObject()->className());
+        notes = box->informativeText();
+        box->button(QMessageBox::Ok)->click();
+    });
+    Control<QAction>(editor.Window, "Randomize1")->trigger();
+    QCOMPARE(answers.Pending(), 0);
+    QCOMPARE(notes.split('\n').filter("Catch 'em all leaves out "),
+             QStringList({"Catch 'em all leaves out Pidgeotto: stands only from level 18 to 35, "
+                          "and no wild slot has such a level",
+                          "Catch 'em all leaves out Dragonite: needs level 55, the highest wild "
+                          "level is 50"}));
+    QCOMPARE(editor.Window.Document().Rom().Data(),
+             Expected(editor.Rom, 6,
+                      "v2,slots,catch-em-all,evolve-by-level,tables=land,ban=" + banned.join('+')));
 }
 
 QTEST_MAIN(TestRandomizeWindow)
