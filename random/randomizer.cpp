@@ -118,7 +118,7 @@ std::vector<int> Standing(std::vector<int> candidates, size_t position, std::opt
     return fitting;
 }
 
-// "Pidgey's: a basic form that evolves", "Raticate's: one step from its basic form, final".
+// Pidgey's "a basic form that evolves", Raticate's "one step from its basic form, final".
 QString StageText(const EvolutionLines& lines, int dex) {
     const int steps = lines.Stage(dex);
     const bool final = lines.IsFinal(dex);
