@@ -35,6 +35,16 @@ struct RandomizeOptions {
     QCommandLineOption TypeThemes{"type-themes", "One type per table."};
     QCommandLineOption CatchEmAll{
         "catch-em-all", "Every allowed species at least once, in a table a player can reach."};
+    QCommandLineOption SameStage{"same-stage",
+                                 "New species at the old one's evolution stage: as many steps "
+                                 "from its basic form, and final or not alike."};
+    QCommandLineOption EvolveByLevel{"evolve-by-level",
+                                     "Each slot's species evolves or devolves along its line to "
+                                     "the stage its level allows."};
+    QCommandLineOption ItemEvolutionLevel{"item-evolution-level",
+                                          "With --evolve-by-level: stone and trade evolutions "
+                                          "count from level <N>, 1 to 100 (default 30).",
+                                          "N"};
     QCommandLineOption Levels{"levels", "Change each level by up to <P> percent, 0 to 100.", "P"};
     QCommandLineOption Tables{"tables", "Only these kinds of table: land, water, rods.", "KINDS"};
     QCommandLineOption Log{"log", "Write the spoiler log to <FILE> (\"-\": standard output).",
@@ -47,16 +57,17 @@ struct RandomizeOptions {
     QCommandLineOption Symbols = SymbolOption();
 
     QList<QCommandLineOption> All() const {
-        return {Output,        InPlace, Seed,       Mode,       SimilarStrength,
-                NoLegendaries, Ban,     TypeThemes, CatchEmAll, Levels,
-                Tables,        Log,     DryRun,     Settings,   Symbols};
+        return {Output, InPlace,    Seed,       Mode,      SimilarStrength, NoLegendaries,
+                Ban,    TypeThemes, CatchEmAll, SameStage, EvolveByLevel,   ItemEvolutionLevel,
+                Levels, Tables,     Log,        DryRun,    Settings,        Symbols};
     }
 };
 
 RandomizeSettings SettingsFrom(const QCommandLineParser& parser, const RandomizeOptions& o) {
-    const QList<const QCommandLineOption*> one = {&o.Mode,   &o.SimilarStrength, &o.NoLegendaries,
-                                                  &o.Ban,    &o.TypeThemes,      &o.CatchEmAll,
-                                                  &o.Levels, &o.Tables};
+    const QList<const QCommandLineOption*> one = {
+        &o.Mode,       &o.SimilarStrength, &o.NoLegendaries,     &o.Ban,
+        &o.TypeThemes, &o.CatchEmAll,      &o.SameStage,         &o.EvolveByLevel,
+        &o.Levels,     &o.Tables,          &o.ItemEvolutionLevel};
     RandomizeSettings settings;
     if (parser.isSet(o.Settings)) {
         for (const QCommandLineOption* option : one) {
@@ -73,6 +84,15 @@ RandomizeSettings SettingsFrom(const QCommandLineParser& parser, const Randomize
         settings.NoLegendaries = parser.isSet(o.NoLegendaries);
         settings.TypeThemes = parser.isSet(o.TypeThemes);
         settings.CatchEmAll = parser.isSet(o.CatchEmAll);
+        settings.SameStage = parser.isSet(o.SameStage);
+        settings.EvolveByLevel = parser.isSet(o.EvolveByLevel);
+        if (parser.isSet(o.ItemEvolutionLevel)) {
+            if (!settings.EvolveByLevel)
+                throw UsageError(QStringLiteral("--item-evolution-level goes with "
+                                                "--evolve-by-level alone: without it no species "
+                                                "moves along its line"));
+            settings.SetItemEvolutionLevel(parser.value(o.ItemEvolutionLevel));
+        }
         if (parser.isSet(o.Levels))
             settings.SetLevels(parser.value(o.Levels));
         if (parser.isSet(o.Tables))
@@ -152,6 +172,8 @@ void RunRandomize(const QCommandLineParser& parser, const RandomizeOptions& opti
         out << QStringLiteral("Left as it is: %1\n").arg(line);
     for (const QString& line : result.BannedStaying)
         out << line << '\n';
+    for (const QString& line : result.NeverStanding)
+        out << QStringLiteral("--catch-em-all leaves out %1\n").arg(line);
 
     // The log first, as a dry run writes it too: it is a report. OUT comes last, once every
     // other output has gone through, so that a failed one leaves no image written.

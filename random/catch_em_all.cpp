@@ -1,6 +1,7 @@
 #include "draw_plan.h"
 #include "randomizer.h"
 #include "species_table.h"
+#include "stage_rule.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -47,17 +48,36 @@ class Matching {
 class CatchEmAll {
   public:
     CatchEmAll(DrawPlan& plan, const std::vector<WildTable>& tables, const SpeciesPool& pool,
-               bool areaMode, bool typeThemes, SplitMix64& random)
+               bool areaMode, bool typeThemes, SplitMix64& random, const StageRule* stages)
         : Plan(plan), Tables(tables), Pool(pool), AreaMode(areaMode), TypeThemes(typeThemes),
-          Random(random), NoneUsed(DexCount + 1, false) {
+          Random(random), Stages(stages), NoneUsed(DexCount + 1, false) {
         for (size_t p = 0; p < Plan.Positions.size(); ++p) {
             if (Tables[Plan.Positions[p].Table].Reachable)
                 Reachable.push_back(p);
         }
+        Placing = Pool.Allowed();
+        if (!Stages)
+            return;
+        // Only species whose level lets them stand in some reachable slot count.
+        std::vector<int> levels;
+        for (size_t p : Reachable) {
+            for (int slot : Plan.Positions[p].Slots)
+                levels.push_back(Stages->LevelOf(Plan.Positions[p], slot));
+        }
+        std::sort(levels.begin(), levels.end());
+        levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+        std::erase_if(Placing, [&](int dex) {
+            const std::optional<QString> why = Stages->WhyNeverStands(dex, levels);
+            if (why)
+                NeverStanding << *why;
+            return why.has_value();
+        });
     }
 
+    QStringList Left() const { return NeverStanding; }
+
     void Run() {
-        const std::vector<int>& allowed = Pool.Allowed();
+        const std::vector<int>& allowed = Placing;
         if (Reachable.size() < allowed.size())
             throw RandomizeError(
                 QStringLiteral("--catch-em-all needs a place for each of the %1 allowed species, "
@@ -82,7 +102,12 @@ class CatchEmAll {
 
   private:
     std::vector<int> Fitting(size_t position, std::optional<quint8> type) const {
-        return Pool.Candidates(Plan.Positions[position].OldDex, type, NoneUsed);
+        std::vector<int> fitting = Pool.Candidates(Plan.Positions[position].OldDex, type, NoneUsed);
+        if (Stages)
+            std::erase_if(fitting, [&](int dex) {
+                return !Stages->StandsIn(dex, position) || !Stages->Fits(dex, position, type);
+            });
+        return fitting;
     }
 
     int Need(size_t table) const {
@@ -127,6 +152,13 @@ class CatchEmAll {
             why << QStringLiteral("with --similar-strength no reachable slot holds a species whose "
                                   "base stat total is within 10% of theirs (the window widens "
                                   "only for a slot where no species at all is)");
+        if (Pool.SameStage())
+            why << QStringLiteral("with --same-stage no reachable slot holds a species of their "
+                                  "stage");
+        if (Stages)
+            why << QStringLiteral("with --evolve-by-level, wherever their level lets them stand, "
+                                  "a slot the same draw fills takes a stage that is banned, "
+                                  "legendary or of another type");
         return why.join(QStringLiteral("; or "));
     }
 
@@ -208,7 +240,7 @@ class CatchEmAll {
                     placesOf[size_t(dex)].push_back(i);
             }
         }
-        std::vector<int> order = Pool.Allowed();
+        std::vector<int> order = Placing;
         Random.Shuffle(order);
         for (std::vector<size_t>& places : placesOf)
             Random.Shuffle(places);
@@ -239,7 +271,10 @@ class CatchEmAll {
     bool AreaMode;
     bool TypeThemes;
     SplitMix64& Random;
+    const StageRule* Stages;
     std::vector<bool> NoneUsed;
+    std::vector<int> Placing;      // the allowed species to place, ascending
+    QStringList NeverStanding;     // why each allowed species left out cannot stand
     std::vector<size_t> Reachable; // positions in reachable tables
 };
 
@@ -254,9 +289,12 @@ std::vector<quint8> EligibleTypes(const SpeciesPool& pool, int need) {
     return eligible;
 }
 
-void PlanCatchEmAll(DrawPlan& plan, const std::vector<WildTable>& tables, const SpeciesPool& pool,
-                    bool areaMode, bool typeThemes, SplitMix64& random) {
-    CatchEmAll(plan, tables, pool, areaMode, typeThemes, random).Run();
+QStringList PlanCatchEmAll(DrawPlan& plan, const std::vector<WildTable>& tables,
+                           const SpeciesPool& pool, bool areaMode, bool typeThemes,
+                           SplitMix64& random, const StageRule* stages) {
+    CatchEmAll catchEmAll(plan, tables, pool, areaMode, typeThemes, random, stages);
+    catchEmAll.Run();
+    return catchEmAll.Left();
 }
 
 } // namespace corvessa

@@ -4,6 +4,7 @@
 #include "split_mix64.h"
 #include "wild_tables.h"
 
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -24,10 +25,14 @@ struct DrawPlan {
     std::vector<int> NewDex;                       // by position; 0 while undecided
 };
 
+class StageRule;
+
 // Picks each table's type and places every allowed species in a reachable table, or throws
-// RandomizeError saying why it cannot.
-void PlanCatchEmAll(DrawPlan& plan, const std::vector<WildTable>& tables, const SpeciesPool& pool,
-                    bool areaMode, bool typeThemes, SplitMix64& random);
+// RandomizeError saying why it cannot. With stages, only the species that can stand in a
+// reachable slot by level are placed; the others are returned, each with why.
+QStringList PlanCatchEmAll(DrawPlan& plan, const std::vector<WildTable>& tables,
+                           const SpeciesPool& pool, bool areaMode, bool typeThemes,
+                           SplitMix64& random, const StageRule* stages = nullptr);
 
 // The types a table of the given need may draw: those with at least need allowed species.
 std::vector<quint8> EligibleTypes(const SpeciesPool& pool, int need);

@@ -10,7 +10,10 @@ namespace corvessa {
 
 namespace {
 
-constexpr auto Version = "v1";
+// The drawing rules: the first, and the second, which added the evolution lines and draws
+// as the first wherever they are not used.
+constexpr auto FirstRules = "v1";
+constexpr auto EvolutionRules = "v2";
 
 int ParseNumber(const QString& text, int low, int high, const QString& what) {
     bool ok = false;
@@ -65,6 +68,10 @@ void RandomizeSettings::SetLevels(const QString& percent) {
     LevelPercent = ParseNumber(percent, 0, 100, QStringLiteral("Level change"));
 }
 
+void RandomizeSettings::SetItemEvolutionLevel(const QString& level) {
+    ItemEvolutionLevel = ParseNumber(level, 1, 100, QStringLiteral("Stone and trade level"));
+}
+
 void RandomizeSettings::SetTables(const QStringList& kinds) {
     Land = Water = Rods = false;
     for (const QString& kind : kinds) {
@@ -91,10 +98,14 @@ void RandomizeSettings::Check() const {
                                        "a type of its own"));
     if (!Land && !Water && !Rods)
         throw CoreError(QStringLiteral("No kind of table to randomize"));
+    if (ItemEvolutionLevel != DefaultItemEvolutionLevel && !EvolveByLevel)
+        throw CoreError(QStringLiteral("--item-evolution-level goes with --evolve-by-level alone: "
+                                       "without it no species moves along its line"));
 }
 
 QString RandomizeSettings::Text() const {
-    QStringList parts{QLatin1String(Version), ModeName(Mode)};
+    QStringList parts{QLatin1String(UsesEvolutions() ? EvolutionRules : FirstRules),
+                      ModeName(Mode)};
     if (SimilarStrength)
         parts << QStringLiteral("similar-strength");
     if (NoLegendaries)
@@ -103,6 +114,11 @@ QString RandomizeSettings::Text() const {
         parts << QStringLiteral("type-themes");
     if (CatchEmAll)
         parts << QStringLiteral("catch-em-all");
+    if (SameStage)
+        parts << QStringLiteral("same-stage");
+    if (EvolveByLevel)
+        parts << QStringLiteral("evolve-by-level")
+              << QStringLiteral("item-evolution-level=%1").arg(ItemEvolutionLevel);
     if (LevelPercent != 0)
         parts << QStringLiteral("levels=%1").arg(LevelPercent);
     QStringList kinds;
@@ -124,10 +140,11 @@ QString RandomizeSettings::Text() const {
 
 RandomizeSettings RandomizeSettings::FromText(const QString& text) {
     const QStringList parts = text.split(QLatin1Char(','));
-    if (parts.value(0) != QLatin1String(Version))
+    const bool first = parts.value(0) == QLatin1String(FirstRules);
+    if (!first && parts.value(0) != QLatin1String(EvolutionRules))
         throw CoreError(QStringLiteral("Settings \"%1\" are not of this version's kind, which "
-                                       "start with \"%2,\"")
-                            .arg(text, QLatin1String(Version)));
+                                       "start with \"%2,\" or \"%3,\"")
+                            .arg(text, QLatin1String(FirstRules), QLatin1String(EvolutionRules)));
     RandomizeSettings settings;
     settings.Mode = ParseMode(parts.value(1));
     for (const QString& part : parts.mid(2)) {
@@ -141,6 +158,12 @@ RandomizeSettings RandomizeSettings::FromText(const QString& text) {
             settings.TypeThemes = true;
         else if (part == QLatin1String("catch-em-all"))
             settings.CatchEmAll = true;
+        else if (part == QLatin1String("same-stage") && !first)
+            settings.SameStage = true;
+        else if (part == QLatin1String("evolve-by-level") && !first)
+            settings.EvolveByLevel = true;
+        else if (name == QLatin1String("item-evolution-level") && !first)
+            settings.SetItemEvolutionLevel(value);
         else if (name == QLatin1String("levels"))
             settings.SetLevels(value);
         else if (name == QLatin1String("tables"))
@@ -148,7 +171,13 @@ RandomizeSettings RandomizeSettings::FromText(const QString& text) {
         else if (name == QLatin1String("ban")) {
             for (const QString& species : value.split(QLatin1Char('+')))
                 settings.Ban(ParseSpecies(species));
-        } else
+        } else if (first && (part == QLatin1String("same-stage") ||
+                             name.startsWith(QLatin1String("evolve-by-level")) ||
+                             name == QLatin1String("item-evolution-level")))
+            throw CoreError(QStringLiteral("Setting \"%1\" came with the second drawing rules: "
+                                           "its settings start with \"%2,\"")
+                                .arg(part, QLatin1String(EvolutionRules)));
+        else
             throw CoreError(QStringLiteral("Unknown setting \"%1\"").arg(part));
     }
     settings.Check();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "evolution_lines.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -16,14 +18,19 @@ struct RandomizeSettings {
     bool NoLegendaries = false;
     bool TypeThemes = false;
     bool CatchEmAll = false;
-    int LevelPercent = 0; // 0: levels stay
+    bool SameStage = false;
+    bool EvolveByLevel = false;
+    int ItemEvolutionLevel =
+        DefaultItemEvolutionLevel; // with EvolveByLevel: where stone and trade steps count
+    int LevelPercent = 0;          // 0: levels stay
     bool Land = true;
     bool Water = true;
     bool Rods = true;
     std::vector<int> Banned; // Pokédex numbers, ascending, no repeats
 
     // "v1,area,similar-strength,levels=20,tables=land+water+rods,ban=25+151": the version of the
-    // drawing rules first, then the mode and the options in a fixed order.
+    // drawing rules first, then the mode and the options in a fixed order. The version is the
+    // first whose rules hold the options: "v2" once the evolution lines are used.
     QString Text() const;
     // Throws CoreError for a string this version does not know, or for settings that
     // cannot go together.
@@ -35,6 +42,10 @@ struct RandomizeSettings {
     void Ban(int dex);
     // "20": 0 to 100; throws CoreError for anything else.
     void SetLevels(const QString& percent);
+    // "30": 1 to 100; throws CoreError for anything else.
+    void SetItemEvolutionLevel(const QString& level);
+    // Whether the run reads the image's evolution table.
+    bool UsesEvolutions() const { return SameStage || EvolveByLevel; }
     // "land", "water", "rods"; throws CoreError for any other kind.
     void SetTables(const QStringList& kinds);
 

@@ -4,6 +4,7 @@
 #include "draw_plan.h"
 #include "map_table.h"
 #include "species_table.h"
+#include "stage_rule.h"
 
 #include <algorithm>
 
@@ -17,6 +18,7 @@ constexpr quint64 SpeciesStream = 1;
 constexpr quint64 LevelStream = 2;
 constexpr quint64 TypeStream = 3;
 constexpr quint64 PlacementStream = 4;
+constexpr quint64 BranchStream = 5;
 
 bool Included(const WildTable& table, const RandomizeSettings& settings) {
     if (IsRod(table.Kind))
@@ -92,33 +94,90 @@ void CheckAreaNeeds(const DrawPlan& plan, const std::vector<WildTable>& tables,
     }
 }
 
-void DrawByTable(DrawPlan& plan, const SpeciesPool& pool, bool areaMode, SplitMix64& random) {
+// With --evolve-by-level a table's different species take different lines, as each slot's
+// stage follows its own level.
+void MarkUsed(std::vector<bool>& used, int dex, const StageRule* stages) {
+    if (!stages) {
+        used[size_t(dex)] = true;
+        return;
+    }
+    for (int stage : stages->Lines().Line(dex))
+        used[size_t(stage)] = true;
+}
+
+// The candidates whose stage in every slot of the position may be drawn; throws
+// RandomizeError when there were candidates and none is.
+std::vector<int> Standing(std::vector<int> candidates, size_t position, std::optional<quint8> type,
+                          const StageRule* stages, const QString& tableLabel) {
+    if (!stages || candidates.empty())
+        return candidates;
+    std::vector<int> fitting = candidates;
+    std::erase_if(fitting, [&](int dex) { return !stages->Fits(dex, position, type); });
+    if (fitting.empty())
+        throw RandomizeError(stages->WhyNoneFits(candidates, position, type, tableLabel));
+    return fitting;
+}
+
+// Pidgey's "a basic form that evolves", Raticate's "one step from its basic form, final".
+QString StageText(const EvolutionLines& lines, int dex) {
+    const int steps = lines.Stage(dex);
+    const bool final = lines.IsFinal(dex);
+    if (steps == 0)
+        return final ? QStringLiteral("a single stage")
+                     : QStringLiteral("a basic form that evolves");
+    return QStringLiteral("%1 from its basic form, %2")
+        .arg(steps == 1 ? QStringLiteral("one step") : QStringLiteral("%1 steps").arg(steps),
+             final ? QStringLiteral("final") : QStringLiteral("evolving further"));
+}
+
+QString StageLeftNone(const EvolutionLines& lines, int old, const QString& where) {
+    return QStringLiteral("--same-stage: no species left to draw for %1 is at the stage of %2, "
+                          "%3")
+        .arg(where, SpeciesName(old), StageText(lines, old));
+}
+
+void DrawByTable(DrawPlan& plan, const std::vector<WildTable>& tables, const SpeciesPool& pool,
+                 bool areaMode, SplitMix64& random, const StageRule* stages) {
     std::vector<std::vector<bool>> used;
     for (const Position& p : plan.Positions)
         used.resize(std::max(used.size(), p.Table + 1), std::vector<bool>(DexCount + 1, false));
     for (size_t i = 0; i < plan.Positions.size(); ++i) {
         if (areaMode && plan.NewDex[i] > 0)
-            used[plan.Positions[i].Table][size_t(plan.NewDex[i])] = true;
+            MarkUsed(used[plan.Positions[i].Table], plan.NewDex[i], stages);
     }
     const std::vector<bool> noneUsed(DexCount + 1, false);
     for (size_t i = 0; i < plan.Positions.size(); ++i) {
         if (plan.NewDex[i] > 0)
             continue;
         const Position& p = plan.Positions[i];
-        const std::vector<int> candidates = pool.Candidates(p.OldDex, plan.TableTypes[p.Table],
-                                                            areaMode ? used[p.Table] : noneUsed);
+        const std::vector<int> candidates =
+            Standing(pool.Candidates(p.OldDex, plan.TableTypes[p.Table],
+                                     areaMode ? used[p.Table] : noneUsed),
+                     i, plan.TableTypes[p.Table], stages, TableLabel(tables[p.Table]));
+        if (candidates.empty() && stages && areaMode)
+            throw RandomizeError(QStringLiteral("--evolve-by-level gives each different species "
+                                                "of a table a line of its own, and none is left "
+                                                "for slot %1 of %2")
+                                     .arg(p.Slots.front())
+                                     .arg(TableLabel(tables[p.Table])));
+        if (candidates.empty() && pool.SameStage())
+            throw RandomizeError(StageLeftNone(*pool.Lines(), p.OldDex,
+                                               QStringLiteral("slot %1 of %2")
+                                                   .arg(p.Slots.front())
+                                                   .arg(TableLabel(tables[p.Table]))));
         if (candidates.empty())
             throw RandomizeError(QStringLiteral("No species is left to draw for slot %1 of a "
                                                 "table with these settings")
                                      .arg(p.Slots.front()));
         plan.NewDex[i] = random.Pick(candidates);
         if (areaMode)
-            used[p.Table][size_t(plan.NewDex[i])] = true;
+            MarkUsed(used[p.Table], plan.NewDex[i], stages);
     }
 }
 
 // One mapping for the whole game, one to one, drawn species by species in a drawn order.
-void DrawGlobal(DrawPlan& plan, const SpeciesPool& pool, SplitMix64& random) {
+void DrawGlobal(DrawPlan& plan, const std::vector<WildTable>& tables, const SpeciesPool& pool,
+                SplitMix64& random, const StageRule* stages) {
     std::vector<int> domain;
     for (const Position& p : plan.Positions) {
         if (std::find(domain.begin(), domain.end(), p.OldDex) == domain.end())
@@ -134,7 +193,19 @@ void DrawGlobal(DrawPlan& plan, const SpeciesPool& pool, SplitMix64& random) {
     std::vector<bool> used(DexCount + 1, false);
     std::vector<int> mapping(DexCount + 1, 0);
     for (int old : domain) {
-        const int now = random.Pick(pool.Candidates(old, std::nullopt, used));
+        std::vector<int> candidates = pool.Candidates(old, std::nullopt, used);
+        for (size_t i = 0; i < plan.Positions.size(); ++i) {
+            if (plan.Positions[i].OldDex == old)
+                candidates = Standing(candidates, i, std::nullopt, stages,
+                                      TableLabel(tables[plan.Positions[i].Table]));
+        }
+        if (candidates.empty() && pool.SameStage())
+            throw RandomizeError(StageLeftNone(*pool.Lines(), old, SpeciesName(old)));
+        if (candidates.empty())
+            throw RandomizeError(QStringLiteral("No species is left to draw for %1 with these "
+                                                "settings")
+                                     .arg(SpeciesName(old)));
+        const int now = random.Pick(candidates);
         used[size_t(now)] = true;
         mapping[size_t(old)] = now;
     }
@@ -154,6 +225,43 @@ void DrawLevels(std::vector<RandomizedTable>& tables, int percent, SplitMix64& r
             table.After.SetSlot(i, slot);
         }
     }
+}
+
+// The lines, when the settings use them; refused with the reader's reason where the image
+// holds no evolution table.
+std::optional<EvolutionLines> LinesFor(const RomImage& image, const RandomizeSettings& settings) {
+    if (!settings.UsesEvolutions())
+        return std::nullopt;
+    try {
+        return EvolutionLines(ReadEvolutions(image), settings.ItemEvolutionLevel);
+    } catch (const CoreError& e) {
+        throw RandomizeError(QStringLiteral("%1 needs the image's evolution lines: %2")
+                                 .arg(settings.SameStage && settings.EvolveByLevel
+                                          ? QStringLiteral("--same-stage with --evolve-by-level")
+                                      : settings.SameStage ? QStringLiteral("--same-stage")
+                                                           : QStringLiteral("--evolve-by-level"),
+                                      e.message()));
+    }
+}
+
+std::vector<std::vector<int>> LevelsOf(const std::vector<RandomizedTable>& tables) {
+    std::vector<std::vector<int>> levels;
+    for (const RandomizedTable& table : tables) {
+        levels.emplace_back();
+        for (int i = 0; i < table.Table.Slots; ++i)
+            levels.back().push_back(table.After.Slot(i).Level);
+    }
+    return levels;
+}
+
+// One value for each position, in their order, from a stream of its own: a branch picked
+// moves no other draw.
+std::vector<quint64> BranchValues(quint64 seed, size_t positions) {
+    SplitMix64 branches = StreamFor(seed, BranchStream);
+    std::vector<quint64> values;
+    for (size_t i = 0; i < positions; ++i)
+        values.push_back(branches.Next());
+    return values;
 }
 
 int WriteSlots(RomImage& image, const RandomizedTable& table) {
@@ -184,43 +292,64 @@ RandomizeResult Randomize(const RomImage& image, quint64 seed, const RandomizeSe
         (Included(table, settings) ? tables : undrawn).push_back(table);
     const bool needStats = settings.SimilarStrength || settings.TypeThemes;
     const SpeciesPool pool(settings,
-                           needStats ? ReadSpeciesStats(image) : std::vector<SpeciesStats>());
+                           needStats ? ReadSpeciesStats(image) : std::vector<SpeciesStats>(),
+                           LinesFor(image, settings));
     if (pool.Allowed().empty())
         throw RandomizeError(QStringLiteral("No species is left to draw: every one is banned"));
+
+    RandomizeResult result{image, {}, wild.LeftAlone, 0, BannedStaying(undrawn, settings.Banned),
+                           {}};
+    for (const WildTable& table : tables)
+        result.Tables.push_back({table, table.Block, std::nullopt, {}});
+    // Levels draw from a stream of their own, slot by slot whatever the species, so they may
+    // come first: --evolve-by-level follows the levels the run writes.
+    if (settings.LevelPercent > 0) {
+        SplitMix64 levels = StreamFor(seed, LevelStream);
+        DrawLevels(result.Tables, settings.LevelPercent, levels);
+    }
 
     const bool areaMode = settings.Mode == RandomizeMode::Area;
     DrawPlan plan;
     plan.Positions = PositionsOf(tables, areaMode);
     plan.TableTypes.resize(tables.size());
     plan.NewDex.assign(plan.Positions.size(), 0);
+    std::optional<StageRule> stages;
+    if (settings.EvolveByLevel)
+        stages.emplace(*pool.Lines(), pool, settings, plan.Positions, LevelsOf(result.Tables),
+                       BranchValues(seed, plan.Positions.size()));
+    const StageRule* rule = stages ? &*stages : nullptr;
     if (areaMode && !settings.TypeThemes)
         CheckAreaNeeds(plan, tables, pool);
     SplitMix64 species = StreamFor(seed, SpeciesStream);
     if (settings.CatchEmAll) {
         SplitMix64 placement = StreamFor(seed, PlacementStream);
-        PlanCatchEmAll(plan, tables, pool, areaMode, settings.TypeThemes, placement);
+        result.NeverStanding =
+            PlanCatchEmAll(plan, tables, pool, areaMode, settings.TypeThemes, placement, rule);
     }
     if (settings.TypeThemes) {
         SplitMix64 types = StreamFor(seed, TypeStream);
         DrawTypes(plan, tables, pool, areaMode, types);
     }
     if (settings.Mode == RandomizeMode::Global)
-        DrawGlobal(plan, pool, species);
+        DrawGlobal(plan, tables, pool, species, rule);
     else
-        DrawByTable(plan, pool, areaMode, species);
+        DrawByTable(plan, tables, pool, areaMode, species, rule);
 
-    RandomizeResult result{image, {}, wild.LeftAlone, 0, BannedStaying(undrawn, settings.Banned)};
     for (size_t t = 0; t < tables.size(); ++t)
-        result.Tables.push_back({tables[t], tables[t].Block, plan.TableTypes[t]});
+        result.Tables[t].Type = plan.TableTypes[t];
     for (size_t i = 0; i < plan.Positions.size(); ++i) {
         const Position& p = plan.Positions[i];
-        EncounterBlock& after = result.Tables[p.Table].After;
-        for (int slot : p.Slots)
-            after.SetSlot(slot, {after.Slot(slot).Level, SpeciesIds[size_t(plan.NewDex[i])]});
-    }
-    if (settings.LevelPercent > 0) {
-        SplitMix64 levels = StreamFor(seed, LevelStream);
-        DrawLevels(result.Tables, settings.LevelPercent, levels);
+        RandomizedTable& table = result.Tables[p.Table];
+        for (int slot : p.Slots) {
+            int dex = plan.NewDex[i];
+            if (rule) {
+                dex = rule->StageAt(plan.NewDex[i], i, slot, table.Type);
+                table.Drawn.resize(size_t(table.Table.Slots), 0);
+                if (dex != plan.NewDex[i])
+                    table.Drawn[size_t(slot)] = plan.NewDex[i];
+            }
+            table.After.SetSlot(slot, {table.After.Slot(slot).Level, SpeciesIds[size_t(dex)]});
+        }
     }
     for (const RandomizedTable& table : result.Tables)
         result.ChangedBytes += WriteSlots(result.Image, table);

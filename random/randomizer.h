@@ -21,6 +21,9 @@ struct RandomizedTable {
     WildTable Table; // as the image held it
     EncounterBlock After;
     std::optional<quint8> Type; // the theme it drew
+    // By slot, with --evolve-by-level: the species drawn where the slot's level moved it along
+    // its line, else 0.
+    std::vector<int> Drawn;
 };
 
 struct RandomizeResult {
@@ -30,6 +33,9 @@ struct RandomizeResult {
     int ChangedBytes = 0;
     // Each banned species that a table not drawn still holds, and where.
     QStringList BannedStaying;
+    // With --catch-em-all and --evolve-by-level, each allowed species whose level lets it
+    // stand in no reachable slot, and why: "Dragonite: needs level 55, ...".
+    QStringList NeverStanding;
 };
 
 // Draws new species (and levels) for the tables the settings name, from the seed alone:

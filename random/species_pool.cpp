@@ -22,8 +22,10 @@ bool IsLegendary(int dex) {
     return dex == 144 || dex == 145 || dex == 146 || dex == 150 || dex == 151;
 }
 
-SpeciesPool::SpeciesPool(const RandomizeSettings& settings, std::vector<SpeciesStats> stats)
-    : Similar(settings.SimilarStrength), AllStats(std::move(stats)) {
+SpeciesPool::SpeciesPool(const RandomizeSettings& settings, std::vector<SpeciesStats> stats,
+                         std::optional<EvolutionLines> lines)
+    : Similar(settings.SimilarStrength), Stages(settings.SameStage && lines),
+      AllStats(std::move(stats)), AllLines(std::move(lines)) {
     for (int dex = 1; dex <= DexCount; ++dex) {
         const bool banned = std::binary_search(settings.Banned.begin(), settings.Banned.end(), dex);
         if (!banned && !(settings.NoLegendaries && IsLegendary(dex)))
@@ -39,7 +41,8 @@ std::vector<int> SpeciesPool::Candidates(int oldDex, std::optional<quint8> type,
                                          const std::vector<bool>& used) const {
     std::vector<int> pool;
     for (int dex : AllowedDex) {
-        if (!used[size_t(dex)] && (!type || Stats(dex).HasType(*type)))
+        if (!used[size_t(dex)] && (!type || Stats(dex).HasType(*type)) &&
+            (!Stages || AllLines->SameStage(dex, oldDex)))
             pool.push_back(dex);
     }
     if (!Similar || pool.empty())

@@ -18,6 +18,18 @@ QString SlotText(EncounterSlot slot) {
         .arg(index ? SpeciesName(*index) : QStringLiteral("code %1").arg(slot.Species));
 }
 
+// "Machoke → Machop (level 3)" where the slot's level moved the drawn species along its line.
+QString AfterText(const RandomizedTable& table, int i) {
+    const EncounterSlot after = table.After.Slot(i);
+    const int drawn = size_t(i) < table.Drawn.size() ? table.Drawn[size_t(i)] : 0;
+    const std::optional<int> index = FindSpeciesIndex(after.Species);
+    if (drawn == 0 || !index)
+        return SlotText(after);
+    return QStringLiteral("%1 → %2 (level %3)")
+        .arg(SpeciesName(drawn), SpeciesName(*index))
+        .arg(after.Level);
+}
+
 QString TableHeading(const RandomizedTable& table) {
     QStringList maps;
     for (size_t i = 0; i < table.Table.Maps.size(); ++i)
@@ -49,8 +61,11 @@ QString SpoilerLog(const RandomizeResult& result, const QString& version, quint6
         for (int i = 0; i < table.Table.Slots; ++i)
             log += QStringLiteral("  slot %1: %2 -> %3\n")
                        .arg(i)
-                       .arg(SlotText(table.Table.Block.Slot(i)), SlotText(table.After.Slot(i)));
+                       .arg(SlotText(table.Table.Block.Slot(i)), AfterText(table, i));
     }
+    if (!result.NeverStanding.isEmpty())
+        log += QStringLiteral("\nLeft out of --catch-em-all, by level:\n  ") +
+               result.NeverStanding.join(QStringLiteral("\n  ")) + QLatin1Char('\n');
     if (!result.LeftAlone.isEmpty())
         log += QStringLiteral("\nLeft as they are:\n  ") +
                result.LeftAlone.join(QStringLiteral("\n  ")) + QLatin1Char('\n');

@@ -34,6 +34,11 @@ RandomizeDialog::RandomizeDialog(Runner run, Draw draw, QWidget* parent)
                                          "reach it)"),
                                       this),
                         "CatchEmAll1")),
+      SameStage1(Named(new QCheckBox(tr("Same evolution sta&ge"), this), "SameStage1")),
+      EvolveByLevel1(Named(
+          new QCheckBox(tr("Evolve b&y level (each slot at the stage its level allows)"), this),
+          "EvolveByLevel1")),
+      ItemEvolutionLevel1(Named(new QSpinBox(this), "ItemEvolutionLevel1")),
       Levels1(Named(new QSpinBox(this), "Levels1")),
       Land1(Named(new QCheckBox(tr("L&and"), this), "Land1")),
       Water1(Named(new QCheckBox(tr("&Water"), this), "Water1")),
@@ -44,6 +49,11 @@ RandomizeDialog::RandomizeDialog(Runner run, Draw draw, QWidget* parent)
     Mode1->addItem(tr("Slots: every slot on its own"), int(corvessa::RandomizeMode::Slots));
     Mode1->addItem(tr("Global: one mapping for the whole game"),
                    int(corvessa::RandomizeMode::Global));
+    ItemEvolutionLevel1->setRange(1, 100);
+    ItemEvolutionLevel1->setValue(corvessa::DefaultItemEvolutionLevel);
+    ItemEvolutionLevel1->setPrefix(tr("level "));
+    ItemEvolutionLevel1->setEnabled(false);
+    connect(EvolveByLevel1, &QCheckBox::toggled, ItemEvolutionLevel1, &QWidget::setEnabled);
     Levels1->setRange(0, 100);
     Levels1->setSuffix(QStringLiteral(" %"));
     Land1->setChecked(true);
@@ -59,6 +69,9 @@ RandomizeDialog::RandomizeDialog(Runner run, Draw draw, QWidget* parent)
     form->addRow(NoLegendaries1);
     form->addRow(TypeThemes1);
     form->addRow(CatchEmAll1);
+    form->addRow(SameStage1);
+    form->addRow(EvolveByLevel1);
+    form->addRow(tr("Stone and trade evolutions &from:"), ItemEvolutionLevel1);
     form->addRow(tr("Change le&vels by up to:"), Levels1);
     form->addRow(tr("Tables:"), Land1);
     form->addRow(QString(), Water1);
@@ -82,6 +95,16 @@ void RandomizeDialog::AddToolTips() {
     TypeThemes1->setToolTip(tr("Each table draws all its species from one type."));
     CatchEmAll1->setToolTip(tr("Every species that may be drawn appears at least once, in a "
                                "table a player can reach."));
+    SameStage1->setToolTip(
+        tr("Each new species is at the old one's evolution stage: as many steps from its basic "
+           "form, and final or not alike. Uses the image's evolution table."));
+    EvolveByLevel1->setToolTip(
+        tr("After the draw, each slot's species evolves or devolves along its line to the stage "
+           "its level allows, so early routes hold no evolved species. Uses the image's "
+           "evolution table; the seed picks Eevee's branch."));
+    ItemEvolutionLevel1->setToolTip(
+        tr("With Evolve by level: the level from which a stone or trade evolution counts as "
+           "taken. 30 is about where the games' trainers begin to use such evolutions."));
     Levels1->setToolTip(tr("Changes each level by up to this share of it, up or down; at 0% "
                            "the levels stay."));
     Land1->setToolTip(tr("Draws new species for the land tables: grass, caves and buildings."));
@@ -125,6 +148,10 @@ corvessa::RandomizeSettings RandomizeDialog::ReadSettings() const {
     settings.NoLegendaries = NoLegendaries1->isChecked();
     settings.TypeThemes = TypeThemes1->isChecked();
     settings.CatchEmAll = CatchEmAll1->isChecked();
+    settings.SameStage = SameStage1->isChecked();
+    settings.EvolveByLevel = EvolveByLevel1->isChecked();
+    if (settings.EvolveByLevel)
+        settings.ItemEvolutionLevel = ItemEvolutionLevel1->value();
     settings.LevelPercent = Levels1->value();
     settings.Land = Land1->isChecked();
     settings.Water = Water1->isChecked();
@@ -178,6 +205,9 @@ QString InDialogWords(const QString& message) {
         {"--mode area", "the Area mode"},
         {"--mode slots", "the Slots mode"},
         {"--levels", "Change levels"},
+        {"--same-stage", "Same evolution stage"},
+        {"--evolve-by-level", "Evolve by level"},
+        {"--item-evolution-level", "Stone and trade evolutions from"},
         {"--ban", "Ban"},
     };
     QString text = message;

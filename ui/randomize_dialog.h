@@ -48,6 +48,9 @@ class RandomizeDialog : public QDialog {
     QCheckBox* NoLegendaries1;
     QCheckBox* TypeThemes1;
     QCheckBox* CatchEmAll1;
+    QCheckBox* SameStage1;
+    QCheckBox* EvolveByLevel1;
+    QSpinBox* ItemEvolutionLevel1;
     QSpinBox* Levels1;
     QCheckBox* Land1;
     QCheckBox* Water1;

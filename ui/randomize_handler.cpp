@@ -44,6 +44,8 @@ void TCorvessa::ShowRandomized(const RandomizeDialog& run, const QString& gameNa
     for (const QString& line : result.LeftAlone)
         notes << tr("Left as it is: %1").arg(line);
     notes << result.BannedStaying;
+    for (const QString& line : result.NeverStanding)
+        notes << InDialogWords(QStringLiteral("--catch-em-all leaves out %1").arg(line));
     QMessageBox box(QMessageBox::Information, tr("Randomize"), corvessa::RunSummary(result),
                     QMessageBox::Ok, this);
     box.setInformativeText(notes.join(QLatin1Char('\n')));

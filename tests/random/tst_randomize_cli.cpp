@@ -1,7 +1,9 @@
 #include "cartridge_fixture.h"
 #include "cli_run.h"
 #include "doc_examples.h"
+#include "lines_fixture.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -74,6 +76,11 @@ class TestRandomizeCli : public QObject {
     void missingnoStaysAndItsBanChangesNothing();
     void bannedSpeciesInTablesNotDrawnAreNamed_data();
     void bannedSpeciesInTablesNotDrawnAreNamed();
+    void evolutionOptionsNeedTheTable_data();
+    void evolutionOptionsNeedTheTable();
+    void evolutionRunsTellWhatTheyLeftOut();
+    void firstRulesKeepTheirBytes_data();
+    void firstRulesKeepTheirBytes();
 
   private:
     QString Path(const QString& name) const { return Dir->filePath(name); }
@@ -140,6 +147,22 @@ void TestRandomizeCli::usageErrorsWriteNothing_data() {
     QTest::newRow("unknown species")
         << base + QStringList{"-o", "out.gb", "--seed", "1", "--ban", "Pikachu,Agumon"}
         << "Unknown species \"Agumon\"";
+    QTest::newRow("item level without evolving by level")
+        << base + QStringList{"-o", "out.gb", "--seed", "1", "--item-evolution-level", "20"}
+        << "--item-evolution-level goes with --evolve-by-level alone: without it no species "
+           "moves along its line";
+    QTest::newRow("item level 0") << base + QStringList{"-o",
+                                                        "out.gb",
+                                                        "--seed",
+                                                        "1",
+                                                        "--evolve-by-level",
+                                                        "--item-evolution-level",
+                                                        "0"}
+                                  << "Stone and trade level \"0\" is not from 1 to 100";
+    QTest::newRow("settings and an evolution option")
+        << base +
+               QStringList{"-o", "out.gb", "--seed", "1", "--settings", "v2,area", "--same-stage"}
+        << "--settings holds the mode and the options already; --same-stage cannot go with it";
     QTest::newRow("levels past 100")
         << base + QStringList{"-o", "out.gb", "--seed", "1", "--levels", "101"}
         << "Level change \"101\" is not from 0 to 100";
@@ -348,6 +371,120 @@ void TestRandomizeCli::bannedSpeciesInTablesNotDrawnAreNamed() {
     QCOMPARE(lines.mid(2, notes.size()), notes);
     QVERIFY2(lines.value(2 + notes.size()).startsWith("Randomized "), qPrintable(result.Out));
     QVERIFY(ReadFileBytes(Path("out.gb")) != rom);
+}
+
+void TestRandomizeCli::evolutionOptionsNeedTheTable_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("--evolve-by-level") << QStringList{"--evolve-by-level"}
+                                       << "--evolve-by-level needs the image's evolution lines: ";
+    QTest::newRow("--same-stage, from settings")
+        << QStringList{"--settings", "v2,slots,same-stage"}
+        << "--same-stage needs the image's evolution lines: ";
+}
+
+// An image without an evolution table refuses the options that follow it, as any settings
+// the image cannot meet, and nothing is written.
+void TestRandomizeCli::evolutionOptionsNeedTheTable() {
+    QFETCH(QStringList, options);
+    QFETCH(QString, message);
+    const Result result =
+        RunCli(QStringList{"randomize", "red.gb", "--seed", "5", "-o", "out.gb", "--log", "x.log"} +
+                   options,
+               Dir->path());
+    QCOMPARE(result.Status, 1);
+    QVERIFY2(result.Err.startsWith(message), qPrintable(result.Err));
+    QVERIFY(result.Err.endsWith("\nNothing was written.\n"));
+    QCOMPARE(QDir(Dir->path()).entryList(QDir::Files), QStringList{"red.gb"});
+    QCOMPARE(ReadFileBytes(Path("red.gb")), Rom);
+}
+
+// The settings carry the new options under the second rules, the run names each species that
+// --catch-em-all leaves out, and the same string repeats the bytes.
+void TestRandomizeCli::evolutionRunsTellWhatTheyLeftOut() {
+    // Route 3's slot at level 150 brought to 50, the highest land level then.
+    const Cartridge cart = MakeCartridge('R');
+    QByteArray rom = lines_fixture::WithLines(cart.Rom.Data());
+    rom[cart.OffsetOf(14) + 1 + 2 * 9] = char(50);
+    QVERIFY(WriteFileBytes(Path("red.gb"), rom));
+    QStringList banned;
+    for (int dex = 1; dex <= 151; ++dex) {
+        if (dex != 1 && dex != 2 && dex != 16 && dex != 17 && dex < 147)
+            banned << QString::number(dex);
+    }
+    banned << "Mewtwo"
+           << "Mew";
+    const Result result =
+        RunCli({"randomize", "red.gb", "--seed", "6", "--mode", "slots", "--catch-em-all",
+                "--evolve-by-level", "--item-evolution-level", "25", "--tables", "land", "--ban",
+                banned.join(','), "--log", "out.log", "-o", "out.gb"},
+               Dir->path());
+    QCOMPARE(result.Err, QString());
+    QCOMPARE(result.Status, 0);
+    const QStringList lines = result.Out.split('\n');
+    QVERIFY2(lines[1].startsWith("Settings: v2,slots,catch-em-all,evolve-by-level,"
+                                 "item-evolution-level=25,tables=land,ban=3+4+"),
+             qPrintable(lines[1]));
+    const QStringList left{"Pidgeotto: stands only from level 18 to 35, and no wild slot has such "
+                           "a level",
+                           "Dragonite: needs level 55, the highest wild level is 50"};
+    for (const QString& line : left) {
+        QVERIFY2(lines.contains("--catch-em-all leaves out " + line), qPrintable(result.Out));
+        QVERIFY(ReadFileBytes(Path("out.log")).contains(("\n  " + line + "\n").toUtf8()));
+    }
+    const QByteArray first = ReadFileBytes(Path("out.gb"));
+    QVERIFY(first != rom);
+    const Result again = RunCli(
+        {"randomize", "red.gb", "--seed", "6", "--settings", lines[1].mid(10), "-o", "again.gb"},
+        Dir->path());
+    QCOMPARE(again.Status, 0);
+    QCOMPARE(ReadFileBytes(Path("again.gb")), first);
+}
+
+void TestRandomizeCli::firstRulesKeepTheirBytes_data() {
+    QStringList allButFirst45;
+    for (int dex = 46; dex <= 151; ++dex)
+        allButFirst45 << QString::number(dex);
+    QTest::addColumn<QString>("seed");
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QByteArray>("sha1");
+    // Recorded from the runs of the first rules' release, on an image that holds an evolution
+    // table: these strings must give these bytes for good.
+    QTest::newRow("area") << "42"
+                          << "v1,area,tables=land+water+rods"
+                          << QByteArray("f6bc4027940be6c454de5f64a428649d504b7874");
+    QTest::newRow("slots, strength, levels")
+        << "99"
+        << "v1,slots,similar-strength,levels=25,tables=land+water+rods,ban=151"
+        << QByteArray("620688ef5d81f93bb2eb3fb2253ff1215439e298");
+    QTest::newRow("global, no legendaries")
+        << "7"
+        << "v1,global,no-legendaries,tables=land+water"
+        << QByteArray("09026fcf542044a0458819b16e3a861c969b69a5");
+    QTest::newRow("slots, types, catch 'em all, levels")
+        << "18446744073709551615"
+        << "v1,slots,type-themes,catch-em-all,levels=20,tables=land+water,ban=" +
+               allButFirst45.join('+')
+        << QByteArray("c8ed2388011c4c3145a4ba2d6ff649f4347497de");
+}
+
+// The settings string's version names the drawing rules: a run of a first-rules string gives
+// the bytes it always gave, whatever options came later.
+void TestRandomizeCli::firstRulesKeepTheirBytes() {
+    QFETCH(QString, seed);
+    QFETCH(QString, settings);
+    QFETCH(QByteArray, sha1);
+    const QByteArray rom = lines_fixture::WithLines(MakeCartridge('R', true).Rom.Data());
+    QVERIFY(WriteFileBytes(Path("red.gb"), rom));
+    const Result result =
+        RunCli({"randomize", "red.gb", "--seed", seed, "--settings", settings, "-o", "out.gb"},
+               Dir->path());
+    QCOMPARE(result.Err, QString());
+    QCOMPARE(result.Status, 0);
+    QCOMPARE(result.Out.split('\n').value(1), "Settings: " + settings);
+    QCOMPARE(
+        QCryptographicHash::hash(ReadFileBytes(Path("out.gb")), QCryptographicHash::Sha1).toHex(),
+        sha1);
 }
 
 QTEST_GUILESS_MAIN(TestRandomizeCli)

@@ -38,6 +38,20 @@ void TestRandomizeSettings::textRoundTrips_data() {
     // Missingno is never drawn, so its ban is no setting.
     QTest::newRow("Missingno banned") << "v1,area,ban=0+missingno"
                                       << "v1,area,tables=land+water+rods";
+    // The second rules draw as the first where no evolution option is given, so such a string
+    // is written as the first's.
+    QTest::newRow("second rules, no evolution option")
+        << "v2,slots,levels=5"
+        << "v1,slots,levels=5,tables=land+water+rods";
+    QTest::newRow("evolution options, in their place")
+        << "v2,area,tables=land,evolve-by-level,same-stage,similar-strength"
+        << "v2,area,similar-strength,same-stage,evolve-by-level,item-evolution-level=30,"
+           "tables=land";
+    QTest::newRow("same stage alone") << "v2,global,same-stage"
+                                      << "v2,global,same-stage,tables=land+water+rods";
+    QTest::newRow("item level, edges")
+        << "v2,slots,item-evolution-level=100,evolve-by-level,levels=1"
+        << "v2,slots,evolve-by-level,item-evolution-level=100,levels=1,tables=land+water+rods";
     QTest::newRow("Missingno beside a ban") << "v1,area,ban=Missingno+Mew"
                                             << "v1,area,tables=land+water+rods,ban=151";
 }
@@ -54,8 +68,25 @@ void TestRandomizeSettings::textsThisVersionRefuses_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
     QTest::newRow("another version")
-        << "v2,area"
-        << "Settings \"v2,area\" are not of this version's kind, which start with \"v1,\"";
+        << "v3,area"
+        << "Settings \"v3,area\" are not of this version's kind, which start with \"v1,\" or "
+           "\"v2,\"";
+    // The first rules' strings give the bytes they always gave: they cannot take an option
+    // that came later.
+    QTest::newRow("same stage under the first rules")
+        << "v1,area,same-stage"
+        << "Setting \"same-stage\" came with the second drawing rules: its settings start with "
+           "\"v2,\"";
+    QTest::newRow("item level under the first rules")
+        << "v1,area,evolve-by-level,item-evolution-level=20"
+        << "Setting \"evolve-by-level\" came with the second drawing rules: its settings start "
+           "with \"v2,\"";
+    QTest::newRow("item level without evolving by level")
+        << "v2,area,item-evolution-level=20"
+        << "--item-evolution-level goes with --evolve-by-level alone: without it no species "
+           "moves along its line";
+    QTest::newRow("item level 0") << "v2,area,evolve-by-level,item-evolution-level=0"
+                                  << "Stone and trade level \"0\" is not from 1 to 100";
     QTest::newRow("unknown mode") << "v1,table"
                                   << "Unknown mode \"table\": slots, area or global";
     QTest::newRow("unknown setting") << "v1,area,shiny"

@@ -1,4 +1,5 @@
 #include "cartridge_fixture.h"
+#include "lines_fixture.h"
 #include "randomize_dialog.h"
 #include "randomizer.h"
 #include "species_table.h"
@@ -50,13 +51,16 @@ struct DialogFields {
     int Mode = 0;
     QList<bool> Checks;
     int Levels = 0;
+    int ItemLevel = 0;
+    bool ItemLevelEnabled = false;
     QString Ban;
     QString Seed;
     friend bool operator==(const DialogFields&, const DialogFields&) = default;
 };
 
 const QList<const char*> CheckNames{
-    "SimilarStrength1", "NoLegendaries1", "TypeThemes1", "CatchEmAll1", "Land1", "Water1", "Rods1"};
+    "SimilarStrength1", "NoLegendaries1", "TypeThemes1", "CatchEmAll1",   "Land1",
+    "Water1",           "Rods1",          "SameStage1",  "EvolveByLevel1"};
 
 DialogFields FieldsOf(const QWidget& dialog) {
     DialogFields fields;
@@ -64,6 +68,8 @@ DialogFields FieldsOf(const QWidget& dialog) {
     for (const char* name : CheckNames)
         fields.Checks << Control<QCheckBox>(dialog, name)->isChecked();
     fields.Levels = Control<QSpinBox>(dialog, "Levels1")->value();
+    fields.ItemLevel = Control<QSpinBox>(dialog, "ItemEvolutionLevel1")->value();
+    fields.ItemLevelEnabled = Control<QSpinBox>(dialog, "ItemEvolutionLevel1")->isEnabled();
     fields.Ban = Control<QLineEdit>(dialog, "Ban1")->text();
     fields.Seed = Control<QLineEdit>(dialog, "Seed1")->text();
     return fields;
@@ -128,6 +134,8 @@ class TestRandomizeWindow : public QObject {
     void theResultIsSaidAsTheCommandLineSaysIt();
     void saveLogWritesTheSpoilerLog();
     void everyOptionSaysWhatItDoes();
+    void evolutionOptionsDrawAsTheCommandLine();
+    void theResultNamesWhoCannotStand();
 };
 
 void TestRandomizeWindow::randomizeChangesTheImageAndMarksItUnsaved() {
@@ -257,6 +265,16 @@ void TestRandomizeWindow::errorsKeepTheDialogOpen_data() {
         << 0 << QStringList{"SimilarStrength1"} << "Mew"
         << "12ab"
         << "The seed must be a whole number from 0 to 18446744073709551615, not \"12ab\".";
+    QTest::newRow("evolve by level, no evolution table")
+        << 0 << QStringList{"EvolveByLevel1"} << ""
+        << "3"
+        << "Evolve by level needs the image's evolution lines: Corvessa finds no evolution table "
+           "in this image";
+    QTest::newRow("same stage, no evolution table")
+        << 1 << QStringList{"SameStage1"} << ""
+        << "3"
+        << "Same evolution stage needs the image's evolution lines: Corvessa finds no evolution "
+           "table in this image";
     QTest::newRow("no tables ticked")
         << 0 << QStringList{"Land1", "Water1", "Rods1"} << ""
         << "9"
@@ -362,8 +380,94 @@ void TestRandomizeWindow::everyOptionSaysWhatItDoes() {
     });
     Control<QAction>(editor.Window, "Randomize1")->trigger();
     QCOMPARE(answers.Pending(), 0);
-    QCOMPARE(options, 11);
+    QCOMPARE(options, 14);
     QCOMPARE(bare, QStringList{});
+}
+
+// Same evolution stage, Evolve by level and the stone and trade level, ticked and typed as a
+// user does, draw what the command line draws; the level is there only with Evolve by level,
+// and no two fields share an access key.
+void TestRandomizeWindow::evolutionOptionsDrawAsTheCommandLine() {
+    Editor editor(lines_fixture::WithLines(cartridge_fixture::MakeCartridge('R', true).Rom.Data()));
+    ModalAnswers answers;
+    bool enabledAtFirst = true;
+    QStringList keys;
+    answers.Then([&](QWidget* modal) {
+        for (const QAbstractButton* button : modal->findChildren<QAbstractButton*>())
+            keys << button->text();
+        for (const QLabel* label : modal->findChildren<QLabel*>())
+            keys << label->text();
+        auto* level = Control<QSpinBox>(*modal, "ItemEvolutionLevel1");
+        enabledAtFirst = level->isEnabled();
+        for (const char* name : {"SameStage1", "EvolveByLevel1"}) {
+            auto* box = Control<QCheckBox>(*modal, name);
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        }
+        QVERIFY(level->isEnabled());
+        QCOMPARE(level->value(), 30);
+        level->setFocus();
+        level->selectAll();
+        QTest::keyClicks(level, "5");
+        auto* seed = Control<QLineEdit>(*modal, "Seed1");
+        seed->selectAll();
+        QTest::keyClicks(seed, "42");
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    answers.Box(QMessageBox::Ok);
+    Control<QAction>(editor.Window, "Randomize1")->trigger();
+    QCOMPARE(answers.Pending(), 0);
+    QVERIFY(!enabledAtFirst);
+    const QByteArray expected = Expected(
+        editor.Rom, 42,
+        "v2,area,same-stage,evolve-by-level,item-evolution-level=5,tables=land+water+rods");
+    QCOMPARE(editor.Window.Document().Rom().Data(), expected);
+    QVERIFY(expected != Expected(editor.Rom, 42, "v2,area,same-stage,evolve-by-level"));
+
+    QString used;
+    for (const QString& text : keys) {
+        const qsizetype at = QString(text).remove(QStringLiteral("&&")).indexOf('&');
+        if (at < 0)
+            continue;
+        const QChar key = QString(text).remove(QStringLiteral("&&")).at(at + 1).toLower();
+        QVERIFY2(!used.contains(key), qPrintable(text));
+        used += key;
+    }
+    QVERIFY(used.contains('y') && used.contains('g') && used.contains('f'));
+}
+
+// What the command line prints of the species --catch-em-all leaves out, the result box says
+// in the dialog's words.
+void TestRandomizeWindow::theResultNamesWhoCannotStand() {
+    const cartridge_fixture::Cartridge cart = cartridge_fixture::MakeCartridge('R');
+    QByteArray rom = lines_fixture::WithLines(cart.Rom.Data());
+    rom[cart.OffsetOf(14) + 1 + 2 * 9] = char(50); // Route 3's level 150, the highest, to 50
+    Editor editor(rom);
+    QStringList banned;
+    for (int dex = 1; dex <= 151; ++dex) {
+        if (dex != 1 && dex != 2 && dex != 16 && dex != 17 && (dex < 147 || dex > 149))
+            banned << QString::number(dex);
+    }
+    ModalAnswers answers;
+    DialogFields filled;
+    QString notes;
+    answers.ThenLeavingOpen(FillAll(1, {"CatchEmAll1", "EvolveByLevel1", "Water1", "Rods1"},
+                                    banned.join(", "), "6", &filled));
+    answers.Then([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY2(box, modal->metaObject()->className());
+        notes = box->informativeText();
+        box->button(QMessageBox::Ok)->click();
+    });
+    Control<QAction>(editor.Window, "Randomize1")->trigger();
+    QCOMPARE(answers.Pending(), 0);
+    QCOMPARE(notes.split('\n').filter("Catch 'em all leaves out "),
+             QStringList({"Catch 'em all leaves out Pidgeotto: stands only from level 18 to 35, "
+                          "and no wild slot has such a level",
+                          "Catch 'em all leaves out Dragonite: needs level 55, the highest wild "
+                          "level is 50"}));
+    QCOMPARE(editor.Window.Document().Rom().Data(),
+             Expected(editor.Rom, 6,
+                      "v2,slots,catch-em-all,evolve-by-level,tables=land,ban=" + banned.join('+')));
 }
 
 QTEST_MAIN(TestRandomizeWindow)
