@@ -235,12 +235,8 @@ std::optional<EvolutionLines> LinesFor(const RomImage& image, const RandomizeSet
     try {
         return EvolutionLines(ReadEvolutions(image), settings.ItemEvolutionLevel);
     } catch (const CoreError& e) {
-        throw RandomizeError(QStringLiteral("%1 needs the image's evolution lines: %2")
-                                 .arg(settings.SameStage && settings.EvolveByLevel
-                                          ? QStringLiteral("--same-stage with --evolve-by-level")
-                                      : settings.SameStage ? QStringLiteral("--same-stage")
-                                                           : QStringLiteral("--evolve-by-level"),
-                                      e.message()));
+        // The reader's message names what needs the table and why none was found.
+        throw RandomizeError(e.message());
     }
 }
 

@@ -413,24 +413,17 @@ void TestEvolveByLevel::logShowsTheMove() {
 
 void TestEvolveByLevel::noEvolutionTableRefusesTheOptions_data() {
     QTest::addColumn<QString>("settings");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("evolve by level")
-        << "v2,area,evolve-by-level"
-        << "--evolve-by-level needs the image's evolution lines: Corvessa finds no evolution "
-           "table in this image";
-    QTest::newRow("same stage") << "v2,slots,same-stage"
-                                << "--same-stage needs the image's evolution lines: Corvessa "
-                                   "finds no evolution table in this image";
-    QTest::newRow("both") << "v2,slots,same-stage,evolve-by-level"
-                          << "--same-stage with --evolve-by-level needs the image's evolution "
-                             "lines: Corvessa finds no evolution table in this image";
+    QTest::newRow("evolve by level") << "v2,area,evolve-by-level";
+    QTest::newRow("same stage") << "v2,slots,same-stage";
+    QTest::newRow("both") << "v2,slots,same-stage,evolve-by-level";
 }
 
 void TestEvolveByLevel::noEvolutionTableRefusesTheOptions() {
     QFETCH(QString, settings);
-    QFETCH(QString, message);
     const RomImage image = MakeCartridge('R').Rom.Image();
-    QCOMPARE(Message([&] { Randomize(image, 1, RandomizeSettings::FromText(settings)); }), message);
+    QCOMPARE(Message([&] { Randomize(image, 1, RandomizeSettings::FromText(settings)); }),
+             "Corvessa finds no evolution table in this image, which evolving by level and "
+             "same-stage draws need: no table holds at its release's offset $3B05C");
     // Without them the image draws as before.
     QVERIFY(Randomize(image, 1, RandomizeSettings::FromText("v1,area")).ChangedBytes > 0);
 }

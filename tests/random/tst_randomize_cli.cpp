@@ -376,11 +376,11 @@ void TestRandomizeCli::bannedSpeciesInTablesNotDrawnAreNamed() {
 void TestRandomizeCli::evolutionOptionsNeedTheTable_data() {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("message");
-    QTest::newRow("--evolve-by-level") << QStringList{"--evolve-by-level"}
-                                       << "--evolve-by-level needs the image's evolution lines: ";
+    const QString message = "Corvessa finds no evolution table in this image, which evolving by "
+                            "level and same-stage draws need: ";
+    QTest::newRow("--evolve-by-level") << QStringList{"--evolve-by-level"} << message;
     QTest::newRow("--same-stage, from settings")
-        << QStringList{"--settings", "v2,slots,same-stage"}
-        << "--same-stage needs the image's evolution lines: ";
+        << QStringList{"--settings", "v2,slots,same-stage"} << message;
 }
 
 // An image without an evolution table refuses the options that follow it, as any settings

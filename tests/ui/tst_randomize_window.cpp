@@ -268,13 +268,13 @@ void TestRandomizeWindow::errorsKeepTheDialogOpen_data() {
     QTest::newRow("evolve by level, no evolution table")
         << 0 << QStringList{"EvolveByLevel1"} << ""
         << "3"
-        << "Evolve by level needs the image's evolution lines: Corvessa finds no evolution table "
-           "in this image";
+        << "Corvessa finds no evolution table in this image, which evolving by level and "
+           "same-stage draws need: no table holds at its release's offset $3B05C";
     QTest::newRow("same stage, no evolution table")
         << 1 << QStringList{"SameStage1"} << ""
         << "3"
-        << "Same evolution stage needs the image's evolution lines: Corvessa finds no evolution "
-           "table in this image";
+        << "Corvessa finds no evolution table in this image, which evolving by level and "
+           "same-stage draws need: no table holds at its release's offset $3B05C";
     QTest::newRow("no tables ticked")
         << 0 << QStringList{"Land1", "Water1", "Rods1"} << ""
         << "9"
