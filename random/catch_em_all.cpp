@@ -1,5 +1,6 @@
 #include "draw_plan.h"
 #include "randomizer.h"
+#include "species_names.h"
 #include "species_table.h"
 
 #include <QStringList>
@@ -47,9 +48,9 @@ class Matching {
 class CatchEmAll {
   public:
     CatchEmAll(DrawPlan& plan, const std::vector<WildTable>& tables, const SpeciesPool& pool,
-               bool areaMode, bool typeThemes, SplitMix64& random)
+               bool areaMode, bool typeThemes, SplitMix64& random, const SpeciesNameTable& names)
         : Plan(plan), Tables(tables), Pool(pool), AreaMode(areaMode), TypeThemes(typeThemes),
-          Random(random), NoneUsed(DexCount + 1, false) {
+          Random(random), Names(names), NoneUsed(DexCount + 1, false) {
         for (size_t p = 0; p < Plan.Positions.size(); ++p) {
             if (Tables[Plan.Positions[p].Table].Reachable)
                 Reachable.push_back(p);
@@ -134,9 +135,9 @@ class CatchEmAll {
         QStringList labels;
         for (int dex : dexes)
             labels << (Pool.SimilarStrength() ? QStringLiteral("%1 (total %2)")
-                                                    .arg(SpeciesName(dex))
+                                                    .arg(Names.Name(dex))
                                                     .arg(Pool.Stats(dex).Total())
-                                              : SpeciesName(dex));
+                                              : Names.Name(dex));
         return labels.join(QStringLiteral(", "));
     }
 
@@ -239,6 +240,7 @@ class CatchEmAll {
     bool AreaMode;
     bool TypeThemes;
     SplitMix64& Random;
+    const SpeciesNameTable& Names;
     std::vector<bool> NoneUsed;
     std::vector<size_t> Reachable; // positions in reachable tables
 };
@@ -255,8 +257,9 @@ std::vector<quint8> EligibleTypes(const SpeciesPool& pool, int need) {
 }
 
 void PlanCatchEmAll(DrawPlan& plan, const std::vector<WildTable>& tables, const SpeciesPool& pool,
-                    bool areaMode, bool typeThemes, SplitMix64& random) {
-    CatchEmAll(plan, tables, pool, areaMode, typeThemes, random).Run();
+                    bool areaMode, bool typeThemes, SplitMix64& random,
+                    const SpeciesNameTable& names) {
+    CatchEmAll(plan, tables, pool, areaMode, typeThemes, random, names).Run();
 }
 
 } // namespace corvessa

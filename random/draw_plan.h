@@ -9,6 +9,8 @@
 
 namespace corvessa {
 
+class SpeciesNameTable;
+
 // The slots of one table that one draw fills: a single slot in slots mode, and in area
 // mode every slot of one species.
 struct Position {
@@ -25,9 +27,10 @@ struct DrawPlan {
 };
 
 // Picks each table's type and places every allowed species in a reachable table, or throws
-// RandomizeError saying why it cannot.
+// RandomizeError saying why it cannot, the species named by names.
 void PlanCatchEmAll(DrawPlan& plan, const std::vector<WildTable>& tables, const SpeciesPool& pool,
-                    bool areaMode, bool typeThemes, SplitMix64& random);
+                    bool areaMode, bool typeThemes, SplitMix64& random,
+                    const SpeciesNameTable& names);
 
 // The types a table of the given need may draw: those with at least need allowed species.
 std::vector<quint8> EligibleTypes(const SpeciesPool& pool, int need);

@@ -175,7 +175,11 @@ int WriteSlots(RomImage& image, const RandomizedTable& table) {
 
 } // namespace
 
-RandomizeResult Randomize(const RomImage& image, quint64 seed, const RandomizeSettings& settings) {
+RandomizeResult Randomize(const RomImage& image, quint64 seed, const RandomizeSettings& settings,
+                          NameChoice names) {
+    // The default table holds the English names alone.
+    const SpeciesNameTable shown =
+        names == NameChoice::English ? SpeciesNameTable() : image.NameTable();
     settings.Check();
     const WildTables wild = CollectWildTables(image);
     std::vector<WildTable> tables;
@@ -198,7 +202,7 @@ RandomizeResult Randomize(const RomImage& image, quint64 seed, const RandomizeSe
     SplitMix64 species = StreamFor(seed, SpeciesStream);
     if (settings.CatchEmAll) {
         SplitMix64 placement = StreamFor(seed, PlacementStream);
-        PlanCatchEmAll(plan, tables, pool, areaMode, settings.TypeThemes, placement);
+        PlanCatchEmAll(plan, tables, pool, areaMode, settings.TypeThemes, placement, shown);
     }
     if (settings.TypeThemes) {
         SplitMix64 types = StreamFor(seed, TypeStream);
@@ -209,7 +213,8 @@ RandomizeResult Randomize(const RomImage& image, quint64 seed, const RandomizeSe
     else
         DrawByTable(plan, pool, areaMode, species);
 
-    RandomizeResult result{image, {}, wild.LeftAlone, 0, BannedStaying(undrawn, settings.Banned)};
+    RandomizeResult result{
+        image, {}, wild.LeftAlone, 0, BannedStaying(undrawn, settings.Banned, shown)};
     for (size_t t = 0; t < tables.size(); ++t)
         result.Tables.push_back({tables[t], tables[t].Block, plan.TableTypes[t]});
     for (size_t i = 0; i < plan.Positions.size(); ++i) {

@@ -11,11 +11,11 @@ namespace corvessa {
 
 namespace {
 
-QString SlotText(EncounterSlot slot) {
+QString SlotText(EncounterSlot slot, const SpeciesNameTable& names, NameChoice choice) {
     const std::optional<int> index = FindSpeciesIndex(slot.Species);
     return QStringLiteral("level %1 %2")
         .arg(slot.Level)
-        .arg(index ? SpeciesName(*index) : QStringLiteral("code %1").arg(slot.Species));
+        .arg(index ? names.Name(*index, choice) : QStringLiteral("code %1").arg(slot.Species));
 }
 
 QString TableHeading(const RandomizedTable& table) {
@@ -38,7 +38,8 @@ QString TableHeading(const RandomizedTable& table) {
 } // namespace
 
 QString SpoilerLog(const RandomizeResult& result, const QString& version, quint64 seed,
-                   const RandomizeSettings& settings, const QString& gameName) {
+                   const RandomizeSettings& settings, const QString& gameName, NameChoice names) {
+    const SpeciesNameTable& imageNames = result.Image.NameTable();
     QString log =
         QStringLiteral("Corvessa %1 randomizer log\nSeed: %2\nSettings: %3\nGame: %4\n")
             .arg(version)
@@ -49,7 +50,8 @@ QString SpoilerLog(const RandomizeResult& result, const QString& version, quint6
         for (int i = 0; i < table.Table.Slots; ++i)
             log += QStringLiteral("  slot %1: %2 -> %3\n")
                        .arg(i)
-                       .arg(SlotText(table.Table.Block.Slot(i)), SlotText(table.After.Slot(i)));
+                       .arg(SlotText(table.Table.Block.Slot(i), imageNames, names),
+                            SlotText(table.After.Slot(i), imageNames, names));
     }
     if (!result.LeftAlone.isEmpty())
         log += QStringLiteral("\nLeft as they are:\n  ") +

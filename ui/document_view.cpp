@@ -33,8 +33,13 @@ void TCorvessa::RomLoaded() {
         OpenSymbolFile1->setEnabled(true);
         Form->MapCombo1->setEnabled(true);
         NameMaps(Form->MapCombo1, Doc.Rom());
+        ShowSpeciesNames();
         Form->Gload->setText(GameLabel(Doc.Rom()));
-        Form->Gload->setToolTip(layout.Notes.join(QLatin1Char('\n')));
+        QStringList notes = layout.Notes;
+        const corvessa::SpeciesNameTable& names = Doc.Rom().NameTable();
+        if (!names.FromImage())
+            notes << tr("English species names are shown: %1").arg(names.Why());
+        Form->Gload->setToolTip(notes.join(QLatin1Char('\n')));
         Form->Gload->adjustSize();
         ShowFileInTitle();
         if (!usable)
