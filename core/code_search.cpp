@@ -167,6 +167,40 @@ constexpr int MewStatsTable = 1;
 constexpr int MewStatsBank = 10;
 constexpr int MewStatsReach = 48;
 
+// GetMonName up to its table's address, switching banks as Red and Blue do, or by a call.
+constexpr int MonNameBankByWrite[] = {
+    0x3E, Any,        // ld a, BANK(MonsterNames)
+    0xE0, Any,        // ldh [hLoadedROMBank], a
+    0xEA, Any, Any,   // ld [MBC1RomBank], a
+    0xFA, Any, Any,   // ld a, [wd11e]
+    0x3D,             // dec a
+    0x21, Any, Any,   // ld hl, MonsterNames
+};
+constexpr int MonNameBankByCall[] = {
+    0x3E, Any,        // ld a, BANK(MonsterNames)
+    0xCD, Any, Any,   // call BankswitchCommon
+    0xFA, Any, Any,   // ld a, [wd11e]
+    0x3D,             // dec a
+    0x21, Any, Any,   // ld hl, MonsterNames
+};
+constexpr int MonNameBank = 1;
+// Its step to the name: the width as an operand abroad, as many `add hl, de` in Japan.
+constexpr int MonNameByC[] = {
+    0x0E, Any,        // ld c, NAME_LENGTH - 1
+    0x06, 0x00,       // ld b, 0
+    0xCD, Any, Any,   // call AddNTimes
+};
+constexpr int MonNameByBc[] = {
+    0x01, Any, 0x00,  // ld bc, NAME_LENGTH - 1
+    0xCD, Any, Any,   // call AddNTimes
+};
+constexpr int MonNameByAdds[] = {
+    0x5F,             // ld e, a
+    0x16, 0x00,       // ld d, 0
+    0x19,             // add hl, de
+};
+constexpr int AddHlDe = 0x19;
+
 // clang-format on
 
 bool MatchesAt(const QByteArray& image, qint32 at, Pattern pattern) {
@@ -348,6 +382,38 @@ void FindBaseStats(const QByteArray& image, CodeTables& found) {
     found.MewStats = Settle(mews, QStringLiteral("Mew's base stats"));
 }
 
+// The width GetMonName steps by from the code after its `ld hl`; 0 for a step of no known form.
+int NameStep(const QByteArray& image, qint32 at) {
+    if (MatchesAt(image, at, MonNameByC) || MatchesAt(image, at, MonNameByBc))
+        return quint8(image[at + 1]);
+    if (!MatchesAt(image, at, MonNameByAdds))
+        return 0;
+    int adds = 0;
+    for (qint32 i = at + 3; i < image.size() && quint8(image[i]) == AddHlDe; ++i)
+        ++adds;
+    return adds;
+}
+
+void FindNames(const QByteArray& image, CodeTables& found) {
+    std::vector<qint32> tables;
+    std::vector<int> widths;
+    for (Pattern code : {Pattern(MonNameBankByWrite), Pattern(MonNameBankByCall)}) {
+        for (qint32 at : FindAll(image, code)) {
+            const qint32 step = at + qint32(code.size());
+            const int width = NameStep(image, step);
+            const std::optional<qint32> table =
+                RomOffsetFor(quint8(image[at + MonNameBank]), Word(image, step - 2));
+            if (width == 0 || !table)
+                continue;
+            tables.push_back(*table);
+            widths.push_back(width);
+        }
+    }
+    found.Names = Settle(tables, QStringLiteral("the species names"));
+    if (found.Names.Offset)
+        found.NameLength = widths.front();
+}
+
 } // namespace
 
 QString SlotCountMessage(int byteCount) {
@@ -361,6 +427,7 @@ CodeTables SearchCode(const QByteArray& image) {
     FindWild(image, found);
     FindRods(image, found);
     FindBaseStats(image, found);
+    FindNames(image, found);
     return found;
 }
 

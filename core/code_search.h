@@ -29,6 +29,10 @@ struct CodeTables {
     SuperRodLayout SuperRodForm = SuperRodLayout::Groups;
     CodeFind BaseStats;
     CodeFind MewStats; // where GetMonHeader reads Mew apart
+
+    // MonsterNames, from GetMonName, and the width it steps by: 10 abroad, 5 in Japan.
+    CodeFind Names;
+    int NameLength = 0;
 };
 
 CodeTables SearchCode(const QByteArray& image);

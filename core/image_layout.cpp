@@ -5,6 +5,7 @@
 #include "evolutions.h"
 #include "release.h"
 #include "rod_tables.h"
+#include "species_names.h"
 #include "symbol_file.h"
 
 #include <vector>
@@ -215,15 +216,44 @@ struct Finder {
             Layout.Evolutions = {release->Evolutions, TableSource::FromRelease};
     }
 
+    // The first of the symbols', the code's and the release's tables that holds; where none
+    // does, the reason the first gives.
     void FindNames() {
         const Release* release = Layout.HeaderRelease;
-        Layout.NameLength = release ? release->NameLength : 10;
-        if (const std::optional<qint32> table = Label("MonsterNames")) {
-            Layout.Names = {table, TableSource::FromSymbols};
-            return;
+        const int releaseWidth = release ? release->NameLength : 10;
+        const int codeWidth = Code.Names.Offset ? Code.NameLength : releaseWidth;
+        struct Candidate {
+            std::optional<qint32> Offset;
+            int Width;
+            TableSource Source;
+        };
+        const Candidate candidates[] = {
+            {Label("MonsterNames"), codeWidth, TableSource::FromSymbols},
+            {Code.Names.Offset, codeWidth, TableSource::FromCode},
+            {release && release->MonsterNames && Code.Names.Matches == 0
+                 ? std::optional<qint32>(release->MonsterNames)
+                 : std::nullopt,
+             releaseWidth, TableSource::FromRelease},
+        };
+        Layout.NameLength = codeWidth;
+        for (const Candidate& c : candidates) {
+            if (!c.Offset)
+                continue;
+            Layout.NameLength = c.Width;
+            const std::optional<QString> problem =
+                NameTableProblem(Image, *c.Offset, c.Width, NameCharset(Layout));
+            if (!problem) {
+                Layout.Names = {c.Offset, c.Source};
+                Layout.NamesProblem.clear();
+                return;
+            }
+            if (Layout.NamesProblem.isEmpty())
+                Layout.NamesProblem = *problem;
         }
-        if (release && release->MonsterNames)
-            Layout.Names = {release->MonsterNames, TableSource::FromRelease};
+        if (Layout.NamesProblem.isEmpty())
+            Layout.NamesProblem = Code.Names.Problem.isEmpty()
+                                      ? QStringLiteral("the image's name table was not found")
+                                      : Code.Names.Problem;
     }
 };
 

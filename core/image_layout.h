@@ -46,6 +46,7 @@ struct ImageLayout {
     TablePlace Evolutions; // EvosMovesPointerTable: 190 pointers into its own bank
     TablePlace Names;      // MonsterNames: 190 names of NameLength bytes
     int NameLength = 10;
+    QString NamesProblem; // why no name table was taken, as the game label shows it
 
     const Release* HeaderRelease = nullptr; // the release the header names, whatever its tables
     QString SymbolName;                     // the symbol file's name, as labels show it

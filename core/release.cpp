@@ -32,7 +32,8 @@ constexpr Release RedBlue(QLatin1String name, QLatin1String game, QLatin1String 
             .WildEndMap = 248,
             .BaseStats = 0x383DE,
             .MewStats = 0x425B,
-            .Rods = {}};
+            .Rods = {},
+            .NameLength = header.Destination == Japan ? 5 : 10};
 }
 
 // Yellow: 249 maps before the end entry; its base stats hold all 151.
@@ -47,7 +48,8 @@ constexpr Release Yellow(QLatin1String name, QLatin1String region, QLatin1String
             .WildEndMap = 249,
             .BaseStats = 0x383DE,
             .MewStats = 0,
-            .Rods = {}};
+            .Rods = {},
+            .NameLength = header.Destination == Japan ? 5 : 10};
 }
 
 // Japanese Red and Green were built before the others: their tables lie elsewhere.
