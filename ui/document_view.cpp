@@ -35,10 +35,10 @@ void TCorvessa::RomLoaded() {
         NameMaps(Form->MapCombo1, Doc.Rom());
         ShowSpeciesNames();
         Form->Gload->setText(GameLabel(Doc.Rom()));
+        // Where the image's own names could not be read, it tells why English ones stand in.
         QStringList notes = layout.Notes;
-        const corvessa::SpeciesNameTable& names = Doc.Rom().NameTable();
-        if (!names.FromImage())
-            notes << tr("English species names are shown: %1").arg(names.Why());
+        if (const QString names = Doc.Rom().NameTable().NamesNote(); !names.isEmpty())
+            notes << names;
         Form->Gload->setToolTip(notes.join(QLatin1Char('\n')));
         Form->Gload->adjustSize();
         ShowFileInTitle();
