@@ -1,8 +1,7 @@
 // The image's own species names through the real program: shown by every command, English on
 // request, and taken back, with the English ones, by apply and --ban.
 #include "cli_run.h"
-#include "name_fixture.h"
-#include "release_fixture.h"
+#include "named_release_fixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,73 +9,17 @@
 #include <QTest>
 
 using namespace corvessa;
-using namespace release_headers;
+using namespace named_release;
 using cli_run::Result;
 using cli_run::RunCli;
 
-Q_DECLARE_METATYPE(corvessa::Charset)
-
 namespace {
-
-constexpr int Route1 = 12;
-constexpr qint32 Route1Block = 0xD300;
-constexpr qint32 NameCode = 0x3000;   // GetMonName, in bank 0
-constexpr qint32 NameTable = 0x2C000; // where the code finds the names
-constexpr int Pidgey = 16;
-constexpr int Rattata = 19;
-constexpr int Clefairy = 35;
-
-// A release's image whose Route 1 holds a Pidgey at level 3, a Rattata at level 4 and Pidgeys
-// at level 5, with its own names for them, found through its GetMonName.
-struct NamedRelease {
-    FixtureHeader Header;
-    qint32 WildTable = 0;
-    int EndMap = 0;
-    int Width = 10;
-    Charset Set = Charset::European;
-    names::Names Stored;
-};
-
-QByteArray Fixture(const NamedRelease& release) {
-    RomBuilder rom = ReleaseRom(release.Header, release.WildTable, release.EndMap, 0x40000);
-    const quint8 pidgey = quint8(names::CodeOf(Pidgey));
-    std::vector<EncounterSlot> slotList(SlotCount, {5, pidgey});
-    slotList[0] = {3, pidgey};
-    slotList[1] = {4, quint8(names::CodeOf(Rattata))};
-    rom.Pointer(Route1, Route1Block, release.WildTable).Block(Route1Block, 25, slotList);
-    QByteArray bytes = rom.Data();
-    names::WriteNames(bytes, NameTable, release.Stored, release.Width, release.Set);
-    names::PutMonNameCode(bytes, NameCode, NameTable, release.Width,
-                          release.Set == Charset::Japanese);
-    return bytes;
-}
-
-const NamedRelease German{EuropeRed,
-                          0xCEEB,
-                          248,
-                          10,
-                          Charset::European,
-                          {{Pidgey, "TAUBSI"}, {Rattata, "RATTFRATZ"}, {Clefairy, "PIEPI"}}};
-const NamedRelease French{FrenchYellow,
-                          0xCB95,
-                          249,
-                          10,
-                          Charset::European,
-                          {{Pidgey, "ROUCOOL"}, {Rattata, "RATTATA"}, {Clefairy, "MéLOFéE"}}};
-const NamedRelease Japanese{JapanRed,
-                            0xCF61,
-                            248,
-                            5,
-                            Charset::Japanese,
-                            {{Pidgey, "ポッポ"}, {Rattata, "コラッタ"}, {Clefairy, "ピッピ"}}};
 
 QJsonObject Route1Land(const Result& dump) {
     return QJsonDocument::fromJson(dump.Out.toUtf8())["maps"][0]["land"].toObject();
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(NamedRelease)
 
 class TestCliNames : public QObject {
     Q_OBJECT

@@ -302,7 +302,9 @@ inline QByteArray WithMewInSlot0(QByteArray bytes, qint32 landOffset) {
 // A window, shown, with a fixture ROM opened as the Open command does after its dialog.
 struct Editor {
     explicit Editor(const RomBuilder& rom, const QString& name = QStringLiteral("fixture.gb"))
-        : Rom(WriteRom(Folder, rom, name)), Original(rom.Data()) {
+        : Editor(rom.Data(), name) {}
+    explicit Editor(const QByteArray& bytes, const QString& name = QStringLiteral("fixture.gb"))
+        : Rom(WriteRom(Folder, bytes, name)), Original(bytes) {
         Window.show();
         if (!QTest::qWaitForWindowExposed(&Window))
             qFatal("the window is not shown");
