@@ -9,6 +9,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace corvessa {
@@ -35,11 +36,17 @@ QStringList TableDiff(const QString& title, const EncounterBlock& a, const Encou
             lines.append(QStringLiteral("  %1: %2 -> %3").arg(field, x, y));
     };
     compare(title, RateText(a), RateText(b));
+    // Slots are compared by their bytes, each shown by its own image's names: two images'
+    // names for one code are no change, and two codes of one name are.
+    const auto slotOf = [](const EncounterBlock& block, int i) {
+        return block.Present() ? std::optional(block.Slot(i)) : std::nullopt;
+    };
     for (int i = 0; i < SlotCount; ++i) {
-        // Compared by the same names, so that two images' names for one code are no change.
-        const QString field = QStringLiteral("%1 slot %2").arg(title).arg(i);
-        if (SlotText(a, i, names.Before) != SlotText(b, i, names.Before))
-            compare(field, SlotText(a, i, names.Before), SlotText(b, i, names.After));
+        if (slotOf(a, i) != slotOf(b, i))
+            lines.append(QStringLiteral("  %1 slot %2: %3 -> %4")
+                             .arg(title)
+                             .arg(i)
+                             .arg(SlotText(a, i, names.Before), SlotText(b, i, names.After)));
     }
     return lines;
 }
