@@ -250,10 +250,14 @@ struct Finder {
             if (Layout.NamesProblem.isEmpty())
                 Layout.NamesProblem = *problem;
         }
-        if (Layout.NamesProblem.isEmpty())
-            Layout.NamesProblem = Code.Names.Problem.isEmpty()
-                                      ? QStringLiteral("the image's name table was not found")
-                                      : Code.Names.Problem;
+        if (!Layout.NamesProblem.isEmpty())
+            return;
+        // The label reads "English names: " and the reason, so it starts in small letters.
+        QString problem = Code.Names.Problem;
+        if (!problem.isEmpty())
+            problem[0] = problem[0].toLower();
+        Layout.NamesProblem =
+            problem.isEmpty() ? QStringLiteral("the image's name table was not found") : problem;
     }
 };
 

@@ -2,6 +2,7 @@
 #include "core_error.h"
 #include "image_layout.h"
 #include "name_fixture.h"
+#include "release.h"
 #include "release_fixture.h"
 #include "species_names.h"
 #include "symbol_file.h"
@@ -83,6 +84,7 @@ class TestSpeciesNames : public QObject {
     void find_data();
     void find();
     void romImageReadsItsNames();
+    void japaneseReleasesReadFiveBytes();
 };
 
 void TestSpeciesNames::decode_data() {
@@ -292,7 +294,7 @@ void TestSpeciesNames::failingTablesFallBackToEnglish_data() {
     names::PutMonNameCode(twice, NameCode + 0x100, HackTable + 0x1000, 10);
     QTest::newRow("the code reads two tables")
         << twice
-        << "The image's code reads the species names from 2 different places ($2C000, "
+        << "the image's code reads the species names from 2 different places ($2C000, "
            "$2D000); none is used";
 }
 
@@ -390,6 +392,18 @@ void TestSpeciesNames::romImageReadsItsNames() {
     QCOMPARE(image.NameTable().Name(Pidgey), QStringLiteral("Poppy"));
     QCOMPARE(image.NameTable().Name(NidoranF), QStringLiteral("Nidoran(F)"));
     QCOMPARE(image.NameTable().Name(MrMime), QStringLiteral("Mr. Mime"));
+}
+
+void TestSpeciesNames::japaneseReleasesReadFiveBytes() {
+    for (const Release& row : Releases())
+        QCOMPARE(row.NameLength, row.Language == QLatin1String("Japanese") ? 5 : 10);
+    // A Japanese table at the width its release gives, found through symbols alone.
+    QByteArray rom = Rom(JapanBlue);
+    names::WriteNames(rom, HackTable, Japanese, names::JapaneseWidth, Charset::Japanese);
+    const SymbolFile symbols = SymbolFile::Parse("0b:4000 MonsterNames\n");
+    const SpeciesNameTable table = NamesOf(rom, &symbols);
+    QVERIFY2(table.FromImage(), qPrintable(table.Why()));
+    QCOMPARE(table.Name(Clefairy), QStringLiteral("ピッピ"));
 }
 
 QTEST_GUILESS_MAIN(TestSpeciesNames)

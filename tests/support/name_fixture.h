@@ -11,7 +11,8 @@
 // Writes a species name table as the cartridges lay it out: 190 entries of width bytes in
 // internal species order, each name in the charset, ending with 0x50 unless it fills its width
 // and padded with 0x50. Species not named get their US spelling in the Western sets and
-// "けつばん" in the Japanese one, as do the codes of no species.
+// "けつばん" in the Japanese one, as do the codes of no species. A name wider than the entry
+// is cut to its width.
 namespace names {
 
 using Names = std::map<int, QString>; // stored text by species index: "TAUBSI", "ポッポ"
