@@ -8,10 +8,12 @@
 #include <QAction>
 #include <QCompleter>
 #include <QDir>
+#include <QGlyphRun>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
+#include <QTextLayout>
 
 using namespace corvessa;
 using namespace named_release;
@@ -38,6 +40,24 @@ void TypeName(QComboBox* combo, const QString& text) {
     QCoreApplication::sendEvent(combo->lineEdit(), &commit);
 }
 
+// Every character of text has a glyph in font or in the fonts Qt falls back on: none shows as
+// the empty box.
+bool HasGlyphs(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    qsizetype glyphs = 0;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        for (const quint32 glyph : run.glyphIndexes()) {
+            if (glyph == 0)
+                return false;
+            ++glyphs;
+        }
+    }
+    return glyphs > 0;
+}
+
 QStringList Rows(const QListWidget* list) {
     QStringList rows;
     for (int row = 0; row < list->count(); ++row)
@@ -55,6 +75,7 @@ class TestWindowNames : public QObject {
     void replacesByEitherName();
     void englishNamesSwitchLive();
     void labelTellsWhyEnglish();
+    void kanaShowAsThemselves();
 
   private:
     QTemporaryDir Config;
@@ -169,6 +190,20 @@ void TestWindowNames::labelTellsWhyEnglish() {
     Editor unnamed(bytes);
     const QString tip = Control<QLabel>(unnamed.Window, "Gload")->toolTip();
     QVERIFY2(tip.contains("English names: "), qPrintable(tip));
+}
+
+// Under the fonts the dependencies install, the lists and the field show kana, not boxes.
+void TestWindowNames::kanaShowAsThemselves() {
+    Editor editor(Fixture(Japanese));
+    PickMap(editor.Window, Route1);
+    const SheetUi land(editor.Window, "Land");
+    ClickRow(land.PkmnBox, 1);
+    QCOMPARE(land.PkmnCombo->currentText(), "コラッタ");
+    QVERIFY2(HasGlyphs(land.PkmnBox->item(0)->text(), land.PkmnBox->font()),
+             "no font shows kana: scripts/deps.sh installs fonts-vlgothic");
+    QVERIFY(HasGlyphs(land.PkmnCombo->currentText(), land.PkmnCombo->font()));
+    QVERIFY(HasGlyphs("ァィゥェォッャュョヮヴガパ", land.PkmnBox->font()));
+    QVERIFY(!HasGlyphs(QString(QChar(0xE000)), land.PkmnBox->font())); // a private-use one
 }
 
 QTEST_MAIN(TestWindowNames)
