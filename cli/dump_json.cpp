@@ -63,6 +63,7 @@ QJsonObject LayoutJson(const ImageLayout& layout) {
         {"superRod", PlaceJson(layout.SuperRod)},
         {"baseStats", PlaceJson(layout.BaseStats)},
         {"mewBaseStats", PlaceJson(layout.MewStats)},
+        {"speciesNames", PlaceJson(layout.Names)},
         {"symbolFile",
          layout.SymbolName.isEmpty() ? QJsonValue(QJsonValue::Null) : layout.SymbolName},
         {"notes", QJsonArray::fromStringList(layout.Notes)},

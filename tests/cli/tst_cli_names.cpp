@@ -54,6 +54,8 @@ void TestCliNames::commandsShowTheImagesNames() {
     const Result json = RunCli(QStringList{"dump", file, "--json"} + route1);
     QCOMPARE(json.Status, 0);
     const QJsonObject land = Route1Land(json);
+    QCOMPARE(QJsonDocument::fromJson(json.Out.toUtf8())["layout"]["speciesNames"].toObject(),
+             (QJsonObject{{"offset", NameTable}, {"source", "code"}}));
     QCOMPARE(land["slots"][0]["name"].toString(), pidgey);
     QCOMPARE(land["slots"][0]["englishName"].toString(), QStringLiteral("Pidgey"));
     QCOMPARE(land["slots"][1]["name"].toString(), rattata);
