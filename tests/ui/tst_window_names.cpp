@@ -7,11 +7,14 @@
 
 #include <QAction>
 #include <QCompleter>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QGlyphRun>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <QTextLayout>
 
@@ -76,6 +79,7 @@ class TestWindowNames : public QObject {
     void englishNamesSwitchLive();
     void labelTellsWhyEnglish();
     void kanaShowAsThemselves();
+    void banTakesTheImagesNames();
 
   private:
     QTemporaryDir Config;
@@ -204,6 +208,31 @@ void TestWindowNames::kanaShowAsThemselves() {
     QVERIFY(HasGlyphs(land.PkmnCombo->currentText(), land.PkmnCombo->font()));
     QVERIFY(HasGlyphs("ァィゥェォッャュョヮヴガパ", land.PkmnBox->font()));
     QVERIFY(!HasGlyphs(QString(QChar(0xE000)), land.PkmnBox->font())); // a private-use one
+}
+
+// Edit > Randomize...'s Ban takes the image's names: neither banned species is drawn.
+void TestWindowNames::banTakesTheImagesNames() {
+    Editor editor(Fixture(German));
+    ModalAnswers answers;
+    answers.Then([](QWidget* modal) {
+        QTest::keyClicks(Control<QLineEdit>(*modal, "Ban1"), "taubsi, Rattfratz");
+        auto* seed = Control<QLineEdit>(*modal, "Seed1");
+        seed->selectAll();
+        QTest::keyClicks(seed, "5");
+        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    BoxSeen done;
+    answers.Box(QMessageBox::Ok, &done);
+    Control<QAction>(editor.Window, "Randomize1")->trigger();
+    QVERIFY(done.Shown);
+    QCOMPARE(answers.Pending(), 0);
+    const QByteArray drawn = editor.Window.Document().ImageAsSaved().Data();
+    QVERIFY(drawn != editor.Original);
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        const quint8 code = quint8(drawn[Route1Block + 2 + 2 * slot]);
+        QVERIFY(code != SpeciesIds[Pidgey]);
+        QVERIFY(code != SpeciesIds[Rattata]);
+    }
 }
 
 QTEST_MAIN(TestWindowNames)
