@@ -6,35 +6,39 @@
 #include "map_state.h"
 #include "pointer_table.h"
 #include "rod_report.h"
+#include "rom_image.h"
+#include "shown_names.h"
 
 namespace corvessa {
 
 namespace {
 
-QString TableChances(const QString& title, const EncounterBlock& block) {
+QString TableChances(const QString& title, const EncounterBlock& block,
+                     const SpeciesNameTable& names) {
     if (!block.Present())
         return title + QStringLiteral(": none\n");
     QString text = QStringLiteral("%1: an encounter on %2/256 steps (%3)\n")
                        .arg(title)
                        .arg(block.Rate())
                        .arg(ChancePercent(block.Rate(), 256));
-    return text + SpeciesChanceLines(SpeciesChances(block));
+    return text + SpeciesChanceLines(SpeciesChances(block), names);
 }
 
 } // namespace
 
-QString SpeciesChanceLines(const std::vector<SpeciesChance>& chances) {
+QString SpeciesChanceLines(const std::vector<SpeciesChance>& chances,
+                           const SpeciesNameTable& names) {
     QString text;
     for (const SpeciesChance& entry : chances)
         text += QStringLiteral("  %1  %2/%3  %4\n")
-                    .arg(SpeciesLabel(entry.Species), -22)
+                    .arg(SpeciesLabel(names, entry.Species), -22)
                     .arg(entry.Chance, 3)
                     .arg(entry.OutOf)
                     .arg(ChancePercent(entry.Chance, entry.OutOf), 6);
     return text;
 }
 
-QString ChancesText(const RomImage& image, quint8 map) {
+QString ChancesText(const RomImage& image, quint8 map, NameChoice choice) {
     const int end = TableEnd(image);
     if (map >= end)
         return PastTableEndLine(image, map, end);
@@ -42,9 +46,11 @@ QString ChancesText(const RomImage& image, quint8 map) {
     rods.ReadRodTables(image);
     MapState state;
     state.ReadMapBlocks(image, map, rods);
+    const SpeciesNameTable names = ShownNames(image, choice);
     return QStringLiteral("Map %1\n").arg(MapLabel(image, map)) +
-           TableChances(QStringLiteral("Land"), state.LandData) +
-           TableChances(QStringLiteral("Water"), state.WaterData) + RodChancesText(rods, map);
+           TableChances(QStringLiteral("Land"), state.LandData, names) +
+           TableChances(QStringLiteral("Water"), state.WaterData, names) +
+           RodChancesText(rods, map, names);
 }
 
 } // namespace corvessa

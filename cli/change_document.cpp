@@ -142,7 +142,7 @@ class ChangeReader {
         if (!value.isObject())
             return Fail(where, QStringLiteral("not an object"));
         EncounterSlot slot = block.Slot(i);
-        ReadSlotValues(where, value.toObject(), slot, Errors);
+        ReadSlotValues(where, value.toObject(), slot, Image.NameTable(), Errors);
         block.SetSlot(i, slot);
     }
 

@@ -4,13 +4,14 @@
 #include "map_table.h"
 #include "pointer_table.h"
 #include "rom_image.h"
+#include "species_names.h"
 #include "species_table.h"
 
 namespace corvessa {
 
-QString SpeciesLabel(quint8 code) {
+QString SpeciesLabel(const SpeciesNameTable& names, quint8 code) {
     const std::optional<int> index = FindSpeciesIndex(code);
-    return index ? SpeciesName(*index) : QStringLiteral("code %1 (no species)").arg(code);
+    return index ? names.Name(*index) : QStringLiteral("code %1 (no species)").arg(code);
 }
 
 QString GameText(const QString& gameName) {

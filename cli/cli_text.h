@@ -6,9 +6,10 @@
 namespace corvessa {
 
 class RomImage;
+class SpeciesNameTable;
 
-// The species name of a code, or "code 31 (no species)" for a code without one.
-QString SpeciesLabel(quint8 code);
+// The species name of a code by names, or "code 31 (no species)" for a code without one.
+QString SpeciesLabel(const SpeciesNameTable& names, quint8 code);
 // The game as the dump shows it: "Red", or "not recognised".
 QString GameText(const QString& gameName);
 // A map's number and name: 12 "Route 1".

@@ -5,9 +5,11 @@
 #include "image_tables.h"
 #include "rod_report.h"
 #include "rom_image.h"
+#include "shown_names.h"
 
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace corvessa {
@@ -18,23 +20,34 @@ QString RateText(const EncounterBlock& block) {
     return block.Present() ? QStringLiteral("rate %1").arg(block.Rate()) : QStringLiteral("none");
 }
 
-QString SlotText(const EncounterBlock& block, int i) {
+QString SlotText(const EncounterBlock& block, int i, const SpeciesNameTable& names) {
     if (!block.Present())
         return QStringLiteral("none");
     const EncounterSlot slot = block.Slot(i);
-    return QStringLiteral("level %1, %2").arg(slot.Level).arg(SpeciesLabel(slot.Species));
+    return QStringLiteral("level %1, %2").arg(slot.Level).arg(SpeciesLabel(names, slot.Species));
 }
 
 // One line per field that differs; an absent table reads "none" throughout.
-QStringList TableDiff(const QString& title, const EncounterBlock& a, const EncounterBlock& b) {
+QStringList TableDiff(const QString& title, const EncounterBlock& a, const EncounterBlock& b,
+                      const DiffNames& names) {
     QStringList lines;
     const auto compare = [&lines](const QString& field, const QString& x, const QString& y) {
         if (x != y)
             lines.append(QStringLiteral("  %1: %2 -> %3").arg(field, x, y));
     };
     compare(title, RateText(a), RateText(b));
-    for (int i = 0; i < SlotCount; ++i)
-        compare(QStringLiteral("%1 slot %2").arg(title).arg(i), SlotText(a, i), SlotText(b, i));
+    // Slots are compared by their bytes, each shown by its own image's names: two images'
+    // names for one code are no change, and two codes of one name are.
+    const auto slotOf = [](const EncounterBlock& block, int i) {
+        return block.Present() ? std::optional(block.Slot(i)) : std::nullopt;
+    };
+    for (int i = 0; i < SlotCount; ++i) {
+        if (slotOf(a, i) != slotOf(b, i))
+            lines.append(QStringLiteral("  %1 slot %2: %3 -> %4")
+                             .arg(title)
+                             .arg(i)
+                             .arg(SlotText(a, i, names.Before), SlotText(b, i, names.After)));
+    }
     return lines;
 }
 
@@ -91,21 +104,24 @@ QString OutsideLine(const RomImage& before, const RomImage& after, const ImageTa
 
 } // namespace
 
-ImageDiff DiffImages(const RomImage& before, const RomImage& after) {
+ImageDiff DiffImages(const RomImage& before, const RomImage& after, NameChoice choice) {
+    const SpeciesNameTable beforeNames = ShownNames(before, choice);
+    const SpeciesNameTable afterNames = ShownNames(after, choice);
+    const DiffNames names{beforeNames, afterNames};
     QStringList lines;
     if (GameLabel(before) != GameLabel(after))
         lines.append(QStringLiteral("Game: %1 -> %2")
                          .arg(GameText(GameLabel(before)), GameText(GameLabel(after))));
     const ImageTables a = ReadImageTables(before);
     const ImageTables b = ReadImageTables(after);
-    lines += OldAndGoodRodDiff(a.Rods, b.Rods);
+    lines += OldAndGoodRodDiff(a.Rods, b.Rods, names);
     for (int m = 0; m < MapCount; ++m) {
         const MapState& was = a.Maps[size_t(m)];
         const MapState& now = b.Maps[size_t(m)];
         const QStringList changes =
-            TableDiff(QStringLiteral("land"), was.LandData, now.LandData) +
-            TableDiff(QStringLiteral("water"), was.WaterData, now.WaterData) +
-            SuperRodDiff(a.Rods, b.Rods, m);
+            TableDiff(QStringLiteral("land"), was.LandData, now.LandData, names) +
+            TableDiff(QStringLiteral("water"), was.WaterData, now.WaterData, names) +
+            SuperRodDiff(a.Rods, b.Rods, m, names);
         if (!changes.isEmpty())
             lines += QStringList{QStringLiteral("Map %1").arg(MapLabel(after, m))} + changes;
     }
@@ -118,8 +134,8 @@ ImageDiff DiffImages(const RomImage& before, const RomImage& after) {
     return diff;
 }
 
-QString DiffText(const RomImage& before, const RomImage& after) {
-    return DiffImages(before, after).Text;
+QString DiffText(const RomImage& before, const RomImage& after, NameChoice choice) {
+    return DiffImages(before, after, choice).Text;
 }
 
 } // namespace corvessa

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "species_names.h"
+
 #include <QString>
 
 namespace corvessa {
@@ -12,8 +14,11 @@ struct ImageDiff {
 };
 
 // Every map whose tables differ between two images, slot by slot, then one line when the
-// images also differ outside the tables, in length or in other bytes.
-ImageDiff DiffImages(const RomImage& before, const RomImage& after);
-QString DiffText(const RomImage& before, const RomImage& after);
+// images also differ outside the tables, in length or in other bytes. Each image's species are
+// named by its own names, or in English, as choice says.
+ImageDiff DiffImages(const RomImage& before, const RomImage& after,
+                     NameChoice choice = NameChoice::Image);
+QString DiffText(const RomImage& before, const RomImage& after,
+                 NameChoice choice = NameChoice::Image);
 
 } // namespace corvessa

@@ -4,6 +4,7 @@
 #include "map_table.h"
 #include "rod_report.h"
 #include "rom_image.h"
+#include "shown_names.h"
 #include "slot_json.h"
 
 #include <QJsonArray>
@@ -13,14 +14,14 @@ namespace corvessa {
 
 namespace {
 
-QJsonObject TableJson(const EncounterBlock& block, qint32 offset) {
+QJsonObject TableJson(const EncounterBlock& block, qint32 offset, const SpeciesNameTable& names) {
     QJsonArray slotList;
     QJsonArray chanceList;
     if (block.Present()) {
         for (int i = 0; i < SlotCount; ++i)
-            slotList.append(SlotJson(block.Slot(i)));
+            slotList.append(SlotJson(names, block.Slot(i)));
         for (const SpeciesChance& entry : SpeciesChances(block))
-            chanceList.append(ChanceJson(entry));
+            chanceList.append(ChanceJson(names, entry));
     }
     QJsonObject table{{"present", block.Present()},
                       {"offset", offset},
@@ -63,13 +64,15 @@ QJsonObject LayoutJson(const ImageLayout& layout) {
         {"baseStats", PlaceJson(layout.BaseStats)},
         {"mewBaseStats", PlaceJson(layout.MewStats)},
         {"evolutions", PlaceJson(layout.Evolutions)},
+        {"speciesNames", PlaceJson(layout.Names)},
         {"symbolFile",
          layout.SymbolName.isEmpty() ? QJsonValue(QJsonValue::Null) : layout.SymbolName},
         {"notes", QJsonArray::fromStringList(layout.Notes)},
     };
 }
 
-QJsonObject MapJson(const RomImage& image, const ImageTables& tables, int map) {
+QJsonObject MapJson(const RomImage& image, const ImageTables& tables, int map,
+                    const SpeciesNameTable& names) {
     if (map >= tables.EndMap)
         return QJsonObject{{"map", map}, {"name", image.MapName(map)}, {"pastTableEnd", true}};
     const MapState& state = tables.Maps[size_t(map)];
@@ -79,27 +82,28 @@ QJsonObject MapJson(const RomImage& image, const ImageTables& tables, int map) {
         {"pointer", state.PointerBytes[0] | state.PointerBytes[1] << 8},
         {"offset", state.MapOffset()},
         {"sharedWith", SharedJson(tables, map)},
-        {"land", TableJson(state.LandData, state.MapOffset())},
-        {"water", TableJson(state.WaterData, state.WaterOffset)},
-        {"superRod", SuperRodJson(tables.Rods, map)},
+        {"land", TableJson(state.LandData, state.MapOffset(), names)},
+        {"water", TableJson(state.WaterData, state.WaterOffset, names)},
+        {"superRod", SuperRodJson(tables.Rods, map, names)},
     };
 }
 
 } // namespace
 
-QJsonDocument DumpJson(const RomImage& image, std::optional<quint8> onlyMap) {
+QJsonDocument DumpJson(const RomImage& image, std::optional<quint8> onlyMap, NameChoice choice) {
     const ImageTables tables = ReadImageTables(image);
+    const SpeciesNameTable names = ShownNames(image, choice);
     QJsonArray mapList;
     for (int m = 0; m < MapCount; ++m) {
         if (!onlyMap || *onlyMap == m)
-            mapList.append(MapJson(image, tables, m));
+            mapList.append(MapJson(image, tables, m, names));
     }
     return QJsonDocument(QJsonObject{{"game", image.GameName()},
                                      {"release", ReleaseJson(image.DetectedRelease())},
                                      {"mapCount", tables.EndMap},
                                      {"layout", LayoutJson(image.Layout())},
-                                     {"oldRod", OldRodJson(tables.Rods)},
-                                     {"goodRod", GoodRodJson(tables.Rods)},
+                                     {"oldRod", OldRodJson(tables.Rods, names)},
+                                     {"goodRod", GoodRodJson(tables.Rods, names)},
                                      {"maps", mapList}});
 }
 

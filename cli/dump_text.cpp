@@ -5,6 +5,7 @@
 #include "image_tables.h"
 #include "rod_report.h"
 #include "rom_image.h"
+#include "shown_names.h"
 
 #include <QStringList>
 
@@ -12,7 +13,8 @@ namespace corvessa {
 
 namespace {
 
-QString TableText(const QString& title, const EncounterBlock& block, qint32 offset) {
+QString TableText(const QString& title, const EncounterBlock& block, qint32 offset,
+                  const SpeciesNameTable& names) {
     const QString head = QStringLiteral("  %1 at %2: ").arg(title, OffsetText(offset));
     if (!block.Present())
         return head + QStringLiteral("none\n");
@@ -22,12 +24,13 @@ QString TableText(const QString& title, const EncounterBlock& block, qint32 offs
         text += QStringLiteral("    slot %1: level %2, %3\n")
                     .arg(i)
                     .arg(slot.Level)
-                    .arg(SpeciesLabel(slot.Species));
+                    .arg(SpeciesLabel(names, slot.Species));
     }
     return text;
 }
 
-QString MapText(const RomImage& image, const ImageTables& tables, int map) {
+QString MapText(const RomImage& image, const ImageTables& tables, int map,
+                const SpeciesNameTable& names) {
     if (map >= tables.EndMap)
         return QLatin1Char('\n') + PastTableEndLine(image, map, tables.EndMap);
     const MapState& state = tables.Maps[size_t(map)];
@@ -44,9 +47,9 @@ QString MapText(const RomImage& image, const ImageTables& tables, int map) {
                     .arg(shared.size() == 1 ? QStringLiteral("map") : QStringLiteral("maps"),
                          numbers.join(QStringLiteral(", ")));
     }
-    return text + TableText(QStringLiteral("Land"), state.LandData, state.MapOffset()) +
-           TableText(QStringLiteral("Water"), state.WaterData, state.WaterOffset) +
-           SuperRodText(image, tables.Rods, map);
+    return text + TableText(QStringLiteral("Land"), state.LandData, state.MapOffset(), names) +
+           TableText(QStringLiteral("Water"), state.WaterData, state.WaterOffset, names) +
+           SuperRodText(image, tables.Rods, map, names);
 }
 
 } // namespace
@@ -58,15 +61,16 @@ QString PastTableEndLine(const RomImage& image, int map, int end) {
                                        : QStringLiteral("past the end of the pointer table"));
 }
 
-QString DumpText(const RomImage& image, std::optional<quint8> onlyMap) {
+QString DumpText(const RomImage& image, std::optional<quint8> onlyMap, NameChoice choice) {
     const ImageTables tables = ReadImageTables(image);
+    const SpeciesNameTable names = ShownNames(image, choice);
     QString text = QStringLiteral("Game: %1\n").arg(GameText(GameLabel(image)));
     for (const QString& note : image.Layout().Notes)
         text += QStringLiteral("Note: %1\n").arg(note);
-    text += RodsText(tables.Rods);
+    text += RodsText(tables.Rods, names);
     for (int m = 0; m < MapCount; ++m) {
         if (!onlyMap || *onlyMap == m)
-            text += MapText(image, tables, m);
+            text += MapText(image, tables, m, names);
     }
     return text;
 }

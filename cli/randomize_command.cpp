@@ -7,6 +7,7 @@
 #include "rom_file.h"
 #include "save_file.h"
 #include "seed.h"
+#include "shown_names.h"
 #include "spoiler_log.h"
 
 #include <QCoreApplication>
@@ -55,15 +56,18 @@ struct RandomizeOptions {
                                 "giving them one by one.",
                                 "STRING"};
     QCommandLineOption Symbols = SymbolOption();
+    QCommandLineOption Names = NamesOption();
 
     QList<QCommandLineOption> All() const {
         return {Output, InPlace,    Seed,       Mode,      SimilarStrength, NoLegendaries,
                 Ban,    TypeThemes, CatchEmAll, SameStage, EvolveByLevel,   ItemEvolutionLevel,
-                Levels, Tables,     Log,        DryRun,    Settings,        Symbols};
+                Levels, Tables,     Log,        DryRun,    Settings,        Names,
+                Symbols};
     }
 };
 
-RandomizeSettings SettingsFrom(const QCommandLineParser& parser, const RandomizeOptions& o) {
+RandomizeSettings SettingsFrom(const QCommandLineParser& parser, const RandomizeOptions& o,
+                               const SpeciesNameTable& names) {
     const QList<const QCommandLineOption*> one = {
         &o.Mode,       &o.SimilarStrength, &o.NoLegendaries,     &o.Ban,
         &o.TypeThemes, &o.CatchEmAll,      &o.SameStage,         &o.EvolveByLevel,
@@ -99,7 +103,7 @@ RandomizeSettings SettingsFrom(const QCommandLineParser& parser, const Randomize
             settings.SetTables(parser.value(o.Tables).split(QLatin1Char(',')));
         for (const QString& list : parser.values(o.Ban)) {
             for (const QString& name : list.split(QLatin1Char(',')))
-                settings.Ban(ParseSpecies(name.trimmed()));
+                settings.Ban(ParseSpecies(name.trimmed(), names));
         }
         settings.Check();
     }
@@ -112,30 +116,32 @@ struct Choice {
 };
 
 // Errors in the seed and the settings are the user's: bad usage, not a file that failed.
-Choice ParsedChoice(const QCommandLineParser& parser, const RandomizeOptions& o) {
+Choice ParsedChoice(const QCommandLineParser& parser, const RandomizeOptions& o,
+                    const SpeciesNameTable& names) {
     try {
         const quint64 seed = ParseSeed(parser.value(o.Seed));
-        return {seed, SettingsFrom(parser, o)};
+        return {seed, SettingsFrom(parser, o, names)};
     } catch (const CoreError& e) {
         throw UsageError(e.message());
     }
 }
 
 RandomizeResult RandomizedImage(const RomImage& image, const QString& romFile, quint64 seed,
-                                const RandomizeSettings& settings) {
+                                const RandomizeSettings& settings, NameChoice names) {
     if (image.GameName().isEmpty())
         throw ChangeError(QStringLiteral("\"%1\" is not recognised as Red, Green, Blue or Yellow; "
                                          "nothing was written")
                               .arg(romFile));
     try {
-        return Randomize(image, seed, settings);
+        return Randomize(image, seed, settings, names);
     } catch (const CoreError& e) {
         throw ChangeError(e.message() + QStringLiteral("\nNothing was written."));
     }
 }
 
-void RunRandomize(const QCommandLineParser& parser, const RandomizeOptions& options,
-                  const QString& romFile, QTextStream& out) {
+void RunRandomize(const Invocation& call, const RandomizeOptions& options, const QString& romFile,
+                  QTextStream& out) {
+    const QCommandLineParser& parser = call.Parser;
     const bool dryRun = parser.isSet(options.DryRun);
     const bool inPlace = parser.isSet(options.InPlace);
     if (parser.isSet(options.Output) && inPlace)
@@ -148,7 +154,7 @@ void RunRandomize(const QCommandLineParser& parser, const RandomizeOptions& opti
                                         "same result"));
     if (inPlace && !dryRun)
         CheckWritesBack(romFile, QStringLiteral("-o OUT"));
-    const auto [seed, settings] = ParsedChoice(parser, options);
+    const NameChoice names = NameChoiceOf(call);
     const QString target = inPlace ? romFile : parser.value(options.Output);
     // Over the ROM, as apply does: held from the read to the end of the write.
     const bool overRom =
@@ -161,13 +167,15 @@ void RunRandomize(const QCommandLineParser& parser, const RandomizeOptions& opti
         outputs << parser.value(options.Log);
     CheckOutputs({romFile}, outputs);
 
-    // Before any error, so that the messages follow the run they belong to.
-    out << QStringLiteral("Seed: %1\nSettings: %2\n").arg(seed).arg(settings.Text());
-    out.flush();
     RomFile rom(romFile, overRom && !dryRun ? RomFile::Lock::Held : RomFile::Lock::None,
                 parser.value(options.Symbols));
+    // --ban takes the image's names as well as the English ones.
+    const auto [seed, settings] = ParsedChoice(parser, options, rom.Image().NameTable());
+    // Before any other error, so that the messages follow the run they belong to.
+    out << QStringLiteral("Seed: %1\nSettings: %2\n").arg(seed).arg(settings.Text());
+    out.flush();
     const RomImage& image = WithTables(rom);
-    const RandomizeResult result = RandomizedImage(image, romFile, seed, settings);
+    const RandomizeResult result = RandomizedImage(image, romFile, seed, settings, names);
     for (const QString& line : result.LeftAlone)
         out << QStringLiteral("Left as it is: %1\n").arg(line);
     for (const QString& line : result.BannedStaying)
@@ -180,7 +188,7 @@ void RunRandomize(const QCommandLineParser& parser, const RandomizeOptions& opti
     const bool logToFile = parser.isSet(options.Log) && parser.value(options.Log) != "-";
     if (parser.isSet(options.Log)) {
         const QString log = SpoilerLog(result, QCoreApplication::applicationVersion(), seed,
-                                       settings, image.GameName());
+                                       settings, image.GameName(), names);
         if (logToFile)
             SaveFileAtomically(parser.value(options.Log), log.toUtf8());
         else
@@ -215,7 +223,7 @@ Command RandomizeCommand() {
             {{"ROM", "The ROM image."}},
             options.All(),
             [options](const Invocation& call, QTextStream& out) {
-                RunRandomize(call.Parser, options, call.Argument(0), out);
+                RunRandomize(call, options, call.Argument(0), out);
                 return 0;
             }};
 }

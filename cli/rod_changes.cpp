@@ -4,6 +4,7 @@
 #include "cli_text.h"
 #include "json_reading.h"
 #include "pointer_table.h"
+#include "rom_image.h"
 #include "slot_reading.h"
 #include "species_table.h"
 
@@ -17,7 +18,8 @@ namespace {
 
 class RodReader {
   public:
-    RodReader(const RomImage& image, QStringList& errors) : Errors(errors) {
+    RodReader(const RomImage& image, QStringList& errors)
+        : Names(image.NameTable()), Errors(errors) {
         Request.Read.ReadRodTables(image);
         Request.Wanted = Request.Read;
     }
@@ -113,9 +115,10 @@ class RodReader {
     }
 
     void ReadSlot(const QString& where, const QJsonValue& value, EncounterSlot& slot) {
-        ReadSlotValues(where, value.toObject(), slot, Errors);
+        ReadSlotValues(where, value.toObject(), slot, Names, Errors);
     }
 
+    const SpeciesNameTable& Names;
     QStringList& Errors;
     RodRequest Request;
     std::array<int, 256> First = [] {

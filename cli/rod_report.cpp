@@ -13,8 +13,8 @@ namespace corvessa {
 
 namespace {
 
-QString SlotText(EncounterSlot slot) {
-    return QStringLiteral("level %1, %2").arg(slot.Level).arg(SpeciesLabel(slot.Species));
+QString SlotText(EncounterSlot slot, const SpeciesNameTable& names) {
+    return QStringLiteral("level %1, %2").arg(slot.Level).arg(SpeciesLabel(names, slot.Species));
 }
 
 QString MapsText(const RomImage& image, const QList<int>& maps) {
@@ -24,31 +24,33 @@ QString MapsText(const RomImage& image, const QList<int>& maps) {
     return labels.join(QStringLiteral(", "));
 }
 
-QStringList SlotDiff(const QString& what, EncounterSlot before, EncounterSlot after) {
+QStringList SlotDiff(const QString& what, EncounterSlot before, EncounterSlot after,
+                     const DiffNames& names) {
     if (before == after)
         return {};
-    return {QStringLiteral("  %1: %2 -> %3").arg(what, SlotText(before), SlotText(after))};
+    return {QStringLiteral("  %1: %2 -> %3")
+                .arg(what, SlotText(before, names.Before), SlotText(after, names.After))};
 }
 
 } // namespace
 
-QJsonObject OldRodJson(const RodTables& rods) {
-    QJsonObject json = SlotJson(rods.OldRod);
+QJsonObject OldRodJson(const RodTables& rods, const SpeciesNameTable& names) {
+    QJsonObject json = SlotJson(names, rods.OldRod);
     json.insert("present", rods.Present());
     json.insert("offset", rods.Offsets.OldRod);
     return json;
 }
 
-QJsonObject GoodRodJson(const RodTables& rods) {
+QJsonObject GoodRodJson(const RodTables& rods, const SpeciesNameTable& names) {
     QJsonArray entries;
     if (rods.Present()) {
         for (EncounterSlot slot : rods.GoodRod)
-            entries.append(SlotJson(slot));
+            entries.append(SlotJson(names, slot));
     }
     return {{"present", rods.Present()}, {"offset", rods.Offsets.GoodRod}, {"slots", entries}};
 }
 
-QJsonObject SuperRodJson(const RodTables& rods, int map) {
+QJsonObject SuperRodJson(const RodTables& rods, int map, const SpeciesNameTable& names) {
     const RodList* list = rods.SuperRodFor(map);
     QJsonArray shared;
     QJsonArray entries;
@@ -56,7 +58,7 @@ QJsonObject SuperRodJson(const RodTables& rods, int map) {
         for (int other : rods.SharedWith(map))
             shared.append(other);
         for (int i = 0; i < list->Count; ++i)
-            entries.append(SlotJson(list->Slots[i]));
+            entries.append(SlotJson(names, list->Slots[i]));
     }
     QJsonObject json{{"present", list != nullptr},
                      {"offset", list ? list->Offset : 0},
@@ -65,22 +67,23 @@ QJsonObject SuperRodJson(const RodTables& rods, int map) {
     if (list) {
         QJsonArray chances;
         for (const SpeciesChance& entry : SpeciesChances(SuperRodTable(*list)))
-            chances.append(ChanceJson(entry));
+            chances.append(ChanceJson(names, entry));
         json.insert("chances", chances);
     }
     return json;
 }
 
-QString RodsText(const RodTables& rods) {
+QString RodsText(const RodTables& rods, const SpeciesNameTable& names) {
     if (!rods.Present())
         return QStringLiteral("Old Rod: none\nGood Rod: none\n");
     return QStringLiteral("Old Rod at %1: %2\nGood Rod at %3: %4; %5\n")
-        .arg(OffsetText(rods.Offsets.OldRod), SlotText(rods.OldRod),
-             OffsetText(rods.Offsets.GoodRod), SlotText(rods.GoodRod[0]),
-             SlotText(rods.GoodRod[1]));
+        .arg(OffsetText(rods.Offsets.OldRod), SlotText(rods.OldRod, names),
+             OffsetText(rods.Offsets.GoodRod), SlotText(rods.GoodRod[0], names),
+             SlotText(rods.GoodRod[1], names));
 }
 
-QString SuperRodText(const RomImage& image, const RodTables& rods, int map) {
+QString SuperRodText(const RomImage& image, const RodTables& rods, int map,
+                     const SpeciesNameTable& names) {
     const RodList* list = rods.SuperRodFor(map);
     if (!list)
         return QStringLiteral("  Super Rod: none\n");
@@ -90,23 +93,24 @@ QString SuperRodText(const RomImage& image, const RodTables& rods, int map) {
         text += QStringLiteral(" also used by %1").arg(MapsText(image, shared));
     text += QLatin1Char('\n');
     for (int i = 0; i < list->Count; ++i)
-        text += QStringLiteral("    entry %1: %2\n").arg(i).arg(SlotText(list->Slots[i]));
+        text += QStringLiteral("    entry %1: %2\n").arg(i).arg(SlotText(list->Slots[i], names));
     return text;
 }
 
-QString RodChancesText(const RodTables& rods, int map) {
+QString RodChancesText(const RodTables& rods, int map, const SpeciesNameTable& names) {
     if (!rods.Present())
         return QStringLiteral("Rods: none\n");
-    const auto lines = [](const ImageTable& table) {
+    const auto lines = [&names](const ImageTable& table) {
         return KindName(table.Kind) + QStringLiteral(":\n") +
-               SpeciesChanceLines(SpeciesChances(table));
+               SpeciesChanceLines(SpeciesChances(table), names);
     };
     QString text = lines(OldRodTable(rods)) + lines(GoodRodTable(rods));
     const RodList* list = rods.SuperRodFor(map);
     return text + (list ? lines(SuperRodTable(*list)) : QStringLiteral("Super Rod: none\n"));
 }
 
-QStringList OldAndGoodRodDiff(const RodTables& before, const RodTables& after) {
+QStringList OldAndGoodRodDiff(const RodTables& before, const RodTables& after,
+                              const DiffNames& names) {
     const auto shown = [](const RodTables& rods) {
         return rods.Present() ? QStringLiteral("present") : QStringLiteral("none");
     };
@@ -114,16 +118,17 @@ QStringList OldAndGoodRodDiff(const RodTables& before, const RodTables& after) {
     if (before.Present() != after.Present())
         lines.append(QStringLiteral("  rod tables: %1 -> %2").arg(shown(before), shown(after)));
     else
-        lines += SlotDiff(QStringLiteral("old rod"), before.OldRod, after.OldRod);
+        lines += SlotDiff(QStringLiteral("old rod"), before.OldRod, after.OldRod, names);
     for (int i = 0; i < GoodRodSlots && before.Present() == after.Present(); ++i)
         lines += SlotDiff(QStringLiteral("good rod entry %1").arg(i), before.GoodRod[i],
-                          after.GoodRod[i]);
+                          after.GoodRod[i], names);
     if (!lines.isEmpty())
         lines.prepend(QStringLiteral("Rods"));
     return lines;
 }
 
-QStringList SuperRodDiff(const RodTables& before, const RodTables& after, int map) {
+QStringList SuperRodDiff(const RodTables& before, const RodTables& after, int map,
+                         const DiffNames& names) {
     const RodList* a = before.SuperRodFor(map);
     const RodList* b = after.SuperRodFor(map);
     const auto shown = [](const RodList* list) {
@@ -135,7 +140,8 @@ QStringList SuperRodDiff(const RodTables& before, const RodTables& after, int ma
         return {QStringLiteral("  super rod: %1 -> %2").arg(shown(a), shown(b))};
     QStringList lines;
     for (int i = 0; i < a->Count; ++i)
-        lines += SlotDiff(QStringLiteral("super rod entry %1").arg(i), a->Slots[i], b->Slots[i]);
+        lines +=
+            SlotDiff(QStringLiteral("super rod entry %1").arg(i), a->Slots[i], b->Slots[i], names);
     return lines;
 }
 

@@ -9,18 +9,28 @@
 
 namespace corvessa {
 
-// The dump's "oldRod" and "goodRod", and a map's "superRod".
-QJsonObject OldRodJson(const RodTables& rods);
-QJsonObject GoodRodJson(const RodTables& rods);
-QJsonObject SuperRodJson(const RodTables& rods, int map);
+class SpeciesNameTable;
+
+// The dump's "oldRod" and "goodRod", and a map's "superRod", species named by names.
+QJsonObject OldRodJson(const RodTables& rods, const SpeciesNameTable& names);
+QJsonObject GoodRodJson(const RodTables& rods, const SpeciesNameTable& names);
+QJsonObject SuperRodJson(const RodTables& rods, int map, const SpeciesNameTable& names);
 
 // The text dump's lines: the game's Old and Good Rod, and a map's Super Rod list.
-QString RodsText(const RodTables& rods);
-QString SuperRodText(const RomImage& image, const RodTables& rods, int map);
+QString RodsText(const RodTables& rods, const SpeciesNameTable& names);
+QString SuperRodText(const RomImage& image, const RodTables& rods, int map,
+                     const SpeciesNameTable& names);
 // The chances command's lines for the rods on map.
-QString RodChancesText(const RodTables& rods, int map);
+QString RodChancesText(const RodTables& rods, int map, const SpeciesNameTable& names);
+// The names the diff shows each image's species by.
+struct DiffNames {
+    const SpeciesNameTable& Before;
+    const SpeciesNameTable& After;
+};
 // The diff's lines for the game's rods, and for map's Super Rod list; empty when the same.
-QStringList OldAndGoodRodDiff(const RodTables& before, const RodTables& after);
-QStringList SuperRodDiff(const RodTables& before, const RodTables& after, int map);
+QStringList OldAndGoodRodDiff(const RodTables& before, const RodTables& after,
+                              const DiffNames& names);
+QStringList SuperRodDiff(const RodTables& before, const RodTables& after, int map,
+                         const DiffNames& names);
 
 } // namespace corvessa

@@ -12,6 +12,7 @@
 #include "output_files.h"
 #include "patch_commands.h"
 #include "rom_file.h"
+#include "shown_names.h"
 
 #include <QFile>
 #include <optional>
@@ -67,10 +68,10 @@ Command Dump() {
     const QCommandLineOption json("json", "Print JSON instead of text.");
     const QCommandLineOption map("map", "Only map <N>, 0 to 254.", "N");
     return {"dump",
-            "dump ROM [--json] [--map N] [--sym FILE]",
+            "dump ROM [--json] [--map N] [--names WHICH] [--sym FILE]",
             "every map's tables as text, or as JSON",
             {{"ROM", "The ROM image."}},
-            {json, map, SymbolOption()},
+            {json, map, NamesOption(), SymbolOption()},
             [json, map](const Invocation& call, QTextStream& out) {
                 const QCommandLineParser& parser = call.Parser;
                 if (parser.values(map).size() > 1)
@@ -78,12 +79,14 @@ Command Dump() {
                 const std::optional<quint8> only =
                     parser.isSet(map) ? std::optional(ParseMapNumber(parser.value(map)))
                                       : std::nullopt;
+                const NameChoice names = NameChoiceOf(call);
                 const RomFile rom(call.Argument(0), RomFile::Lock::None, SymbolFileOf(call));
                 const RomImage& image = WithTables(rom);
                 if (parser.isSet(json))
-                    out << QString::fromUtf8(DumpJson(image, only).toJson(QJsonDocument::Indented));
+                    out << QString::fromUtf8(
+                        DumpJson(image, only, names).toJson(QJsonDocument::Indented));
                 else
-                    out << DumpText(image, only);
+                    out << DumpText(image, only, names);
                 return 0;
             }};
 }
@@ -121,14 +124,15 @@ Command ApplyCommand() {
 
 Command Chances() {
     return {"chances",
-            "chances ROM MAP [--sym FILE]",
+            "chances ROM MAP [--names WHICH] [--sym FILE]",
             "the chance of an encounter and of each species",
             {{"ROM", "The ROM image."}, {"MAP", "The map number, 0 to 254."}},
-            {SymbolOption()},
+            {NamesOption(), SymbolOption()},
             [](const Invocation& call, QTextStream& out) {
                 const quint8 map = ParseMapNumber(call.Argument(1));
+                const NameChoice names = NameChoiceOf(call);
                 const RomFile rom(call.Argument(0), RomFile::Lock::None, SymbolFileOf(call));
-                out << ChancesText(WithTables(rom), map);
+                out << ChancesText(WithTables(rom), map, names);
                 return 0;
             }};
 }
@@ -136,17 +140,19 @@ Command Chances() {
 // As diff(1): 0 when the tables are the same, 1 when they differ, 2 on trouble.
 Command Diff() {
     return {"diff",
-            "diff A B",
+            "diff A B [--names WHICH]",
             "the maps whose tables differ between two images",
             {{"A", "The first ROM image."}, {"B", "The second ROM image."}},
-            {},
+            {NamesOption()},
             [](const Invocation& call, QTextStream& out) {
                 if (RomFile::IsStandardInput(call.Argument(0)) &&
                     RomFile::IsStandardInput(call.Argument(1)))
                     throw UsageError(
                         QStringLiteral("Standard input (\"-\") can be only one of A and B"), 2);
+                const NameChoice names = NameChoiceOf(call, 2);
                 const RomFile a(call.Argument(0));
-                const ImageDiff diff = DiffImages(a.Image(), RomFile(call.Argument(1)).Image());
+                const ImageDiff diff =
+                    DiffImages(a.Image(), RomFile(call.Argument(1)).Image(), names);
                 out << diff.Text;
                 return diff.TablesDiffer ? 1 : 0;
             },

@@ -8,11 +8,13 @@
 
 namespace corvessa {
 
-// A species code's name in the dump, or null for a code without one.
-QJsonValue SpeciesNameJson(quint8 code);
-// An entry of a table: its level, species code and name.
-QJsonObject SlotJson(EncounterSlot slot);
+class SpeciesNameTable;
+
+// A species code's name by names in the dump, or null for a code without one.
+QJsonValue SpeciesNameJson(const SpeciesNameTable& names, quint8 code);
+// An entry of a table: its level, species code, name and English name.
+QJsonObject SlotJson(const SpeciesNameTable& names, EncounterSlot slot);
 // One species' summed chance of a table.
-QJsonObject ChanceJson(const SpeciesChance& chance);
+QJsonObject ChanceJson(const SpeciesNameTable& names, const SpeciesChance& chance);
 
 } // namespace corvessa

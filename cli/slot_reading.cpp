@@ -1,6 +1,7 @@
 #include "slot_reading.h"
 
 #include "json_reading.h"
+#include "species_names.h"
 #include "species_table.h"
 
 #include <optional>
@@ -13,37 +14,70 @@ constexpr int MaxLevel = 100; // the window's level editor goes no higher
 
 class SlotReader {
   public:
-    SlotReader(QStringList& errors) : Errors(errors) {}
+    SlotReader(const SpeciesNameTable& names, QStringList& errors) : Names(names), Errors(errors) {}
 
     void Read(const QString& where, const QJsonObject& object, EncounterSlot& slot) {
         if (object.contains("level"))
             ReadLevel(where + QStringLiteral(", level"), object.value("level"), slot);
-        if (object.contains("species") && object.contains("name"))
-            ReadCodeAndName(where, object.value("species"), object.value("name"), slot);
-        else if (object.contains("species"))
+        QStringList keys;
+        for (const char* key : {"name", "englishName"}) {
+            if (object.contains(QLatin1String(key)))
+                keys << QLatin1String(key);
+        }
+        if (object.contains("species")) {
+            for (const QString& key : keys) {
+                if (!Agree(object.value("species"), object.value(key)))
+                    return Disagree(where, object.value("species"), key, object.value(key));
+            }
             ReadCode(where + QStringLiteral(", species"), object.value("species"), slot);
-        else if (object.contains("name"))
-            ReadName(where + QStringLiteral(", name"), object.value("name"), slot);
+        } else if (!keys.isEmpty()) {
+            // Without the code, the names must name one species: the first gives it.
+            for (const QString& key : keys.mid(1)) {
+                if (!SameSpecies(object.value(keys.first()), object.value(key)))
+                    return Fail(where, QStringLiteral("%1 %2 and %3 %4 disagree")
+                                           .arg(keys.first(), JsonText(object.value(keys.first())),
+                                                key, JsonText(object.value(key))));
+            }
+            ReadName(where + QStringLiteral(", ") + keys.first(), object.value(keys.first()), slot);
+        }
     }
 
   private:
     void Fail(const QString& where, const QString& what) { Errors.append(where + ": " + what); }
 
-    // Both given: they must name the same species, as a dump shows them, or neither is taken.
-    void ReadCodeAndName(const QString& where, const QJsonValue& code, const QJsonValue& name,
-                         EncounterSlot& slot) {
+    // The species a name means, or none for a name of none; null names "no species", as the
+    // dump shows a code without one.
+    using Species = std::optional<int>;
+    std::optional<Species> Named(const QJsonValue& name) const {
+        if (name.isNull())
+            return Species();
+        if (!name.isString())
+            return std::nullopt;
+        const Species index = Names.Find(name.toString());
+        return index ? std::optional<Species>(index) : std::nullopt;
+    }
+
+    bool SameSpecies(const QJsonValue& a, const QJsonValue& b) const {
+        const auto x = Named(a);
+        return x && x == Named(b);
+    }
+
+    // A code and a name given: they must name the same species, as a dump shows them, or
+    // neither is taken. A code that is none is reported by ReadCode.
+    bool Agree(const QJsonValue& code, const QJsonValue& name) const {
         const std::optional<qint64> number = WholeNumber(code);
-        const bool isCode = number && *number >= 0 && *number <= 255;
-        const std::optional<int> index = isCode ? FindSpeciesIndex(quint8(*number)) : std::nullopt;
-        const bool agree = name.isNull() ? isCode && !index
-                           : index ? name.isString() && FindSpeciesByName(name.toString()) == index
-                                   : false;
-        if (!isCode || agree)
-            return ReadCode(where + QStringLiteral(", species"), code, slot);
-        Fail(where,
-             QStringLiteral("species %1 (%2) and name %3 disagree")
-                 .arg(*number)
-                 .arg(index ? SpeciesName(*index) : QStringLiteral("no species"), JsonText(name)));
+        if (!number || *number < 0 || *number > 255)
+            return true;
+        return Named(name) == std::optional<Species>(FindSpeciesIndex(quint8(*number)));
+    }
+
+    void Disagree(const QString& where, const QJsonValue& code, const QString& key,
+                  const QJsonValue& name) {
+        const std::optional<int> index = FindSpeciesIndex(quint8(*WholeNumber(code)));
+        Fail(where, QStringLiteral("species %1 (%2) and %3 %4 disagree")
+                        .arg(*WholeNumber(code))
+                        .arg(index ? Names.Name(*index) : QStringLiteral("no species"), key,
+                             JsonText(name)));
     }
 
     void ReadLevel(const QString& where, const QJsonValue& value, EncounterSlot& slot) {
@@ -70,20 +104,21 @@ class SlotReader {
         if (value.isNull() && !FindSpeciesIndex(slot.Species))
             return;
         const std::optional<int> index =
-            value.isString() ? FindSpeciesByName(value.toString()) : std::nullopt;
+            value.isString() ? Names.Find(value.toString()) : std::nullopt;
         if (!index)
             return Fail(where, JsonText(value) + QStringLiteral(" is not a species name"));
         slot.Species = SpeciesIds[*index];
     }
 
+    const SpeciesNameTable& Names;
     QStringList& Errors;
 };
 
 } // namespace
 
 void ReadSlotValues(const QString& where, const QJsonObject& object, EncounterSlot& slot,
-                    QStringList& errors) {
-    SlotReader(errors).Read(where, object, slot);
+                    const SpeciesNameTable& names, QStringList& errors) {
+    SlotReader(names, errors).Read(where, object, slot);
 }
 
 } // namespace corvessa

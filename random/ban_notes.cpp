@@ -1,12 +1,14 @@
 #include "ban_notes.h"
 
+#include "species_names.h"
 #include "species_table.h"
 
 #include <map>
 
 namespace corvessa {
 
-QStringList BannedStaying(const std::vector<WildTable>& undrawn, const std::vector<int>& banned) {
+QStringList BannedStaying(const std::vector<WildTable>& undrawn, const std::vector<int>& banned,
+                          const SpeciesNameTable& names) {
     QStringList notes;
     for (const int dex : banned) {
         std::map<int, int> slotsByKind; // by TableKind, in its order
@@ -29,7 +31,7 @@ QStringList BannedStaying(const std::vector<WildTable>& undrawn, const std::vect
             counts.isEmpty() ? last
                              : counts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
         notes << QStringLiteral("%1 stays in %2 %3")
-                     .arg(SpeciesName(dex), where,
+                     .arg(names.Name(dex), where,
                           total == 1 ? QStringLiteral("slot") : QStringLiteral("slots"));
     }
     return notes;

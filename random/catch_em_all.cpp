@@ -1,5 +1,6 @@
 #include "draw_plan.h"
 #include "randomizer.h"
+#include "species_names.h"
 #include "species_table.h"
 #include "stage_rule.h"
 
@@ -48,9 +49,10 @@ class Matching {
 class CatchEmAll {
   public:
     CatchEmAll(DrawPlan& plan, const std::vector<WildTable>& tables, const SpeciesPool& pool,
-               bool areaMode, bool typeThemes, SplitMix64& random, const StageRule* stages)
+               bool areaMode, bool typeThemes, SplitMix64& random, const SpeciesNameTable& names,
+               const StageRule* stages)
         : Plan(plan), Tables(tables), Pool(pool), AreaMode(areaMode), TypeThemes(typeThemes),
-          Random(random), Stages(stages), NoneUsed(DexCount + 1, false) {
+          Random(random), Names(names), Stages(stages), NoneUsed(DexCount + 1, false) {
         for (size_t p = 0; p < Plan.Positions.size(); ++p) {
             if (Tables[Plan.Positions[p].Table].Reachable)
                 Reachable.push_back(p);
@@ -166,9 +168,9 @@ class CatchEmAll {
         QStringList labels;
         for (int dex : dexes)
             labels << (Pool.SimilarStrength() ? QStringLiteral("%1 (total %2)")
-                                                    .arg(SpeciesName(dex))
+                                                    .arg(Names.Name(dex))
                                                     .arg(Pool.Stats(dex).Total())
-                                              : SpeciesName(dex));
+                                              : Names.Name(dex));
         return labels.join(QStringLiteral(", "));
     }
 
@@ -271,6 +273,7 @@ class CatchEmAll {
     bool AreaMode;
     bool TypeThemes;
     SplitMix64& Random;
+    const SpeciesNameTable& Names;
     const StageRule* Stages;
     std::vector<bool> NoneUsed;
     std::vector<int> Placing;      // the allowed species to place, ascending
@@ -291,8 +294,9 @@ std::vector<quint8> EligibleTypes(const SpeciesPool& pool, int need) {
 
 QStringList PlanCatchEmAll(DrawPlan& plan, const std::vector<WildTable>& tables,
                            const SpeciesPool& pool, bool areaMode, bool typeThemes,
-                           SplitMix64& random, const StageRule* stages) {
-    CatchEmAll catchEmAll(plan, tables, pool, areaMode, typeThemes, random, stages);
+                           SplitMix64& random, const SpeciesNameTable& names,
+                           const StageRule* stages) {
+    CatchEmAll catchEmAll(plan, tables, pool, areaMode, typeThemes, random, names, stages);
     catchEmAll.Run();
     return catchEmAll.Left();
 }

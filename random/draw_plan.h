@@ -10,6 +10,8 @@
 
 namespace corvessa {
 
+class SpeciesNameTable;
+
 // The slots of one table that one draw fills: a single slot in slots mode, and in area
 // mode every slot of one species.
 struct Position {
@@ -28,11 +30,13 @@ struct DrawPlan {
 class StageRule;
 
 // Picks each table's type and places every allowed species in a reachable table, or throws
-// RandomizeError saying why it cannot. With stages, only the species that can stand in a
-// reachable slot by level are placed; the others are returned, each with why.
+// RandomizeError saying why it cannot, the species named by names. With stages, only the
+// species that can stand in a reachable slot by level are placed; the others are returned,
+// each with why.
 QStringList PlanCatchEmAll(DrawPlan& plan, const std::vector<WildTable>& tables,
                            const SpeciesPool& pool, bool areaMode, bool typeThemes,
-                           SplitMix64& random, const StageRule* stages = nullptr);
+                           SplitMix64& random, const SpeciesNameTable& names,
+                           const StageRule* stages = nullptr);
 
 // The types a table of the given need may draw: those with at least need allowed species.
 std::vector<quint8> EligibleTypes(const SpeciesPool& pool, int need);

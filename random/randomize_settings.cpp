@@ -46,10 +46,10 @@ RandomizeMode ParseMode(const QString& name) {
     throw CoreError(QStringLiteral("Unknown mode \"%1\": slots, area or global").arg(name));
 }
 
-int ParseSpecies(const QString& text) {
+int ParseSpecies(const QString& text, const SpeciesNameTable& names) {
     bool isNumber = false;
     const int number = text.toInt(&isNumber, 10);
-    const std::optional<int> index = isNumber ? std::optional(number) : FindSpeciesByName(text);
+    const std::optional<int> index = isNumber ? std::optional(number) : names.Find(text);
     if (!index || *index < 0 || *index >= SpeciesCount)
         throw CoreError(QStringLiteral("Unknown species \"%1\"").arg(text));
     return *index;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "evolution_lines.h"
+#include "species_names.h"
 
 #include <QString>
 #include <QStringList>
@@ -55,8 +56,8 @@ struct RandomizeSettings {
 QString ModeName(RandomizeMode mode);
 // "slots", "area" or "global"; throws CoreError for anything else.
 RandomizeMode ParseMode(const QString& name);
-// A species by name (any case) or Pokédex number, Missingno being 0 as in the window's list;
-// throws CoreError for anything else.
-int ParseSpecies(const QString& text);
+// A species by name (any case; the image's name as names holds it, or the English one) or
+// Pokédex number, Missingno being 0 as in the window's list; throws CoreError for anything else.
+int ParseSpecies(const QString& text, const SpeciesNameTable& names = SpeciesNameTable());
 
 } // namespace corvessa

@@ -130,10 +130,10 @@ QString StageText(const EvolutionLines& lines, int dex) {
              final ? QStringLiteral("final") : QStringLiteral("evolving further"));
 }
 
-QString StageLeftNone(const EvolutionLines& lines, int old, const QString& where) {
+QString StageLeftNone(const SpeciesPool& pool, int old, const QString& where) {
     return QStringLiteral("--same-stage: no species left to draw for %1 is at the stage of %2, "
                           "%3")
-        .arg(where, SpeciesName(old), StageText(lines, old));
+        .arg(where, pool.Name(old), StageText(*pool.Lines(), old));
 }
 
 void DrawByTable(DrawPlan& plan, const std::vector<WildTable>& tables, const SpeciesPool& pool,
@@ -161,7 +161,7 @@ void DrawByTable(DrawPlan& plan, const std::vector<WildTable>& tables, const Spe
                                      .arg(p.Slots.front())
                                      .arg(TableLabel(tables[p.Table])));
         if (candidates.empty() && pool.SameStage())
-            throw RandomizeError(StageLeftNone(*pool.Lines(), p.OldDex,
+            throw RandomizeError(StageLeftNone(pool, p.OldDex,
                                                QStringLiteral("slot %1 of %2")
                                                    .arg(p.Slots.front())
                                                    .arg(TableLabel(tables[p.Table]))));
@@ -200,11 +200,11 @@ void DrawGlobal(DrawPlan& plan, const std::vector<WildTable>& tables, const Spec
                                       TableLabel(tables[plan.Positions[i].Table]));
         }
         if (candidates.empty() && pool.SameStage())
-            throw RandomizeError(StageLeftNone(*pool.Lines(), old, SpeciesName(old)));
+            throw RandomizeError(StageLeftNone(pool, old, pool.Name(old)));
         if (candidates.empty())
             throw RandomizeError(QStringLiteral("No species is left to draw for %1 with these "
                                                 "settings")
-                                     .arg(SpeciesName(old)));
+                                     .arg(pool.Name(old)));
         const int now = random.Pick(candidates);
         used[size_t(now)] = true;
         mapping[size_t(old)] = now;
@@ -279,7 +279,11 @@ int WriteSlots(RomImage& image, const RandomizedTable& table) {
 
 } // namespace
 
-RandomizeResult Randomize(const RomImage& image, quint64 seed, const RandomizeSettings& settings) {
+RandomizeResult Randomize(const RomImage& image, quint64 seed, const RandomizeSettings& settings,
+                          NameChoice names) {
+    // The default table holds the English names alone.
+    const SpeciesNameTable shown =
+        names == NameChoice::English ? SpeciesNameTable() : image.NameTable();
     settings.Check();
     const WildTables wild = CollectWildTables(image);
     std::vector<WildTable> tables;
@@ -289,12 +293,12 @@ RandomizeResult Randomize(const RomImage& image, quint64 seed, const RandomizeSe
     const bool needStats = settings.SimilarStrength || settings.TypeThemes;
     const SpeciesPool pool(settings,
                            needStats ? ReadSpeciesStats(image) : std::vector<SpeciesStats>(),
-                           LinesFor(image, settings));
+                           LinesFor(image, settings), shown);
     if (pool.Allowed().empty())
         throw RandomizeError(QStringLiteral("No species is left to draw: every one is banned"));
 
-    RandomizeResult result{image, {}, wild.LeftAlone, 0, BannedStaying(undrawn, settings.Banned),
-                           {}};
+    RandomizeResult result{
+        image, {}, wild.LeftAlone, 0, BannedStaying(undrawn, settings.Banned, shown), {}};
     for (const WildTable& table : tables)
         result.Tables.push_back({table, table.Block, std::nullopt, {}});
     // Levels draw from a stream of their own, slot by slot whatever the species, so they may
@@ -319,8 +323,8 @@ RandomizeResult Randomize(const RomImage& image, quint64 seed, const RandomizeSe
     SplitMix64 species = StreamFor(seed, SpeciesStream);
     if (settings.CatchEmAll) {
         SplitMix64 placement = StreamFor(seed, PlacementStream);
-        result.NeverStanding =
-            PlanCatchEmAll(plan, tables, pool, areaMode, settings.TypeThemes, placement, rule);
+        result.NeverStanding = PlanCatchEmAll(plan, tables, pool, areaMode, settings.TypeThemes,
+                                              placement, shown, rule);
     }
     if (settings.TypeThemes) {
         SplitMix64 types = StreamFor(seed, TypeStream);

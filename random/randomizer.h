@@ -41,7 +41,8 @@ struct RandomizeResult {
 // Draws new species (and levels) for the tables the settings name, from the seed alone:
 // the same seed, settings and image give the same bytes anywhere. Changes no file.
 // Throws RandomizeError when the settings cannot be met, and CoreError when they need base
-// stats the image does not hold.
-RandomizeResult Randomize(const RomImage& image, quint64 seed, const RandomizeSettings& settings);
+// stats the image does not hold. Its notes and errors name species as names says.
+RandomizeResult Randomize(const RomImage& image, quint64 seed, const RandomizeSettings& settings,
+                          NameChoice names = NameChoice::Image);
 
 } // namespace corvessa

@@ -23,9 +23,9 @@ bool IsLegendary(int dex) {
 }
 
 SpeciesPool::SpeciesPool(const RandomizeSettings& settings, std::vector<SpeciesStats> stats,
-                         std::optional<EvolutionLines> lines)
+                         std::optional<EvolutionLines> lines, SpeciesNameTable names)
     : Similar(settings.SimilarStrength), Stages(settings.SameStage && lines),
-      AllStats(std::move(stats)), AllLines(std::move(lines)) {
+      AllStats(std::move(stats)), AllLines(std::move(lines)), Names(std::move(names)) {
     for (int dex = 1; dex <= DexCount; ++dex) {
         const bool banned = std::binary_search(settings.Banned.begin(), settings.Banned.end(), dex);
         if (!banned && !(settings.NoLegendaries && IsLegendary(dex)))

@@ -12,9 +12,10 @@ namespace corvessa {
 class SpeciesPool {
   public:
     // Stats may be empty when the settings ask for neither strength nor types, and lines
-    // absent when they use no evolution line.
+    // absent when they use no evolution line. Messages name species by names.
     SpeciesPool(const RandomizeSettings& settings, std::vector<SpeciesStats> stats,
-                std::optional<EvolutionLines> lines = std::nullopt);
+                std::optional<EvolutionLines> lines = std::nullopt,
+                SpeciesNameTable names = SpeciesNameTable());
 
     // Pokédex numbers, ascending.
     const std::vector<int>& Allowed() const { return AllowedDex; }
@@ -35,6 +36,7 @@ class SpeciesPool {
     bool SameStage() const { return Stages; }
     // Present when the settings use the evolution lines.
     const std::optional<EvolutionLines>& Lines() const { return AllLines; }
+    QString Name(int dex) const { return Names.Name(dex); }
 
   private:
     bool Similar;
@@ -42,6 +44,7 @@ class SpeciesPool {
     std::vector<SpeciesStats> AllStats;
     std::optional<EvolutionLines> AllLines;
     std::vector<int> AllowedDex;
+    SpeciesNameTable Names;
 };
 
 // The five whose encounters the cartridges keep out of the wild tables.

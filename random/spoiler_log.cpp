@@ -11,22 +11,23 @@ namespace corvessa {
 
 namespace {
 
-QString SlotText(EncounterSlot slot) {
+QString SlotText(EncounterSlot slot, const SpeciesNameTable& names, NameChoice choice) {
     const std::optional<int> index = FindSpeciesIndex(slot.Species);
     return QStringLiteral("level %1 %2")
         .arg(slot.Level)
-        .arg(index ? SpeciesName(*index) : QStringLiteral("code %1").arg(slot.Species));
+        .arg(index ? names.Name(*index, choice) : QStringLiteral("code %1").arg(slot.Species));
 }
 
 // "Machoke → Machop (level 3)" where the slot's level moved the drawn species along its line.
-QString AfterText(const RandomizedTable& table, int i) {
+QString AfterText(const RandomizedTable& table, int i, const SpeciesNameTable& names,
+                  NameChoice choice) {
     const EncounterSlot after = table.After.Slot(i);
     const int drawn = size_t(i) < table.Drawn.size() ? table.Drawn[size_t(i)] : 0;
     const std::optional<int> index = FindSpeciesIndex(after.Species);
     if (drawn == 0 || !index)
-        return SlotText(after);
+        return SlotText(after, names, choice);
     return QStringLiteral("%1 → %2 (level %3)")
-        .arg(SpeciesName(drawn), SpeciesName(*index))
+        .arg(names.Name(drawn, choice), names.Name(*index, choice))
         .arg(after.Level);
 }
 
@@ -50,7 +51,8 @@ QString TableHeading(const RandomizedTable& table) {
 } // namespace
 
 QString SpoilerLog(const RandomizeResult& result, const QString& version, quint64 seed,
-                   const RandomizeSettings& settings, const QString& gameName) {
+                   const RandomizeSettings& settings, const QString& gameName, NameChoice names) {
+    const SpeciesNameTable& imageNames = result.Image.NameTable();
     QString log =
         QStringLiteral("Corvessa %1 randomizer log\nSeed: %2\nSettings: %3\nGame: %4\n")
             .arg(version)
@@ -61,7 +63,8 @@ QString SpoilerLog(const RandomizeResult& result, const QString& version, quint6
         for (int i = 0; i < table.Table.Slots; ++i)
             log += QStringLiteral("  slot %1: %2 -> %3\n")
                        .arg(i)
-                       .arg(SlotText(table.Table.Block.Slot(i)), AfterText(table, i));
+                       .arg(SlotText(table.Table.Block.Slot(i), imageNames, names),
+                            AfterText(table, i, imageNames, names));
     }
     if (!result.NeverStanding.isEmpty())
         log += QStringLiteral("\nLeft out of --catch-em-all, by level:\n  ") +

@@ -93,7 +93,7 @@ std::optional<QString> StageRule::WhyNeverStands(int dex, const std::vector<int>
         if (AllLines.StandsAt(dex, level))
             return std::nullopt;
     }
-    const QString name = SpeciesName(dex);
+    const QString name = Pool.Name(dex);
     const int needed = AllLines.NeededLevel(dex);
     const std::optional<int> evolved = AllLines.EvolvedBy(dex);
     if (needed > levels.back())

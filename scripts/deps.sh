@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
     cmake make g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev zlib1g-dev
-    fonts-dejavu-core xvfb xauth openbox xdotool x11-utils qt6-gtk-platformtheme dbus-daemon
+    fonts-dejavu-core fonts-vlgothic
+    xvfb xauth openbox xdotool x11-utils qt6-gtk-platformtheme dbus-daemon
     clang libclang-rt-14-dev
     binutils-mingw-w64-x86-64 desktop-file-utils icoutils
     dpkg-dev file appstream lintian man-db bash-completion

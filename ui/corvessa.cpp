@@ -150,6 +150,7 @@ TCorvessa::TCorvessa(QWidget* parent)
     KeepExitKey();
     AddRandomizeCommand();
     AddFindCommand();
+    AddViewMenu();
     AddHelpCommands();
     AddSymbolFileCommand();
     setAcceptDrops(true);

@@ -3,6 +3,7 @@
 #include "encounter_sheet.h"
 #include "form_scale.h"
 #include "rom_document.h"
+#include "species_names.h"
 #include "species_places.h"
 
 #include <QMainWindow>
@@ -75,6 +76,7 @@ class TCorvessa : public QMainWindow {
     void FindSpecies1Click();
     void About1Click();
     void OpenSymbolFile1Click();
+    void EnglishNames1Click();
 
   protected:
     // Every way of closing the window passes the unsaved-changes check.
@@ -104,6 +106,10 @@ class TCorvessa : public QMainWindow {
     EncounterSheet& ShownSheet();
     void AddHelpCommands();
     void AddSymbolFileCommand();
+    // View, after Edit: the choice of species names, which lasts for the run.
+    void AddViewMenu();
+    // Names the species drop-downs and lists by the image's names, as Names says.
+    void ShowSpeciesNames();
     // Shows place's map as a pick in the map drop-down does, then its sheet and first slot.
     void ShowPlace(const corvessa::SpeciesPlace& place);
     // A .gb or .gbc file dropped anywhere on the window opens as File > Open opens it.
@@ -175,6 +181,7 @@ class TCorvessa : public QMainWindow {
     EncounterSheet GoodRod;
     EncounterSheet OldRod;
 
+    corvessa::NameChoice Names = corvessa::NameChoice::Image;
     bool FrameCentred = false;
     bool DataLoaded = false;
     int RateDrags = 0; // one more at each press on a slider

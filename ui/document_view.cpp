@@ -33,8 +33,13 @@ void TCorvessa::RomLoaded() {
         OpenSymbolFile1->setEnabled(true);
         Form->MapCombo1->setEnabled(true);
         NameMaps(Form->MapCombo1, Doc.Rom());
+        ShowSpeciesNames();
         Form->Gload->setText(GameLabel(Doc.Rom()));
-        Form->Gload->setToolTip(layout.Notes.join(QLatin1Char('\n')));
+        // Where the image's own names could not be read, it tells why English ones stand in.
+        QStringList notes = layout.Notes;
+        if (const QString names = Doc.Rom().NameTable().NamesNote(); !names.isEmpty())
+            notes << names;
+        Form->Gload->setToolTip(notes.join(QLatin1Char('\n')));
         Form->Gload->adjustSize();
         ShowFileInTitle();
         if (!usable)

@@ -16,6 +16,21 @@
 
 namespace {
 
+// The names a species drop-down looks a typed name up in, held by the drop-down.
+class SpeciesLookup : public QObject {
+  public:
+    explicit SpeciesLookup(QComboBox* combo) : QObject(combo) {
+        setObjectName(QStringLiteral("SpeciesLookup"));
+    }
+
+    corvessa::SpeciesNameTable Names;
+};
+
+SpeciesLookup* LookupOf(const QComboBox* combo) {
+    return dynamic_cast<SpeciesLookup*>(
+        combo->findChild<QObject*>(QStringLiteral("SpeciesLookup"), Qt::FindDirectChildrenOnly));
+}
+
 // A click outside the completion list closes it, and under X11 Qt then drops the click: the
 // first click on Replace did nothing but close the list. This passes the click on to the
 // window under it, as Qt does itself on other platforms.
@@ -70,12 +85,12 @@ class TakeCompletionOnEnter : public QObject {
             return false;
         QAbstractItemView* list = Completer->popup();
         QModelIndex chosen = list->currentIndex();
-        if (!chosen.isValid() && !corvessa::FindSpeciesByName(Combo->currentText()))
+        if (!chosen.isValid() && !TypedSpecies(Combo, Combo->currentText()))
             chosen = Completer->completionModel()->index(0, 0);
         list->hide();
         if (chosen.isValid()) {
             const std::optional<int> species =
-                corvessa::FindSpeciesByName(chosen.data(Completer->completionRole()).toString());
+                TypedSpecies(Combo, chosen.data(Completer->completionRole()).toString());
             if (species)
                 Combo->setCurrentIndex(*species);
         }
@@ -90,7 +105,7 @@ class TakeCompletionOnEnter : public QObject {
 };
 
 void FollowText(QComboBox* combo, const QString& text) {
-    const std::optional<int> species = corvessa::FindSpeciesByName(text);
+    const std::optional<int> species = TypedSpecies(combo, text);
     const int index = species.value_or(-1);
     if (combo->currentIndex() == index)
         return;
@@ -125,9 +140,10 @@ void NameMaps(QComboBox* combo, const corvessa::RomImage& image) {
 }
 
 void FillSpeciesDropDown(QComboBox* combo) {
+    const auto* lookup = new SpeciesLookup(combo);
     QStringList names;
     for (int species = 0; species < corvessa::SpeciesCount; ++species)
-        names << corvessa::SpeciesName(species);
+        names << lookup->Names.Name(species);
     combo->addItems(names);
     combo->setInsertPolicy(QComboBox::NoInsert);
     auto* completer = new QCompleter(combo->model(), combo);
@@ -139,4 +155,17 @@ void FillSpeciesDropDown(QComboBox* combo) {
     combo->setCurrentIndex(-1);
     QObject::connect(combo, &QComboBox::editTextChanged, combo,
                      [combo](const QString& text) { FollowText(combo, text); });
+}
+
+void NameSpecies(QComboBox* combo, const corvessa::SpeciesNameTable& names,
+                 corvessa::NameChoice choice) {
+    LookupOf(combo)->Names = names;
+    // The shown item's new name replaces its text; a name half typed stays as typed.
+    for (int species = 0; species < combo->count(); ++species)
+        combo->setItemText(species, names.Name(species, choice));
+}
+
+std::optional<int> TypedSpecies(const QComboBox* combo, const QString& text) {
+    const SpeciesLookup* lookup = LookupOf(combo);
+    return lookup ? lookup->Names.Find(text) : corvessa::FindSpeciesByName(text);
 }

@@ -1,6 +1,7 @@
 #include "encounter_sheet.h"
 
 #include "core_error.h"
+#include "drop_downs.h"
 #include "image_table.h"
 #include "species_table.h"
 
@@ -32,10 +33,10 @@ QString CodeText(quint8 code) {
     return QLatin1Char('#') + QString::number(code);
 }
 
-// The code a species field names: a species by its name, or a code as CodeText shows it, so
-// that a slot whose code names no species keeps it when only its level changes.
-std::optional<quint8> NamedCode(const QString& text) {
-    if (const std::optional<int> species = corvessa::FindSpeciesByName(text))
+// The code a species field names: a species by either of its names, or a code as CodeText
+// shows it, so that a slot whose code names no species keeps it when only its level changes.
+std::optional<quint8> NamedCode(const QComboBox* combo, const QString& text) {
+    if (const std::optional<int> species = TypedSpecies(combo, text))
         return corvessa::SpeciesIds[*species];
     bool isNumber = false;
     const uint code = text.mid(1).toUInt(&isNumber);
@@ -157,7 +158,7 @@ std::optional<corvessa::EncounterSlot> EncounterSheet::Replacement() const {
     const QString name = Controls.PkmnCombo->currentText();
     if (SelectedSlot() < 0 || name.isEmpty())
         return std::nullopt;
-    const std::optional<quint8> code = NamedCode(name);
+    const std::optional<quint8> code = NamedCode(Controls.PkmnCombo, name);
     if (!code)
         throw corvessa::CoreError(QStringLiteral("No Pok\u00e9mon is named \"%1\"").arg(name));
     return corvessa::EncounterSlot{quint8(Controls.LvlEdit->value()), *code};

@@ -21,7 +21,7 @@ void TCorvessa::FindSpecies1Click() {
         // The shown map's edits count, as Yes at a map change keeps them.
         const corvessa::RomImage shown = Doc.ImageAsSaved();
         FindSpeciesDialog dialog(
-            shown, [this](const std::function<void()>& body) { RunHandler(body); }, this);
+            shown, Names, [this](const std::function<void()>& body) { RunHandler(body); }, this);
         // It opens on the species of the row selected on the shown sheet.
         if (const std::optional<int> species = ShownSheet().SelectedSpecies())
             dialog.ShowSpecies(*species);

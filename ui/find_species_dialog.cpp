@@ -10,7 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-FindSpeciesDialog::FindSpeciesDialog(const corvessa::RomImage& image, Runner run, QWidget* parent)
+FindSpeciesDialog::FindSpeciesDialog(const corvessa::RomImage& image, corvessa::NameChoice names,
+                                     Runner run, QWidget* parent)
     : QDialog(parent), Image(image), Run(std::move(run)), Species1(new QComboBox(this)),
       Found1(new QLabel(this)), Places1(new QListWidget(this)) {
     setWindowTitle(tr("Find Species"));
@@ -19,6 +20,7 @@ FindSpeciesDialog::FindSpeciesDialog(const corvessa::RomImage& image, Runner run
     Places1->setObjectName(QStringLiteral("Places1"));
     Species1->setEditable(true);
     FillSpeciesDropDown(Species1);
+    NameSpecies(Species1, image.NameTable(), names);
 
     auto* speciesLabel = new QLabel(tr("&Species:"), this);
     speciesLabel->setBuddy(Species1);

@@ -19,8 +19,10 @@ class FindSpeciesDialog : public QDialog {
   public:
     using Runner = std::function<void(const std::function<void()>&)>;
 
-    // Searches image, which must outlive the dialog; run runs each of its handlers' bodies.
-    FindSpeciesDialog(const corvessa::RomImage& image, Runner run, QWidget* parent = nullptr);
+    // Searches image, which must outlive the dialog, naming its species as names says; run runs
+    // each of its handlers' bodies.
+    FindSpeciesDialog(const corvessa::RomImage& image, corvessa::NameChoice names, Runner run,
+                      QWidget* parent = nullptr);
 
     std::optional<corvessa::SpeciesPlace> Chosen() const;
     // Shows the tables of species, index k of the species drop-down, as a pick of it does.

@@ -161,7 +161,7 @@ corvessa::RandomizeSettings RandomizeDialog::ReadSettings() const {
         if (name.isEmpty())
             continue;
         try {
-            settings.Ban(corvessa::ParseSpecies(name));
+            settings.Ban(corvessa::ParseSpecies(name, Names));
         } catch (const corvessa::CoreError&) {
             throw corvessa::CoreError(tr("No Pokémon is named \"%1\". Ban takes names or "
                                          "Pokédex numbers, separated by commas.")

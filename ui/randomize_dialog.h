@@ -31,6 +31,8 @@ class RandomizeDialog : public QDialog {
     quint64 Seed() const { return ChosenSeed; }
     const corvessa::RandomizeSettings& Settings() const { return ChosenSettings; }
     const corvessa::RandomizeResult& Result() const { return *Drawn; }
+    // Ban then takes the image's names as well as the English ones.
+    void TakeSpeciesNames(const corvessa::SpeciesNameTable& names) { Names = names; }
 
     void accept() override;
 
@@ -60,6 +62,7 @@ class RandomizeDialog : public QDialog {
     quint64 ChosenSeed = 0;
     corvessa::RandomizeSettings ChosenSettings;
     std::optional<corvessa::RandomizeResult> Drawn;
+    corvessa::SpeciesNameTable Names;
 };
 
 // A message of the randomizer, which names the command line's options, in the dialog's words:

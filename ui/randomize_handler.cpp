@@ -26,10 +26,11 @@ void TCorvessa::Randomize1Click() {
         const corvessa::RomImage before = Doc.ImageAsSaved();
         RandomizeDialog dialog(
             [this](const std::function<void()>& body) { RunHandler(body); },
-            [&before](quint64 seed, const corvessa::RandomizeSettings& settings) {
-                return corvessa::Randomize(before, seed, settings);
+            [this, &before](quint64 seed, const corvessa::RandomizeSettings& settings) {
+                return corvessa::Randomize(before, seed, settings, Names);
             },
             this);
+        dialog.TakeSpeciesNames(before.NameTable());
         if (dialog.exec() != QDialog::Accepted)
             return;
         Doc.ChangeImage(tr("Randomize"), dialog.Result().Image);
@@ -63,7 +64,7 @@ void TCorvessa::ShowRandomized(const RandomizeDialog& run, const QString& gameNa
             if (!fileName)
                 return;
             const QString log = corvessa::SpoilerLog(result, QCoreApplication::applicationVersion(),
-                                                     run.Seed(), run.Settings(), gameName);
+                                                     run.Seed(), run.Settings(), gameName, Names);
             corvessa::SaveFileAtomically(*fileName, log.toUtf8());
             saved = true;
         });

@@ -28,7 +28,8 @@ QByteArray EditedDump(const RomImage& image, int map, const char* table, int slo
     QJsonObject one = slotList[slot].toObject();
     one[field] = value;
     if (QByteArrayView(field) == "species")
-        one.remove("name"); // else the name would still tell the old species
+        for (const char* name : {"name", "englishName"})
+            one.remove(name); // else the names would still tell the old species
     slotList[slot] = one;
     block["slots"] = slotList;
     entry[table] = block;

@@ -89,19 +89,35 @@ void TestCliDump::jsonSlots() {
     QCOMPARE(route1["offset"].toInteger(), 53471);
     QCOMPARE(route1["water"]["offset"].toInteger(), 53492);
     const QJsonObject first = route1["land"]["slots"][0].toObject();
-    QCOMPARE(first, (QJsonObject{{"level", 3}, {"species", 36}, {"name", "Pidgey"}}));
+    QCOMPARE(first,
+             (QJsonObject{
+                 {"level", 3}, {"species", 36}, {"name", "Pidgey"}, {"englishName", "Pidgey"}}));
     // A code without a species keeps its number and has a null name, as does its chance.
     const QJsonObject land0 = DumpJson(Rom().Image()).object()["maps"][0]["land"].toObject();
-    QCOMPARE(land0["slots"][9].toObject(),
-             (QJsonObject{{"level", 150}, {"species", NoSpecies}, {"name", QJsonValue()}}));
-    QCOMPARE(
-        land0["chances"].toArray(),
-        (QJsonArray{
-            QJsonObject{{"species", 0x24}, {"name", "Pidgey"}, {"chance", 140}, {"outOf", 256}},
-            QJsonObject{{"species", 0xA5}, {"name", "Rattata"}, {"chance", 89}, {"outOf", 256}},
-            QJsonObject{{"species", 0x05}, {"name", "Spearow"}, {"chance", 24}, {"outOf", 256}},
-            QJsonObject{
-                {"species", NoSpecies}, {"name", QJsonValue()}, {"chance", 3}, {"outOf", 256}}}));
+    QCOMPARE(land0["slots"][9].toObject(), (QJsonObject{{"level", 150},
+                                                        {"species", NoSpecies},
+                                                        {"name", QJsonValue()},
+                                                        {"englishName", QJsonValue()}}));
+    QCOMPARE(land0["chances"].toArray(), (QJsonArray{QJsonObject{{"species", 0x24},
+                                                                 {"name", "Pidgey"},
+                                                                 {"englishName", "Pidgey"},
+                                                                 {"chance", 140},
+                                                                 {"outOf", 256}},
+                                                     QJsonObject{{"species", 0xA5},
+                                                                 {"name", "Rattata"},
+                                                                 {"englishName", "Rattata"},
+                                                                 {"chance", 89},
+                                                                 {"outOf", 256}},
+                                                     QJsonObject{{"species", 0x05},
+                                                                 {"name", "Spearow"},
+                                                                 {"englishName", "Spearow"},
+                                                                 {"chance", 24},
+                                                                 {"outOf", 256}},
+                                                     QJsonObject{{"species", NoSpecies},
+                                                                 {"name", QJsonValue()},
+                                                                 {"englishName", QJsonValue()},
+                                                                 {"chance", 3},
+                                                                 {"outOf", 256}}}));
 }
 
 void TestCliDump::jsonGameAndOnlyMap() {

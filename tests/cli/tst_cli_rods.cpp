@@ -78,19 +78,23 @@ void TestCliRods::dumpKeys() {
                                                      {"offset", 0xE253},
                                                      {"level", 5},
                                                      {"species", rods::Magikarp},
-                                                     {"name", "Magikarp"}}));
+                                                     {"name", "Magikarp"},
+                                                     {"englishName", "Magikarp"}}));
     QCOMPARE(root["goodRod"]["offset"].toInteger(), 0xE27F);
     QCOMPARE(root["goodRod"]["slots"][1]["name"].toString(), "Poliwag");
     const QJsonObject sea = SuperRod(Red(), Route21);
     QCOMPARE(sea["present"].toBool(), true);
     QCOMPARE(sea["offset"].toInteger(), rods::SeaGroup);
     QCOMPARE(sea["sharedWith"].toArray(), (QJsonArray{8, 31, 160}));
-    QCOMPARE(sea["slots"][1].toObject(),
-             (QJsonObject{{"level", 15}, {"species", rods::Staryu}, {"name", "Staryu"}}));
-    QCOMPARE(
-        sea["chances"][0].toObject(),
-        (QJsonObject{
-            {"species", rods::Tentacool}, {"name", "Tentacool"}, {"chance", 1}, {"outOf", 2}}));
+    QCOMPARE(sea["slots"][1].toObject(), (QJsonObject{{"level", 15},
+                                                      {"species", rods::Staryu},
+                                                      {"name", "Staryu"},
+                                                      {"englishName", "Staryu"}}));
+    QCOMPARE(sea["chances"][0].toObject(), (QJsonObject{{"species", rods::Tentacool},
+                                                        {"name", "Tentacool"},
+                                                        {"englishName", "Tentacool"},
+                                                        {"chance", 1},
+                                                        {"outOf", 2}}));
     QCOMPARE(SuperRod(Red(), 0)["chances"][0]["outOf"].toInt(), 1);
     QCOMPARE(SuperRod(Red(), 12)["present"].toBool(), false);
     QCOMPARE(SuperRod(Red(), 12)["slots"].toArray(), QJsonArray());
@@ -105,10 +109,11 @@ void TestCliRods::yellowRecordInTheDump() {
     QCOMPARE(lake["offset"].toInteger(), rods::YellowUs.SuperRod + 9);
     QCOMPARE(lake["sharedWith"].toArray(), QJsonArray());
     QCOMPARE(lake["slots"][3]["name"].toString(), "Horsea");
-    QCOMPARE(
-        lake["chances"][0].toObject(),
-        (QJsonObject{
-            {"species", rods::Psyduck}, {"name", "Psyduck"}, {"chance", 102}, {"outOf", 256}}));
+    QCOMPARE(lake["chances"][0].toObject(), (QJsonObject{{"species", rods::Psyduck},
+                                                         {"name", "Psyduck"},
+                                                         {"englishName", "Psyduck"},
+                                                         {"chance", 102},
+                                                         {"outOf", 256}}));
 }
 
 void TestCliRods::ownDumpChangesNoByte() {

@@ -1,8 +1,12 @@
 // Retakes the README's screenshot: a fixture ROM opened in the real window, a map shown,
-// a slot picked. Run under a display (xvfb-run): screenshot <png file> [fishing|find|points];
-// with "fishing", the Fishing sheet of the same map; with "find", the Find Species dialog;
-// with a number, the Land sheet under a desktop font of that many points.
+// a slot picked. Run under a display (xvfb-run):
+// screenshot <png file> [fishing|find|japanese|points]; with "fishing", the Fishing sheet of
+// the same map; with "find", the Find Species dialog; with "japanese", Route 1 of a Japanese
+// Red with its own names; with a number, the Land sheet under a desktop font of that many
+// points.
 #include "corvessa.h"
+#include "name_fixture.h"
+#include "release_fixture.h"
 #include "rod_fixture.h"
 #include "rom_builder.h"
 
@@ -56,6 +60,32 @@ QByteArray FixtureRom() {
         .Data();
 }
 
+// A Japanese Red whose Route 1 holds species it names in kana, through its GetMonName.
+QByteArray JapaneseRom() {
+    const qint32 wildTable = 0xCF61;
+    const qint32 route1 = 0xD300;
+    const qint32 nameTable = 0x2C000;
+    const std::vector<std::pair<int, QString>> slotSpecies = {
+        {16, QStringLiteral("ポッポ")},      {19, QStringLiteral("コラッタ")},
+        {16, QStringLiteral("ポッポ")},      {21, QStringLiteral("オニスズメ")},
+        {19, QStringLiteral("コラッタ")},    {17, QStringLiteral("ピジョン")},
+        {20, QStringLiteral("ラッタ")},      {25, QStringLiteral("ピカチュウ")},
+        {114, QStringLiteral("モンジャラ")}, {72, QStringLiteral("メノクラゲ")}};
+    std::vector<corvessa::EncounterSlot> slotList;
+    names::Names stored;
+    int level = 3;
+    for (const auto& [index, name] : slotSpecies) {
+        slotList.push_back({quint8(level++), quint8(names::CodeOf(index))});
+        stored[index] = name;
+    }
+    RomBuilder rom = ReleaseRom(release_headers::JapanRed, wildTable, 248, 0x40000);
+    rom.Pointer(12, route1, wildTable).Block(route1, 25, slotList);
+    QByteArray bytes = rom.Data();
+    names::WriteNames(bytes, nameTable, stored, names::JapaneseWidth, corvessa::Charset::Japanese);
+    names::PutMonNameCode(bytes, 0x3000, nameTable, names::JapaneseWidth, true);
+    return bytes;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -65,10 +95,11 @@ int main(int argc, char* argv[]) {
     const QByteArray mode = argc == 3 ? QByteArray(argv[2]) : QByteArray();
     const bool fishing = mode == "fishing";
     const bool find = mode == "find";
+    const bool japanese = mode == "japanese";
     bool sized = false;
     const int points = mode.toInt(&sized);
-    if (argc != 2 && !fishing && !find && !(sized && points > 0)) {
-        std::fprintf(stderr, "usage: screenshot <png file> [fishing|find|points]\n");
+    if (argc != 2 && !fishing && !find && !japanese && !(sized && points > 0)) {
+        std::fprintf(stderr, "usage: screenshot <png file> [fishing|find|japanese|points]\n");
         return 2;
     }
     if (sized)
@@ -76,16 +107,19 @@ int main(int argc, char* argv[]) {
     const QString output = QString::fromLocal8Bit(argv[1]);
     QTemporaryDir folder;
     const QString rom = folder.filePath(QStringLiteral("Pokemon Red.gb"));
-    if (!WriteFileBytes(rom, FixtureRom()))
+    if (!WriteFileBytes(rom, japanese ? JapaneseRom() : FixtureRom()))
         return 1;
 
     TCorvessa window;
     window.show();
     window.OpenRomFile(rom);
     auto* maps = window.findChild<QComboBox*>(QStringLiteral("MapCombo1"));
-    maps->setCurrentIndex(32);
-    emit maps->activated(32);
-    if (fishing) {
+    const int map = japanese ? 12 : 32;
+    maps->setCurrentIndex(map);
+    emit maps->activated(map);
+    if (japanese) {
+        window.findChild<QListWidget*>(QStringLiteral("LandPkmnBox1"))->setCurrentRow(7);
+    } else if (fishing) {
         window.findChild<QTabWidget*>(QStringLiteral("PkmnControl1"))
             ->setCurrentWidget(window.findChild<QWidget*>(QStringLiteral("FishingSheet1")));
         window.findChild<QListWidget*>(QStringLiteral("FishingPkmnBox1"))->setCurrentRow(1);

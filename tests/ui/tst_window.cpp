@@ -375,13 +375,15 @@ void TestWindow::menu() {
     TCorvessa window;
     QCOMPARE(window.menuBar()->objectName(), "MainMenu1");
     const QList<QAction*> top = window.menuBar()->actions();
-    // File, then Edit with Randomize..., then Help
-    QCOMPARE(top.size(), 3);
+    // File, then Edit with Randomize..., then View, then Help
+    QCOMPARE(top.size(), 4);
     QCOMPARE(top.first()->menu()->objectName(), "File1");
     QCOMPARE(top[1]->menu()->objectName(), "Edit1");
     QCOMPARE(top[1]->text(), "&Edit");
-    QCOMPARE(top[2]->menu()->objectName(), "Help1");
-    QCOMPARE(top[2]->text(), "&Help");
+    QCOMPARE(top[2]->menu()->objectName(), "View1");
+    QCOMPARE(top[2]->text(), "&View");
+    QCOMPARE(top[3]->menu()->objectName(), "Help1");
+    QCOMPARE(top[3]->text(), "&Help");
     const QList<QAction*> entries = top.first()->menu()->actions();
     const QStringList names{"Open1", "OpenSymbolFile1", "Save1", "SaveAs1", "Reload1", "N1",
                             "Exit1"};
@@ -406,7 +408,13 @@ void TestWindow::menu() {
     }
     QCOMPARE(entries[6]->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_X),
                                                            QKeySequence(Qt::CTRL | Qt::Key_Q)}));
-    const QList<QAction*> help = top[2]->menu()->actions();
+    const QList<QAction*> view = top[2]->menu()->actions();
+    QCOMPARE(view.size(), 1);
+    QCOMPARE(view.first()->objectName(), "EnglishNames1");
+    QVERIFY(view.first()->isCheckable());
+    QVERIFY(!view.first()->isChecked());
+    QVERIFY(view.first()->isEnabled());
+    const QList<QAction*> help = top[3]->menu()->actions();
     QCOMPARE(help.size(), 1);
     QCOMPARE(help.first()->objectName(), "About1");
     QCOMPARE(help.first()->text(), "&About Corvessa");
@@ -440,6 +448,10 @@ void TestWindow::accessKeys_data() {
     QTest::newRow("Edit > Randomize") << "Edit1"
                                       << "Randomize1"
                                       << "Rando&mize..." << int(Qt::Key_E) << int(Qt::Key_M);
+    QTest::newRow("View > English Species Names")
+        << "View1"
+        << "EnglishNames1"
+        << "&English Species Names" << int(Qt::Key_V) << int(Qt::Key_E);
 }
 
 void TestWindow::accessKeys() {
