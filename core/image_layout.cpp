@@ -255,8 +255,9 @@ struct Finder {
             int Width;
             TableSource Source;
         };
+        const std::optional<qint32> label = Label("MonsterNames");
         const Candidate candidates[] = {
-            {Label("MonsterNames"), codeWidth, TableSource::FromSymbols},
+            {label, codeWidth, TableSource::FromSymbols},
             {Code.Names.Offset, codeWidth, TableSource::FromCode},
             {release && release->MonsterNames && Code.Names.Matches == 0
                  ? std::optional<qint32>(release->MonsterNames)
@@ -273,12 +274,15 @@ struct Finder {
             if (!problem) {
                 Layout.Names = {c.Offset, c.Source};
                 Layout.NamesProblem.clear();
-                return;
+                break;
             }
             if (Layout.NamesProblem.isEmpty())
                 Layout.NamesProblem = *problem;
         }
-        if (!Layout.NamesProblem.isEmpty())
+        if (label)
+            Differ("MonsterNames", *label, Code.Names,
+                   Layout.Names.Found() && Layout.Names.Source == TableSource::FromSymbols);
+        if (Layout.Names.Found() || !Layout.NamesProblem.isEmpty())
             return;
         // The label reads "English names: " and the reason, so it starts in small letters.
         QString problem = Code.Names.Problem;

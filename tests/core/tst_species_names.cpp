@@ -227,16 +227,19 @@ void TestSpeciesNames::foundBy_data() {
     QTest::addColumn<QByteArray>("sym");
     QTest::addColumn<bool>("code");
     QTest::addColumn<TableSource>("source");
-    QTest::newRow("the US Red offset")
-        << UsRed << names::RedBlueTable << QByteArray() << false << TableSource::FromRelease;
+    QTest::addColumn<QStringList>("notes");
+    QTest::newRow("the US Red offset") << UsRed << names::RedBlueTable << QByteArray() << false
+                                       << TableSource::FromRelease << QStringList();
     QTest::newRow("the code, moved")
-        << UsRed << HackTable << QByteArray() << true << TableSource::FromCode;
+        << UsRed << HackTable << QByteArray() << true << TableSource::FromCode << QStringList();
     QTest::newRow("symbols over the code")
         << UsRed << HackTable << QByteArray("0b:4000 MonsterNames\n") << false
-        << TableSource::FromSymbols;
-    QTest::newRow("the code over a US offset that holds no table")
+        << TableSource::FromSymbols << QStringList();
+    QTest::newRow("the code over a label where no table holds")
         << UsBlue << HackTable << QByteArray("0c:4000 MonsterNames\n") << true
-        << TableSource::FromCode;
+        << TableSource::FromCode
+        << QStringList{"hack.sym puts MonsterNames at $30000, where no such table holds; the "
+                       "image's code reads it at $2C000"};
 }
 
 void TestSpeciesNames::foundBy() {
@@ -245,6 +248,7 @@ void TestSpeciesNames::foundBy() {
     QFETCH(QByteArray, sym);
     QFETCH(bool, code);
     QFETCH(TableSource, source);
+    QFETCH(QStringList, notes);
     QByteArray rom = Rom(header);
     names::WriteNames(rom, table, {{Pidgey, QStringLiteral("POPPY")}}, 10, Charset::English);
     if (code)
@@ -254,6 +258,7 @@ void TestSpeciesNames::foundBy() {
     QCOMPARE(layout.Names.Offset, std::optional<qint32>(table));
     QCOMPARE(layout.Names.Source, source);
     QCOMPARE(layout.NameLength, 10);
+    QCOMPARE(layout.Notes, notes);
     QCOMPARE(SpeciesNameTable::Read(rom, layout).Name(Pidgey), QStringLiteral("Poppy"));
 }
 
