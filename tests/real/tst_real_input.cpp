@@ -4,6 +4,7 @@
 // Run by with-x-server.sh; ctest runs it with Qt's own theme and with the GTK theme.
 #include "find_species_dialog.h"
 #include "hack_fixture.h"
+#include "named_release_fixture.h"
 #include "rod_fixture.h"
 #include "species_table.h"
 #include "window_driver.h"
@@ -147,6 +148,7 @@ class TestRealInput : public QObject {
     void firstDownInAList_data();
     void firstDownInAList();
     void hackEditedThroughItsOwnTable();
+    void imageNameTypedAndCompleted();
 };
 
 void TestRealInput::initTestCase() {
@@ -648,6 +650,32 @@ void TestRealInput::hackEditedThroughItsOwnTable() {
     Key("ctrl+s");
     QByteArray expected = rom.Data();
     expected[hack::Route1Block + 2] = char(SpeciesIds[151]);
+    QTRY_VERIFY_WITH_TIMEOUT(ReadFileBytes(editor.Rom) == expected, Slow);
+}
+
+void TestRealInput::imageNameTypedAndCompleted() {
+    // A German image: the start of its own name typed in small letters, the completion's offer
+    // taken by Enter, and Ctrl+S write that species' code into the slot.
+    using namespace named_release;
+    const QByteArray rom = Fixture(German);
+    Editor editor(rom, QStringLiteral("rot.gb"));
+    ShowActive(editor.Window);
+    PickMap(editor.Window, Route1);
+    const SheetUi land(editor.Window, "Land");
+    QCOMPARE(land.PkmnBox->item(0)->text(), QStringLiteral("Taubsi"));
+    Click(land.PkmnBox, land.PkmnBox->visualItemRect(land.PkmnBox->item(0)).center());
+    QTRY_COMPARE_WITH_TIMEOUT(land.PkmnBox->currentRow(), 0, Slow);
+    Click(land.PkmnCombo->lineEdit());
+    QTRY_VERIFY_WITH_TIMEOUT(land.PkmnCombo->lineEdit()->hasFocus(), Slow);
+    Key("ctrl+a");
+    XdoAndWait({"type", "--delay", "20", "pie"});
+    QTRY_VERIFY_WITH_TIMEOUT(land.PkmnCombo->completer()->popup()->isVisible(), Slow);
+    Key("Return");
+    QTRY_COMPARE_WITH_TIMEOUT(land.Block.Slot(0).Species, SpeciesIds[Clefairy], Slow);
+    QCOMPARE(land.PkmnBox->item(0)->text(), QStringLiteral("Piepi"));
+    Key("ctrl+s");
+    QByteArray expected = rom;
+    expected[Route1Block + 2] = char(SpeciesIds[Clefairy]);
     QTRY_VERIFY_WITH_TIMEOUT(ReadFileBytes(editor.Rom) == expected, Slow);
 }
 
