@@ -7,7 +7,6 @@
 #include "pointer_table.h"
 #include "rod_report.h"
 #include "rom_image.h"
-#include "shown_names.h"
 
 namespace corvessa {
 
@@ -46,7 +45,7 @@ QString ChancesText(const RomImage& image, quint8 map, NameChoice choice) {
     rods.ReadRodTables(image);
     MapState state;
     state.ReadMapBlocks(image, map, rods);
-    const SpeciesNameTable names = ShownNames(image, choice);
+    const SpeciesNameTable names = image.NameTable().Shown(choice);
     return QStringLiteral("Map %1\n").arg(MapLabel(image, map)) +
            TableChances(QStringLiteral("Land"), state.LandData, names) +
            TableChances(QStringLiteral("Water"), state.WaterData, names) +

@@ -5,7 +5,6 @@
 #include "image_tables.h"
 #include "rod_report.h"
 #include "rom_image.h"
-#include "shown_names.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -105,8 +104,8 @@ QString OutsideLine(const RomImage& before, const RomImage& after, const ImageTa
 } // namespace
 
 ImageDiff DiffImages(const RomImage& before, const RomImage& after, NameChoice choice) {
-    const SpeciesNameTable beforeNames = ShownNames(before, choice);
-    const SpeciesNameTable afterNames = ShownNames(after, choice);
+    const SpeciesNameTable beforeNames = before.NameTable().Shown(choice);
+    const SpeciesNameTable afterNames = after.NameTable().Shown(choice);
     const DiffNames names{beforeNames, afterNames};
     QStringList lines;
     if (GameLabel(before) != GameLabel(after))

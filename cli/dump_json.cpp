@@ -4,7 +4,6 @@
 #include "map_table.h"
 #include "rod_report.h"
 #include "rom_image.h"
-#include "shown_names.h"
 #include "slot_json.h"
 
 #include <QJsonArray>
@@ -92,7 +91,7 @@ QJsonObject MapJson(const RomImage& image, const ImageTables& tables, int map,
 
 QJsonDocument DumpJson(const RomImage& image, std::optional<quint8> onlyMap, NameChoice choice) {
     const ImageTables tables = ReadImageTables(image);
-    const SpeciesNameTable names = ShownNames(image, choice);
+    const SpeciesNameTable names = image.NameTable().Shown(choice);
     QJsonArray mapList;
     for (int m = 0; m < MapCount; ++m) {
         if (!onlyMap || *onlyMap == m)

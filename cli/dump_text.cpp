@@ -5,7 +5,6 @@
 #include "image_tables.h"
 #include "rod_report.h"
 #include "rom_image.h"
-#include "shown_names.h"
 
 #include <QStringList>
 
@@ -63,7 +62,7 @@ QString PastTableEndLine(const RomImage& image, int map, int end) {
 
 QString DumpText(const RomImage& image, std::optional<quint8> onlyMap, NameChoice choice) {
     const ImageTables tables = ReadImageTables(image);
-    const SpeciesNameTable names = ShownNames(image, choice);
+    const SpeciesNameTable names = image.NameTable().Shown(choice);
     QString text = QStringLiteral("Game: %1\n").arg(GameText(GameLabel(image)));
     for (const QString& note : image.Layout().Notes)
         text += QStringLiteral("Note: %1\n").arg(note);

@@ -2,7 +2,6 @@
 
 #include "cli_error.h"
 #include "command.h"
-#include "rom_image.h"
 
 namespace corvessa {
 
@@ -24,11 +23,6 @@ NameChoice NameChoiceOf(const Invocation& call, int usageStatus) {
         return NameChoice::English;
     throw UsageError(QStringLiteral("Unknown --names \"%1\": image or english").arg(which),
                      usageStatus);
-}
-
-SpeciesNameTable ShownNames(const RomImage& image, NameChoice choice) {
-    // The default table holds the English names alone.
-    return choice == NameChoice::English ? SpeciesNameTable() : image.NameTable();
 }
 
 } // namespace corvessa

@@ -28,6 +28,10 @@ class SpeciesNameTable {
     // Decodes the name table the layout found, in the character set of the image's language.
     static SpeciesNameTable Read(const QByteArray& image, const ImageLayout& layout);
 
+    // The names shown by the choice: these, or the English ones alone.
+    SpeciesNameTable Shown(NameChoice choice) const {
+        return choice == NameChoice::English ? SpeciesNameTable() : *this;
+    }
     // The name shown for a species index, by the choice.
     QString Name(int index, NameChoice choice = NameChoice::Image) const;
     QString English(int index) const { return SpeciesName(index); }

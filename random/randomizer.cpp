@@ -281,9 +281,7 @@ int WriteSlots(RomImage& image, const RandomizedTable& table) {
 
 RandomizeResult Randomize(const RomImage& image, quint64 seed, const RandomizeSettings& settings,
                           NameChoice names) {
-    // The default table holds the English names alone.
-    const SpeciesNameTable shown =
-        names == NameChoice::English ? SpeciesNameTable() : image.NameTable();
+    const SpeciesNameTable shown = image.NameTable().Shown(names);
     settings.Check();
     const WildTables wild = CollectWildTables(image);
     std::vector<WildTable> tables;
