@@ -66,6 +66,10 @@ QString DumpText(const RomImage& image, std::optional<quint8> onlyMap, NameChoic
     QString text = QStringLiteral("Game: %1\n").arg(GameText(GameLabel(image)));
     for (const QString& note : image.Layout().Notes)
         text += QStringLiteral("Note: %1\n").arg(note);
+    // Where the image's own names could not be read, as the window's game label tells.
+    if (const QString why = image.NameTable().NamesNote();
+        choice == NameChoice::Image && image.Layout().Usable() && !why.isEmpty())
+        text += QStringLiteral("Note: %1\n").arg(why);
     text += RodsText(tables.Rods, names);
     for (int m = 0; m < MapCount; ++m) {
         if (!onlyMap || *onlyMap == m)

@@ -29,6 +29,7 @@ class TestCliNames : public QObject {
     void applyTakesEitherName_data();
     void applyTakesEitherName();
     void namesOptionRefusesOthers();
+    void englishNamesStandInWithANote();
 };
 
 void TestCliNames::commandsShowTheImagesNames_data() {
@@ -151,6 +152,23 @@ void TestCliNames::namesOptionRefusesOthers() {
     QVERIFY2(dump.Err.startsWith("Unknown --names \"german\": image or english\n"),
              qPrintable(dump.Err));
     QCOMPARE(RunCli({"diff", file, file, "--names", "german"}).Status, 2);
+}
+
+// A German image whose name table holds no text: the English names, and the dump says why.
+void TestCliNames::englishNamesStandInWithANote() {
+    QTemporaryDir folder;
+    QByteArray rom = Fixture(German);
+    rom.replace(NameTable, 1900, QByteArray(1900, '\0'));
+    const QString file = WriteRom(folder, rom);
+    const Result dump = RunCli({"dump", file, "--map", QString::number(Route1)});
+    QCOMPARE(dump.Status, 0);
+    QVERIFY2(dump.Out.startsWith("Game: Red (Europe)\nNote: English names: the name table at "
+                                 "$2C000 is not text: 1900 of 1900 bytes are no character\n"),
+             qPrintable(dump.Out));
+    QVERIFY(dump.Out.contains("slot 0: level 3, Pidgey\n"));
+    // Asked for, the English names need no note; read, the image's names need none either.
+    QVERIFY(!RunCli({"dump", file, "--names", "english"}).Out.contains("Note:"));
+    QVERIFY(!RunCli({"dump", WriteRom(folder, Fixture(German), "named.gb")}).Out.contains("Note:"));
 }
 
 QTEST_GUILESS_MAIN(TestCliNames)
