@@ -453,8 +453,10 @@ void FindEvolutions(const QByteArray& image, CodeTables& found) {
     for (const TableRead& read : EvolutionReads) {
         for (qint32 at : FindAll(image, read.Code)) {
             const int address = Word(image, at + read.Table);
-            if (at >= BankSize && address >= BankSize)
-                tables.push_back(*SameBankOffset(at, address));
+            // A home address or one past the bank's window (RAM) names no table here.
+            const std::optional<qint32> table = SameBankOffset(at, address);
+            if (at >= BankSize && address >= BankSize && table)
+                tables.push_back(*table);
         }
     }
     found.Evolutions = Settle(tables, QStringLiteral("the evolution table"));

@@ -175,6 +175,16 @@ void TestEvolutions::foundThroughTheCode() {
     QByteArray homeBytes = RedWithTable(home);
     const ImageLayout homeLayout = ImageOf(homeBytes).Layout();
     QCOMPARE(homeLayout.Evolutions.Source, TableSource::FromRelease);
+
+    // The same routine reading an address past its bank's window, RAM, names no table: the
+    // one that reads the table is still taken.
+    RomBuilder withRam('R', Size);
+    evo::PutReader(withRam, reader, routine, table);
+    evo::PutReader(withRam, Reader::AfterBattle, HackCode + 0x100, 0);
+    withRam.Put(HackCode + 0x100 + 7, 0x00).Put(HackCode + 0x100 + 8, 0xC0);
+    QByteArray ramBytes = RedWithTable(withRam);
+    evo::WriteEvolutions(ramBytes, table, HackLines());
+    QCOMPARE(ImageOf(ramBytes).Layout().Evolutions.Offset, std::optional<qint32>(table));
 }
 
 void TestEvolutions::contradictingCodeUsesNothing() {
