@@ -91,7 +91,7 @@ std::optional<int> SpeciesNameTable::Find(const QString& typed) const {
         if (Folded(English(k), true) == englishKey)
             return k;
     }
-    return FindSpeciesByName(typed.trimmed());
+    return std::nullopt;
 }
 
 QString UsSpelling(int index) {
