@@ -18,7 +18,7 @@ make_rom "$rom"
 start_window "$program"
 
 xdotool key ctrl+o
-wait_for '[ "$(active)" != "$window" ]' "the open dialog"
+wait_for '[ "$(xdotool getwindowname "$(active)" 2>/dev/null)" = "Open — Corvessa" ]' "the open dialog"
 xdotool type --delay 20 "$rom"
 xdotool key Return
 wait_for '[ "$(active)" = "$window" ]' "the open dialog to close"
@@ -29,7 +29,7 @@ xdotool key ctrl+s
 wait_for '[ "$(stat -c %i "$rom")" != "$inode" ]' "Ctrl+S to save (the first key after Open)"
 
 xdotool key ctrl+o
-wait_for '[ "$(active)" != "$window" ]' "the open dialog, again"
+wait_for '[ "$(xdotool getwindowname "$(active)" 2>/dev/null)" = "Open — Corvessa" ]' "the open dialog, again"
 xdotool key Escape
 wait_for '[ "$(active)" = "$window" ]' "the cancelled dialog to close"
 

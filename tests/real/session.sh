@@ -19,16 +19,28 @@ fail() {
     exit 1
 }
 
-# Waits up to 20 seconds for a shell condition.
+active() { xdotool getactivewindow 2>/dev/null || true; }
+
+# What was on the screen, for a failure's message: the active window and the program's own.
+screen() {
+    local w
+    echo "active window: $(active) \"$(xdotool getwindowname "$(active)" 2>/dev/null || true)\""
+    [ -n "$pid" ] || return 0
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+        echo "the program's window $w: \"$(xdotool getwindowname "$w" 2>/dev/null || true)\""
+    done
+}
+
+# Waits up to 60 seconds for a shell condition: a busy two-core machine has taken over 20
+# seconds for a dialog to close.
 wait_for() {
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         eval "$1" && return 0
         sleep 0.1
     done
-    fail "gave up waiting for: $2"
+    fail "gave up waiting for: $2
+$(screen)"
 }
-
-active() { xdotool getactivewindow 2>/dev/null || true; }
 
 # A 64 KiB image laid out as US Red: its header (title at 0x134, cartridge type 0x13 at 0x147,
 # destination 1 at 0x14A) and its wild pointer table at 0xCEEB, every map at the empty block
@@ -49,7 +61,7 @@ make_rom() {
 start_window() {
     "$@" &
     pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name 'Corvessa$' |
+    window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" --name 'Corvessa$' |
         head -n1) || fail "the window never showed"
     wait_for '[ "$(active)" = "$window" ]' "the window to be active"
 }
