@@ -27,7 +27,7 @@ using namespace corvessa;
 
 namespace {
 
-constexpr int Slow = 20000; // ms; the machine may be busy with other builds
+constexpr int Slow = 60000; // ms; a busy two-core machine has taken over 20 s for one step
 
 // Starts xdotool and returns at once: a key may open a modal dialog, whose event loop must
 // keep running while the next input is typed.
