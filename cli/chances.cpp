@@ -30,7 +30,7 @@ QString SpeciesChanceLines(const std::vector<SpeciesChance>& chances,
     QString text;
     for (const SpeciesChance& entry : chances)
         text += QStringLiteral("  %1  %2/%3  %4\n")
-                    .arg(SpeciesLabel(names, entry.Species), -22)
+                    .arg(PaddedToColumns(SpeciesLabel(names, entry.Species), 22))
                     .arg(entry.Chance, 3)
                     .arg(entry.OutOf)
                     .arg(ChancePercent(entry.Chance, entry.OutOf), 6);

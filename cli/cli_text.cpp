@@ -14,6 +14,25 @@ QString SpeciesLabel(const SpeciesNameTable& names, quint8 code) {
     return index ? names.Name(*index) : QStringLiteral("code %1 (no species)").arg(code);
 }
 
+namespace {
+
+// East Asian wide and full-width characters, as terminals draw them.
+bool IsWide(char32_t c) {
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
+           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+           (c >= 0xFFE0 && c <= 0xFFE6);
+}
+
+} // namespace
+
+QString PaddedToColumns(const QString& text, int columns) {
+    int used = 0;
+    for (const char32_t c : text.toUcs4())
+        used += IsWide(c) ? 2 : 1;
+    return used >= columns ? text : text + QString(columns - used, u' ');
+}
+
 QString GameText(const QString& gameName) {
     return gameName.isEmpty() ? QStringLiteral("not recognised") : gameName;
 }

@@ -36,18 +36,20 @@ void TestCliNames::commandsShowTheImagesNames_data() {
     QTest::addColumn<NamedRelease>("release");
     QTest::addColumn<QString>("pidgey");
     QTest::addColumn<QString>("rattata");
+    QTest::addColumn<int>("columns"); // what pidgey takes in a terminal: a kana takes two
     QTest::newRow("German") << German << "Taubsi"
-                            << "Rattfratz";
+                            << "Rattfratz" << 6;
     QTest::newRow("French") << French << "Roucool"
-                            << "Rattata";
+                            << "Rattata" << 7;
     QTest::newRow("Japanese") << Japanese << "ポッポ"
-                              << "コラッタ";
+                              << "コラッタ" << 6;
 }
 
 void TestCliNames::commandsShowTheImagesNames() {
     QFETCH(NamedRelease, release);
     QFETCH(QString, pidgey);
     QFETCH(QString, rattata);
+    QFETCH(int, columns);
     QTemporaryDir folder;
     const QString file = WriteRom(folder, Fixture(release));
     const QStringList route1{"--map", QString::number(Route1)};
@@ -75,7 +77,9 @@ void TestCliNames::commandsShowTheImagesNames() {
     QVERIFY(RunCli({"dump", file, "--names", "english"})
                 .Out.contains(QStringLiteral("slot 1: level 4, Rattata\n")));
     const Result chances = RunCli({"chances", file, QString::number(Route1)});
-    QVERIFY2(chances.Out.contains(QStringLiteral("  %1").arg(pidgey, -22)),
+    // The chance column lines up in a terminal whatever the names' script.
+    QVERIFY2(chances.Out.contains(
+                 QStringLiteral("  %1%2  205/256").arg(pidgey, QString(22 - columns, u' '))),
              qPrintable(chances.Out));
     QVERIFY(RunCli({"chances", file, QString::number(Route1), "--names", "english"})
                 .Out.contains(QStringLiteral("  %1").arg("Pidgey", -22)));
