@@ -1,6 +1,7 @@
 #include "find_species_dialog.h"
 
 #include "drop_downs.h"
+#include "form_scale.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -40,7 +41,9 @@ FindSpeciesDialog::FindSpeciesDialog(const corvessa::RomImage& image, corvessa::
     Places1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Places1->setResizeMode(QListView::Adjust);
     Places1->setSpacing(1);
-    resize(600, 320);
+    // The same room for rows at any desktop font.
+    const FormScale scale = FormScale::ForFont(font());
+    resize(scale.Length(600), scale.Length(320));
 
     // The selected index follows the text before these run.
     connect(Species1, &QComboBox::editTextChanged, this, [this] { Run([this] { ShowPlaces(); }); });

@@ -1,6 +1,7 @@
 // The window under larger desktop fonts: the whole form grows with the font, and the text of
 // every control fits it. The form is read from Main.ui, so every control it holds is covered.
 #include "corvessa.h"
+#include "find_species_dialog.h"
 #include "rod_fixture.h"
 #include "species_table.h"
 #include "window_driver.h"
@@ -325,6 +326,8 @@ class TestWindowScale : public QObject {
     void formGrowsWithTheFont_data() { AddFontRows(); }
     void formGrowsWithTheFont();
     void initTestCase();
+    void findDialogGrowsWithTheFont_data() { AddFontRows(); }
+    void findDialogGrowsWithTheFont();
     void textFitsItsControl_data() { AddFontRows(); }
     void textFitsItsControl();
     void rowsStayBesideTheirChances_data() { AddFontRows(); }
@@ -384,6 +387,15 @@ void TestWindowScale::formGrowsWithTheFont() {
             QVERIFY2(widget->font().pixelSize() == int(FormFontPixels * factor + 1e-9),
                      qPrintable(widget->objectName()));
     }
+}
+
+void TestWindowScale::findDialogGrowsWithTheFont() {
+    QFETCH(int, points);
+    const auto font = DesktopFont(points);
+    const RomImage image; // no file: the dialog names the English species
+    FindSpeciesDialog dialog(image, NameChoice::Image,
+                             [](const std::function<void()>& body) { body(); });
+    QCOMPARE(dialog.size(), Scaled(QRect(0, 0, 600, 320), Factor()).size());
 }
 
 void TestWindowScale::textFitsItsControl() {
