@@ -1,10 +1,10 @@
 #include "bench_fixture.h"
 
-#include "encounter_block.h"
-#include "map_state.h"
-#include "pointer_table.h"
-#include "rom_image.h"
-#include "species_table.h"
+#include "layout/pointer_table.h"
+#include "rom/rom_image.h"
+#include "species/species_table.h"
+#include "tables/encounter_block.h"
+#include "tables/map_state.h"
 
 using namespace corvessa;
 

@@ -1,7 +1,7 @@
-#include "map_state.h"
+#include "layout/pointer_table.h"
 #include "measures.h"
-#include "pointer_table.h"
-#include "rom_image.h"
+#include "rom/rom_image.h"
+#include "tables/map_state.h"
 
 #include <QElapsedTimer>
 #include <array>

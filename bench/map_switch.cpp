@@ -1,7 +1,7 @@
 #include "bench_fixture.h"
 #include "corvessa.h"
+#include "layout/pointer_table.h"
 #include "measures.h"
-#include "pointer_table.h"
 #include "window_shown.h"
 
 #include <QComboBox>

@@ -1,5 +1,5 @@
 #include "measures.h"
-#include "rom_file.h"
+#include "rom/rom_file.h"
 
 #include <QElapsedTimer>
 #include <QFile>

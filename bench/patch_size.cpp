@@ -3,8 +3,8 @@
 #include "ips.h"
 #include "measures.h"
 #include "randomizer.h"
-#include "rom_image.h"
-#include "species_table.h"
+#include "rom/rom_image.h"
+#include "species/species_table.h"
 
 using namespace corvessa;
 

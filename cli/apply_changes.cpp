@@ -1,13 +1,13 @@
 #include "apply_changes.h"
 
-#include "byte_text.h"
 #include "change_document.h"
 #include "cli_error.h"
 #include "cli_text.h"
 #include "image_match.h"
-#include "image_tables.h"
 #include "json_reading.h"
 #include "rod_changes.h"
+#include "tables/image_tables.h"
+#include "text/byte_text.h"
 
 #include <QJsonParseError>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rom_image.h"
+#include "rom/rom_image.h"
 
 #include <QByteArray>
 #include <QJsonDocument>

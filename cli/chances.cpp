@@ -2,11 +2,11 @@
 
 #include "cli_text.h"
 #include "dump_text.h"
-#include "image_table.h"
-#include "map_state.h"
-#include "pointer_table.h"
+#include "layout/pointer_table.h"
 #include "rod_report.h"
-#include "rom_image.h"
+#include "rom/rom_image.h"
+#include "tables/encounter_table.h"
+#include "tables/map_state.h"
 
 namespace corvessa {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "image_table.h"
-#include "species_names.h"
+#include "species/species_names.h"
+#include "tables/encounter_table.h"
 
 #include <QString>
 #include <QtGlobal>

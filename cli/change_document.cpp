@@ -2,11 +2,11 @@
 
 #include "cli_error.h"
 #include "json_reading.h"
-#include "map_state.h"
-#include "pointer_table.h"
-#include "rom_image.h"
+#include "layout/pointer_table.h"
+#include "rom/rom_image.h"
 #include "slot_reading.h"
-#include "species_table.h"
+#include "species/species_table.h"
+#include "tables/map_state.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

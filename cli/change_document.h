@@ -1,6 +1,6 @@
 #pragma once
 
-#include "map_state.h"
+#include "tables/map_state.h"
 
 #include <QJsonDocument>
 #include <QStringList>

@@ -1,11 +1,11 @@
 #include "cli_text.h"
 
 #include "cli_error.h"
-#include "map_table.h"
-#include "pointer_table.h"
-#include "rom_image.h"
-#include "species_names.h"
-#include "species_table.h"
+#include "layout/pointer_table.h"
+#include "maps/map_table.h"
+#include "rom/rom_image.h"
+#include "species/species_names.h"
+#include "species/species_table.h"
 
 namespace corvessa {
 

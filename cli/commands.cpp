@@ -2,7 +2,7 @@
 
 #include "cli_error.h"
 #include "command.h"
-#include "rom_file.h"
+#include "rom/rom_file.h"
 
 #include <QCoreApplication>
 

@@ -1,10 +1,10 @@
 #include "diff.h"
 
-#include "byte_text.h"
 #include "cli_text.h"
-#include "image_tables.h"
 #include "rod_report.h"
-#include "rom_image.h"
+#include "rom/rom_image.h"
+#include "tables/image_tables.h"
+#include "text/byte_text.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -58,7 +58,7 @@ void MarkTables(const ImageTables& tables, std::vector<bool>& mask) {
             mask.resize(to, false);
         std::fill(mask.begin() + from, mask.begin() + qsizetype(to), true);
     };
-    for (const ImageTable& table : tables.Tables) {
+    for (const EncounterTable& table : tables.Tables) {
         if (!IsRod(table.Kind)) {
             mark(table.Offset, BlockSize);
             continue;

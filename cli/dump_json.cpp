@@ -1,10 +1,10 @@
 #include "dump_json.h"
 
-#include "image_tables.h"
-#include "map_table.h"
+#include "maps/map_table.h"
 #include "rod_report.h"
-#include "rom_image.h"
+#include "rom/rom_image.h"
 #include "slot_json.h"
+#include "tables/image_tables.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,10 +1,10 @@
 #include "dump_text.h"
 
-#include "byte_text.h"
 #include "cli_text.h"
-#include "image_tables.h"
 #include "rod_report.h"
-#include "rom_image.h"
+#include "rom/rom_image.h"
+#include "tables/image_tables.h"
+#include "text/byte_text.h"
 
 #include <QStringList>
 

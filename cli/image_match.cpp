@@ -1,11 +1,11 @@
 #include "image_match.h"
 
-#include "byte_text.h"
 #include "cli_text.h"
-#include "image_tables.h"
 #include "json_reading.h"
-#include "pointer_table.h"
-#include "rom_image.h"
+#include "layout/pointer_table.h"
+#include "rom/rom_image.h"
+#include "tables/image_tables.h"
+#include "text/byte_text.h"
 
 #include <QJsonArray>
 #include <optional>

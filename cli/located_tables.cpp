@@ -1,7 +1,7 @@
 #include "located_tables.h"
 
 #include "command.h"
-#include "rom_file.h"
+#include "rom/rom_file.h"
 
 namespace corvessa {
 

@@ -1,7 +1,7 @@
 #include "cli_error.h"
 #include "commands.h"
 #include "located_tables.h"
-#include "signal_cleanup.h"
+#include "rom/signal_cleanup.h"
 
 #include <QCoreApplication>
 #include <QFile>

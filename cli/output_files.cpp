@@ -1,7 +1,7 @@
 #include "output_files.h"
 
 #include "cli_error.h"
-#include "rom_file.h"
+#include "rom/rom_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,16 +1,16 @@
 #include "patch_commands.h"
 
-#include "byte_text.h"
 #include "cli_error.h"
 #include "command.h"
-#include "file_reading.h"
 #include "output_files.h"
 #include "patch_error.h"
 #include "patch_format.h"
 #include "patch_info.h"
 #include "patch_limits.h"
-#include "rom_file.h"
-#include "save_file.h"
+#include "rom/file_reading.h"
+#include "rom/rom_file.h"
+#include "rom/save_file.h"
+#include "text/byte_text.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 #include "patch_info.h"
 
 #include "bps.h"
-#include "byte_text.h"
 #include "cli_text.h"
 #include "crc32.h"
 #include "ips.h"
 #include "patch_error.h"
 #include "patch_format.h"
+#include "text/byte_text.h"
 
 #include <QString>
 #include <algorithm>

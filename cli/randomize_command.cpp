@@ -1,14 +1,14 @@
-#include "byte_text.h"
 #include "cli_error.h"
 #include "command.h"
 #include "located_tables.h"
 #include "output_files.h"
 #include "randomizer.h"
-#include "rom_file.h"
-#include "save_file.h"
+#include "rom/rom_file.h"
+#include "rom/save_file.h"
 #include "seed.h"
 #include "shown_names.h"
 #include "spoiler_log.h"
+#include "text/byte_text.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 #include "rod_changes.h"
 
-#include "byte_text.h"
 #include "cli_text.h"
 #include "json_reading.h"
-#include "pointer_table.h"
-#include "rom_image.h"
+#include "layout/pointer_table.h"
+#include "rom/rom_image.h"
 #include "slot_reading.h"
-#include "species_table.h"
+#include "species/species_table.h"
+#include "text/byte_text.h"
 
 #include <QJsonArray>
 #include <QJsonValue>

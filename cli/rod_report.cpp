@@ -1,10 +1,10 @@
 #include "rod_report.h"
 
-#include "byte_text.h"
 #include "chances.h"
 #include "cli_text.h"
-#include "image_table.h"
 #include "slot_json.h"
+#include "tables/encounter_table.h"
+#include "text/byte_text.h"
 
 #include <QJsonArray>
 #include <QStringList>
@@ -100,7 +100,7 @@ QString SuperRodText(const RomImage& image, const RodTables& rods, int map,
 QString RodChancesText(const RodTables& rods, int map, const SpeciesNameTable& names) {
     if (!rods.Present())
         return QStringLiteral("Rods: none\n");
-    const auto lines = [&names](const ImageTable& table) {
+    const auto lines = [&names](const EncounterTable& table) {
         return KindName(table.Kind) + QStringLiteral(":\n") +
                SpeciesChanceLines(SpeciesChances(table), names);
     };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rod_tables.h"
+#include "tables/rod_tables.h"
 
 #include <QJsonObject>
 #include <QString>

@@ -1,5 +1,4 @@
 #include "apply_changes.h"
-#include "byte_text.h"
 #include "chances.h"
 #include "cli_error.h"
 #include "cli_text.h"
@@ -7,12 +6,13 @@
 #include "diff.h"
 #include "dump_json.h"
 #include "dump_text.h"
-#include "file_reading.h"
 #include "located_tables.h"
 #include "output_files.h"
 #include "patch_commands.h"
-#include "rom_file.h"
+#include "rom/file_reading.h"
+#include "rom/rom_file.h"
 #include "shown_names.h"
+#include "text/byte_text.h"
 
 #include <QFile>
 #include <optional>

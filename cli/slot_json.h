@@ -1,7 +1,7 @@
 #pragma once
 
-#include "encounter_block.h"
-#include "image_table.h"
+#include "tables/encounter_block.h"
+#include "tables/encounter_table.h"
 
 #include <QJsonObject>
 #include <QJsonValue>

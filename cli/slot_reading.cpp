@@ -1,8 +1,8 @@
 #include "slot_reading.h"
 
 #include "json_reading.h"
-#include "species_names.h"
-#include "species_table.h"
+#include "species/species_names.h"
+#include "species/species_table.h"
 
 #include <optional>
 

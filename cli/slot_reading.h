@@ -1,6 +1,6 @@
 #pragma once
 
-#include "encounter_block.h"
+#include "tables/encounter_block.h"
 
 #include <QJsonObject>
 #include <QStringList>

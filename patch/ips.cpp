@@ -1,7 +1,7 @@
 #include "ips.h"
 
-#include "byte_text.h"
 #include "patch_limits.h"
+#include "text/byte_text.h"
 
 #include <algorithm>
 #include <vector>

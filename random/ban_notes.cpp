@@ -1,7 +1,7 @@
 #include "ban_notes.h"
 
-#include "species_names.h"
-#include "species_table.h"
+#include "species/species_names.h"
+#include "species/species_table.h"
 
 #include <map>
 

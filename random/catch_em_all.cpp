@@ -1,7 +1,7 @@
 #include "draw_plan.h"
 #include "randomizer.h"
-#include "species_names.h"
-#include "species_table.h"
+#include "species/species_names.h"
+#include "species/species_table.h"
 #include "stage_rule.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "evolutions.h"
+#include "species/evolutions.h"
 
 #include <optional>
 #include <vector>

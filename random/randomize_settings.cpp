@@ -1,7 +1,7 @@
 #include "randomize_settings.h"
 
 #include "core_error.h"
-#include "species_table.h"
+#include "species/species_table.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "evolution_lines.h"
-#include "species_names.h"
+#include "species/species_names.h"
 
 #include <QString>
 #include <QStringList>

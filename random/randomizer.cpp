@@ -2,8 +2,8 @@
 
 #include "ban_notes.h"
 #include "draw_plan.h"
-#include "map_table.h"
-#include "species_table.h"
+#include "maps/map_table.h"
+#include "species/species_table.h"
 #include "stage_rule.h"
 
 #include <algorithm>

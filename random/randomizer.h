@@ -2,7 +2,7 @@
 
 #include "core_error.h"
 #include "randomize_settings.h"
-#include "rom_image.h"
+#include "rom/rom_image.h"
 #include "wild_tables.h"
 
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "species_stats.h"
 
-#include "byte_text.h"
 #include "core_error.h"
-#include "rom_image.h"
-#include "species_table.h"
+#include "rom/rom_image.h"
+#include "species/species_table.h"
+#include "text/byte_text.h"
 
 namespace corvessa {
 

@@ -1,9 +1,9 @@
 #include "spoiler_log.h"
 
-#include "byte_text.h"
-#include "map_table.h"
+#include "maps/map_table.h"
+#include "species/species_table.h"
 #include "species_stats.h"
-#include "species_table.h"
+#include "text/byte_text.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "stage_rule.h"
 
+#include "species/species_table.h"
 #include "species_stats.h"
-#include "species_table.h"
 #include "split_mix64.h"
 
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "wild_tables.h"
 
-#include "byte_text.h"
-#include "image_tables.h"
-#include "map_table.h"
-#include "rom_image.h"
+#include "maps/map_table.h"
+#include "rom/rom_image.h"
+#include "tables/image_tables.h"
+#include "text/byte_text.h"
 
 #include <algorithm>
 #include <optional>
@@ -18,7 +18,7 @@ bool RealMap(const QString& name) {
 
 // The table as the randomizer sees it, or none: a Super Rod list that only maps past the
 // pointer table's end fish from is none.
-std::optional<WildTable> Wild(const RomImage& image, const ImageTable& table, int endMap) {
+std::optional<WildTable> Wild(const RomImage& image, const EncounterTable& table, int endMap) {
     WildTable wild{table, IsRod(table.Kind), {}};
     if (table.Kind == TableKind::SuperRod) {
         wild.Maps.clear();
@@ -59,7 +59,7 @@ WildTables CollectWildTables(const RomImage& image) {
     WildTables result;
     result.EndMap = tables.EndMap;
     std::vector<WildTable> all;
-    for (const ImageTable& table : tables.Tables) {
+    for (const EncounterTable& table : tables.Tables) {
         if (std::optional<WildTable> wild = Wild(image, table, tables.EndMap))
             all.push_back(std::move(*wild));
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "image_table.h"
+#include "tables/encounter_table.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,7 +11,7 @@ namespace corvessa {
 class RomImage;
 
 // One table the randomizer may draw for, with whether a player can meet it.
-struct WildTable : ImageTable {
+struct WildTable : EncounterTable {
     bool Reachable = false; // one of its maps is a real one; every rod table is
     QStringList MapNames;   // the image's name of each of its maps
 };

@@ -3,8 +3,8 @@
 #include "encounter_sheet.h"
 #include "form_scale.h"
 #include "rom_document.h"
-#include "species_names.h"
-#include "species_places.h"
+#include "species/species_names.h"
+#include "tables/species_places.h"
 
 #include <QMainWindow>
 #include <QMessageBox>

@@ -1,8 +1,8 @@
 #include "drop_downs.h"
 
-#include "map_table.h"
-#include "rom_image.h"
-#include "species_table.h"
+#include "maps/map_table.h"
+#include "rom/rom_image.h"
+#include "species/species_table.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "species_names.h"
+#include "species/species_names.h"
 
 #include <optional>
 

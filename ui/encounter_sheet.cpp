@@ -2,8 +2,8 @@
 
 #include "core_error.h"
 #include "drop_downs.h"
-#include "image_table.h"
-#include "species_table.h"
+#include "species/species_table.h"
+#include "tables/encounter_table.h"
 
 #include <QComboBox>
 #include <QLabel>

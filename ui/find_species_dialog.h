@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rom_image.h"
-#include "species_places.h"
+#include "rom/rom_image.h"
+#include "tables/species_places.h"
 
 #include <QDialog>
 #include <functional>

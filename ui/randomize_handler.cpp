@@ -3,7 +3,7 @@
 #include "open_rom_dialog.h"
 #include "randomize_dialog.h"
 #include "randomizer.h"
-#include "save_file.h"
+#include "rom/save_file.h"
 #include "spoiler_log.h"
 #include "ui_Main.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "encounter_block.h"
-#include "map_state.h"
-#include "rom_file.h"
-#include "rom_image.h"
+#include "rom/rom_file.h"
+#include "rom/rom_image.h"
+#include "tables/encounter_block.h"
+#include "tables/map_state.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "save_rom_dialog.h"
 
 #include "open_rom_dialog.h"
-#include "rom_file.h"
+#include "rom/rom_file.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "corvessa.h"
 
-#include "map_table.h"
+#include "maps/map_table.h"
 #include "ui_Main.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "encounter_block.h"
-#include "rod_tables.h"
+#include "tables/encounter_block.h"
+#include "tables/rod_tables.h"
 
 #include <QString>
 

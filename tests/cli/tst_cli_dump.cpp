@@ -2,7 +2,7 @@
 #include "cli_text.h"
 #include "dump_json.h"
 #include "dump_text.h"
-#include "map_table.h"
+#include "maps/map_table.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

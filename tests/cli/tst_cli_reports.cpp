@@ -1,7 +1,7 @@
 #include "chances.h"
 #include "cli_fixture.h"
 #include "diff.h"
-#include "image_tables.h"
+#include "tables/image_tables.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 #include "core_error.h"
 #include "evolution_fixture.h"
-#include "image_layout.h"
-#include "rom_image.h"
-#include "symbol_file.h"
+#include "layout/image_layout.h"
+#include "layout/symbol_file.h"
+#include "rom/rom_image.h"
 
 #include <QTest>
 #include <memory>

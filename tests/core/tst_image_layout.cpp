@@ -1,10 +1,10 @@
 #include "code_fixture.h"
-#include "code_search.h"
-#include "image_layout.h"
-#include "release.h"
+#include "layout/code_search.h"
+#include "layout/image_layout.h"
+#include "layout/release.h"
+#include "layout/symbol_file.h"
 #include "release_fixture.h"
 #include "rod_fixture.h"
-#include "symbol_file.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 // Every table of an image once, with the maps that read it.
-#include "byte_text.h"
 #include "code_fixture.h"
-#include "image_tables.h"
 #include "rod_fixture.h"
 #include "rom_builder.h"
+#include "tables/image_tables.h"
+#include "text/byte_text.h"
 
 #include <QStringList>
 #include <QTest>
@@ -20,7 +20,7 @@ class TestImageTables : public QObject {
 namespace {
 
 // "land at $E400: 1, 2", a map that reads it as another kind with that kind: "2 land".
-QString TableLine(const ImageTable& table) {
+QString TableLine(const EncounterTable& table) {
     QStringList maps;
     for (size_t i = 0; i < table.Maps.size(); ++i)
         maps << (table.ReadAs[i] == table.Kind
@@ -88,7 +88,7 @@ void TestImageTables::tables() {
     rom.SetData(image);
     const ImageTables tables = ReadImageTables(rom);
     QStringList found;
-    for (const ImageTable& table : tables.Tables)
+    for (const EncounterTable& table : tables.Tables)
         found << TableLine(table);
     QCOMPARE(found, lines);
     // Each map's Super Rod list as the window reads it, from the one read of the rod tables.

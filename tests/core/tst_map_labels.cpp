@@ -1,9 +1,9 @@
-#include "image_layout.h"
-#include "map_labels.h"
-#include "map_table.h"
-#include "release.h"
+#include "layout/image_layout.h"
+#include "layout/release.h"
+#include "layout/symbol_file.h"
+#include "maps/map_labels.h"
+#include "maps/map_table.h"
 #include "rom_builder.h"
-#include "symbol_file.h"
 
 #include <QTest>
 

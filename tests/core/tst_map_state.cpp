@@ -1,7 +1,7 @@
-#include "map_state.h"
 #include "rod_fixture.h"
+#include "rom/rom_image.h"
 #include "rom_builder.h"
-#include "rom_image.h"
+#include "tables/map_state.h"
 
 #include <QTest>
 

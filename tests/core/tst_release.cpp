@@ -1,7 +1,7 @@
-#include "map_state.h"
-#include "release.h"
+#include "layout/release.h"
 #include "release_fixture.h"
-#include "rom_image.h"
+#include "rom/rom_image.h"
+#include "tables/map_state.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "release_fixture.h"
 #include "rod_fixture.h"
-#include "rod_tables.h"
-#include "rom_image.h"
+#include "rom/rom_image.h"
+#include "tables/rod_tables.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "core_error.h"
+#include "rom/rom_file.h"
 #include "rom_builder.h"
-#include "rom_file.h"
 
 #include <QDir>
 #include <QLockFile>

@@ -1,7 +1,7 @@
 #include "core_error.h"
-#include "map_state.h"
+#include "rom/rom_image.h"
 #include "rom_builder.h"
-#include "rom_image.h"
+#include "tables/map_state.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "core_error.h"
 #include "file_size_limit.h"
 #include "immutable_folder.h"
+#include "rom/rom_image.h"
 #include "rom_builder.h"
-#include "rom_image.h"
 #include "tmpfs_mount.h"
 
 #include <QDir>

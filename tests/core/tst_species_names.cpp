@@ -1,11 +1,11 @@
-#include "charset.h"
 #include "core_error.h"
-#include "image_layout.h"
+#include "layout/image_layout.h"
+#include "layout/release.h"
+#include "layout/symbol_file.h"
 #include "name_fixture.h"
-#include "release.h"
 #include "release_fixture.h"
-#include "species_names.h"
-#include "symbol_file.h"
+#include "species/charset.h"
+#include "species/species_names.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // Find a species across the game: every table that holds it, each once, in map order.
 #include "code_fixture.h"
 #include "find_fixture.h"
-#include "species_places.h"
-#include "species_table.h"
+#include "species/species_table.h"
+#include "tables/species_places.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 #include "core_error.h"
-#include "symbol_file.h"
+#include "layout/symbol_file.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "map_table.h"
-#include "species_table.h"
+#include "maps/map_table.h"
+#include "species/species_table.h"
 
 #include <QSet>
 #include <QTest>

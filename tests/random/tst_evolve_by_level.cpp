@@ -2,8 +2,8 @@
 #include "evolution_lines.h"
 #include "lines_fixture.h"
 #include "randomizer.h"
+#include "species/species_table.h"
 #include "species_pool.h"
-#include "species_table.h"
 #include "spoiler_log.h"
 
 #include <QTest>

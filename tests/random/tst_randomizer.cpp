@@ -2,7 +2,7 @@
 #include "code_fixture.h"
 #include "core_error.h"
 #include "randomizer.h"
-#include "species_table.h"
+#include "species/species_table.h"
 #include "spoiler_log.h"
 
 #include <QTest>

@@ -6,7 +6,7 @@
 #include "hack_fixture.h"
 #include "named_release_fixture.h"
 #include "rod_fixture.h"
-#include "species_table.h"
+#include "species/species_table.h"
 #include "window_driver.h"
 
 #include <QCompleter>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "code_fixture.h"
-#include "evolutions.h"
-#include "species_table.h"
+#include "species/evolutions.h"
+#include "species/species_table.h"
 
 #include <QByteArray>
 #include <map>

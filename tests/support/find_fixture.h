@@ -2,7 +2,7 @@
 
 #include "rod_fixture.h"
 #include "rom_builder.h"
-#include "species_table.h"
+#include "species/species_table.h"
 
 // A Red image for Find: Route 1's land table; one water table that Route 19 and Route 20
 // share; Power Plant's land table with Pikachu in slots 2 and 3; the Red and Blue rods.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "charset.h"
-#include "species_names.h"
-#include "species_table.h"
+#include "species/charset.h"
+#include "species/species_names.h"
+#include "species/species_table.h"
 
 #include <QByteArray>
 #include <QString>

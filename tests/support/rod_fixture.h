@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rod_tables.h"
 #include "rom_builder.h"
+#include "tables/rod_tables.h"
 
 #include <utility>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "encounter_block.h"
-#include "pointer_table.h"
-#include "rom_image.h"
+#include "layout/pointer_table.h"
+#include "rom/rom_image.h"
+#include "tables/encounter_block.h"
 
 #include <QByteArray>
 #include <QFile>

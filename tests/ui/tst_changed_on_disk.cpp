@@ -1,7 +1,7 @@
 // A ROM that another program changed after it was opened: every way that writes it asks first,
 // only Overwrite replaces it, and Reload reads it again instead; a file touched with the same
 // bytes, or deleted, is written without a question.
-#include "species_table.h"
+#include "species/species_table.h"
 #include "window_driver.h"
 
 #include <QAction>

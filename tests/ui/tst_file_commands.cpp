@@ -1,5 +1,5 @@
 // The File commands and the map drop-down: what is committed, written, asked and kept.
-#include "species_table.h"
+#include "species/species_table.h"
 #include "window_driver.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 // File > Save As and File > Reload through the real menu, dialog and boxes, and the open file
 // in the title bar.
 #include "edit_fixture.h"
-#include "species_table.h"
+#include "species/species_table.h"
 #include "window_driver.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // activated to show its map, sheet and slot in the window.
 #include "find_fixture.h"
 #include "find_species_dialog.h"
-#include "map_state.h"
+#include "tables/map_state.h"
 #include "window_driver.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 // The window on ROM hacks whose tables moved, and on images in which no table is found.
 #include "hack_fixture.h"
-#include "species_table.h"
+#include "species/species_table.h"
 #include "window_driver.h"
 
 #include <QComboBox>

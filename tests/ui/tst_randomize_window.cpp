@@ -2,7 +2,7 @@
 #include "lines_fixture.h"
 #include "randomize_dialog.h"
 #include "randomizer.h"
-#include "species_table.h"
+#include "species/species_table.h"
 #include "spoiler_log.h"
 #include "window_driver.h"
 

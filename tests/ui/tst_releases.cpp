@@ -1,6 +1,6 @@
 // The window on each kind of release: its label, and every read and write through its table.
 #include "release_fixture.h"
-#include "species_table.h"
+#include "species/species_table.h"
 #include "window_driver.h"
 
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 // Every way File > Save can fail: the error box, the file as it was, nothing left beside it,
 // the edit still in the window; and once the fault is gone, the next Save writes it.
 #include "file_size_limit.h"
-#include "species_table.h"
+#include "species/species_table.h"
 #include "tmpfs_mount.h"
 #include "window_driver.h"
 

@@ -1,5 +1,5 @@
 // The encounter sheets: loading a map, the lists, the row picks, Replace and the rate sliders.
-#include "species_table.h"
+#include "species/species_table.h"
 #include "window_driver.h"
 
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
 // The window as it starts: its controls, places, captions, menu, drop-downs and dialog.
 #include "corvessa.h"
-#include "encounter_block.h"
-#include "map_table.h"
-#include "species_table.h"
+#include "maps/map_table.h"
+#include "species/species_table.h"
+#include "tables/encounter_block.h"
 #include "window_driver.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "corvessa.h"
 #include "find_species_dialog.h"
 #include "rod_fixture.h"
-#include "species_table.h"
+#include "species/species_table.h"
 #include "window_driver.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "corvessa.h"
 #include "rom_builder.h"
-#include "species_table.h"
+#include "species/species_table.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "layout/rod_offsets.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+namespace corvessa {
+
+// One table as the game's own code reads it: its file offset, or the reason none is given.
+struct CodeFind {
+    std::optional<qint32> Offset;
+    int Matches = 0; // how many places of the code were read; 0 when the code has no such routine
+    QString Problem; // why no offset is given although the code was found: several tables, or
+                     // a form Corvessa does not edit
+};
+
+// The tables the image's code reads, found through the routines that read them, with their
+// address operands as wildcards.
+struct CodeTables {
+    CodeFind Wild;          // WildDataPointers, from the routine that loads a map's wild data
+    int WildBank = 0;       // the bank the table's pointers lead into: the routine's
+    int WildSlotBytes = 20; // the loader's byte count a table, when it is not 20; refused
+    CodeFind OldRod;        // the species byte of the Old Rod's `ld bc`
+    CodeFind GoodRod;       // GoodRodMons
+    CodeFind SuperRod;
+    SuperRodLayout SuperRodForm = SuperRodLayout::Groups;
+    CodeFind BaseStats;
+    CodeFind MewStats; // where GetMonHeader reads Mew apart
+    // EvosMovesPointerTable, from the routines that look a species up in it.
+    CodeFind Evolutions;
+
+    // MonsterNames, from GetMonName, and the width it steps by: 10 abroad, 5 in Japan.
+    CodeFind Names;
+    int NameLength = 0;
+};
+
+CodeTables SearchCode(const QByteArray& image);
+
+// The message for wild tables whose loader copies byteCount bytes a table, other than 20.
+QString SlotCountMessage(int byteCount);
+
+} // namespace corvessa

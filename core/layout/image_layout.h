@@ -1,0 +1,80 @@
+#pragma once
+
+#include "layout/rod_offsets.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <optional>
+
+namespace corvessa {
+
+struct Release;
+class SymbolFile;
+
+// How a table of the image was found, in the order they are tried.
+enum class TableSource : quint8 {
+    FromSymbols, // the build's symbol file names it
+    FromCode,    // the game's own code reads it
+    FromRelease, // the fixed offset of the release the header names
+};
+
+// "symbols", "code" or "release", as files and messages write it.
+QString SourceName(TableSource source);
+
+// Where one table lies, once it passed its checks; none when no way led to one that holds.
+struct TablePlace {
+    std::optional<qint32> Offset;
+    TableSource Source = TableSource::FromRelease;
+
+    bool Found() const { return Offset.has_value(); }
+};
+
+// Where each table of an image lies, found and checked before anyone reads it.
+struct ImageLayout {
+    TablePlace WildTable; // WildDataPointers: one pointer per map, low byte first
+    int WildBank = 0;     // the bank its pointers lead into
+    int MapCount = 0;     // the maps before its end entry 0xFFFF
+    // The rods are offered together, as the rod tables read them; none when they do not hold.
+    TablePlace OldRod; // the species byte of the Old Rod's instruction
+    TablePlace GoodRod;
+    TablePlace SuperRod;
+    SuperRodLayout SuperRodForm = SuperRodLayout::Groups;
+    TablePlace BaseStats;  // 28-byte entries in Pokédex order
+    TablePlace MewStats;   // Mew's entry where it lies apart; then BaseStats holds 150
+    TablePlace Evolutions; // EvosMovesPointerTable: 190 pointers into its own bank
+    TablePlace Names;      // MonsterNames: 190 names of NameLength bytes
+    int NameLength = 10;
+    // Why no evolution table was found, for the options that need one; empty when one was.
+    QString EvolutionsProblem;
+    QString NamesProblem; // why no name table was taken, as the game label shows it
+
+    const Release* HeaderRelease = nullptr; // the release the header names, whatever its tables
+    QString SymbolName;                     // the symbol file's name, as labels show it
+    QStringList Notes;                      // where the symbol file and the code disagree
+    QString Refusal; // why no wild table can be shown or written; empty when one can
+
+    bool Usable() const { return WildTable.Found(); }
+    std::optional<RodOffsets> Rods() const;
+    int BaseStatsEntries() const { return MewStats.Found() ? 150 : 151; }
+    // The file offset a pointer of the wild table leads to.
+    qint32 DataOffset(int pointer) const { return WildBank * 0x4000 + pointer - 0x4000; }
+};
+
+// Finds each table: first in symbols (the build's symbol file, whose name symbolName is), then
+// through the game's code, then at the fixed offsets of a release whose header and table
+// match, where the code found nothing. Every table is checked before it is offered.
+ImageLayout LocateTables(const QByteArray& image, const SymbolFile* symbols = nullptr,
+                         const QString& symbolName = QString());
+
+// The wild pointer table at offset holds: a first entry 0xFFFF at an index from 1 to 254, and
+// every entry before it a pointer from 0x4000 to 0x7FFF. The map count, the end entry's index.
+std::optional<int> WildTableHolds(const QByteArray& image, qint32 offset);
+
+// What the game label shows: the release alone where the wild table lies at the release's
+// own offset, however it was found; else "Red, tables from its code" or "Red, tables from
+// red.sym". gameName stands in for an image whose header names no release.
+QString LayoutLabel(const ImageLayout& layout, const QString& gameName);
+
+} // namespace corvessa

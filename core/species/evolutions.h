@@ -1,0 +1,47 @@
+#pragma once
+
+#include "species/species_table.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace corvessa {
+
+class RomImage;
+
+// The internal species codes the evolution and name tables run over, 1 to 190.
+constexpr int InternalSpeciesCount = 190;
+
+// How a species evolves, as the evolution table's first byte of an entry says.
+enum class EvolutionMethod : quint8 { Level = 1, Item = 2, Trade = 3 };
+
+struct Evolution {
+    EvolutionMethod Method = EvolutionMethod::Level;
+    int Level = 0;   // the level for Level; the byte stored (1 in the cartridges) otherwise
+    quint8 Item = 0; // the stone, for Item
+    int Into = 0;    // the species it becomes, by species index (Pokédex number)
+};
+
+// Each species' evolutions as the image's evolution table lists them, by species index.
+struct EvolutionTable {
+    std::array<std::vector<Evolution>, SpeciesCount> From; // index 0, Missingno, stays empty
+};
+
+// The evolution pointer table at offset holds: its 190 pointers lie in one switchable bank and
+// lead into it, each to a list of at most 8 entries that ends with 0 within the bank; each
+// entry's method is 1 to 3, its level 1 to 100, its stone (for a stone) not 0, and its species
+// a real one.
+std::optional<EvolutionTable> EvolutionsAt(const QByteArray& image, qint32 offset);
+
+// What the options that draw from the evolution table are refused with, and why where known.
+QString NoEvolutionsMessage(const QString& why = QString());
+
+// The image's evolutions, from where its layout found the table. Throws CoreError, saying
+// why, where no evolution table holds.
+EvolutionTable ReadEvolutions(const RomImage& image);
+
+} // namespace corvessa

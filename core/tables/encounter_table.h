@@ -1,0 +1,63 @@
+#pragma once
+
+#include "tables/encounter_block.h"
+
+#include <QString>
+#include <array>
+#include <vector>
+
+namespace corvessa {
+
+struct RodList;
+class RodTables;
+
+enum class TableKind { Land, Water, OldRod, GoodRod, SuperRod };
+
+// "land", "water", "Old Rod", "Good Rod", "Super Rod".
+QString KindName(TableKind kind);
+bool IsRod(TableKind kind);
+
+// One table of an image: its entries, where each entry's bytes lie, and the maps that read it.
+struct EncounterTable {
+    TableKind Kind = TableKind::Land; // as its first map reads it
+    qint32 Offset = 0;     // the rate byte, the Old Rod's species byte, a rod list's first byte
+    std::vector<int> Maps; // ascending; none for the Old and Good Rod, which every map shares
+    std::vector<TableKind> ReadAs; // how each of Maps reads it
+    bool MixedKinds = false;       // the land table of one map is the water table of another
+    EncounterBlock Block;          // the slots as read; a rod table fills the first Slots of them
+    int Slots = SlotCount;
+    std::array<qint32, SlotCount> LevelAt{};
+    std::array<qint32, SlotCount> SpeciesAt{};
+    std::array<int, SlotCount> Chances{}; // entry i is picked Chances[i] times out of OutOf
+    int OutOf = 256;
+
+    // The maps that read it as kind, ascending.
+    std::vector<int> MapsReadingAs(TableKind kind) const;
+    // The bytes from First() up to End() hold the table.
+    qint32 First() const;
+    qint32 End() const;
+};
+
+// A land or water table at offset, read by no map yet.
+EncounterTable LandOrWaterTable(TableKind kind, qint32 offset, const EncounterBlock& block);
+// The rod tables' entries; a Super Rod list with every map that fishes from it.
+EncounterTable OldRodTable(const RodTables& rods);
+EncounterTable GoodRodTable(const RodTables& rods);
+EncounterTable SuperRodTable(const RodList& list);
+
+// One species of a table: picked Chance times out of OutOf.
+struct SpeciesChance {
+    quint8 Species = 0;
+    int Chance = 0;
+    int OutOf = 0;
+};
+
+// "9.8%" for 25 out of 256: a chance as a percentage with one decimal.
+QString ChancePercent(int chance, int outOf);
+
+// The entries' chances summed per species code, highest first; ties keep entry order.
+std::vector<SpeciesChance> SpeciesChances(const EncounterTable& table);
+// The same for a land or water table.
+std::vector<SpeciesChance> SpeciesChances(const EncounterBlock& block);
+
+} // namespace corvessa

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "layout/rod_offsets.h"
+#include "tables/encounter_block.h"
+
+#include <QByteArray>
+#include <QList>
+#include <array>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace corvessa {
+
+class RomImage;
+
+constexpr int MaxRodSlots = 4;
+constexpr int GoodRodSlots = 2;
+// How often each entry of a Super Rod record is picked, out of 256.
+constexpr std::array<int, MaxRodSlots> RecordChances = {102, 76, 51, 27};
+
+// One Super Rod list: a group of the index, or one map's record.
+struct RodList {
+    qint32 Offset = 0;      // the group's count byte, or the record's map byte
+    qint32 SlotsOffset = 0; // the first pair
+    SuperRodLayout Layout = SuperRodLayout::Groups;
+    int Count = 0; // 1 to 4
+    std::array<EncounterSlot, MaxRodSlots> Slots{};
+    QList<int> Maps; // every map that fishes from it, in index order
+
+    bool Present() const { return Count > 0; }
+    // Entry i is picked Chance(i) times out of OutOf().
+    int Chance(int i) const;
+    int OutOf() const;
+    // The bytes of entry i: the level's and the species'.
+    qint32 LevelOffset(int i) const;
+    qint32 SpeciesOffset(int i) const;
+
+    // Writes back the slots only: a count or a map byte never changes.
+    void CommitSlots(RomImage& image) const;
+
+    friend bool operator==(const RodList&, const RodList&) = default;
+};
+
+// The game's Old, Good and Super Rod tables.
+class RodTables {
+  public:
+    // Reads the tables at the one candidate whose checks hold; none or several leave them
+    // absent. Never reads or trusts a byte before its check.
+    void ReadRodTables(const RomImage& image, std::span<const RodOffsets> candidates);
+    // The same where the image's layout found them; absent where it found none.
+    void ReadRodTables(const RomImage& image);
+    // Writes every entry back where it was read; nothing when absent.
+    void CommitRodTables(RomImage& image) const;
+    // The same for the Old and Good Rod alone, which every map shares.
+    void CommitOldAndGoodRod(RomImage& image) const;
+
+    bool Present() const { return Found; }
+    // The Super Rod list map fishes from, or none.
+    const RodList* SuperRodFor(int map) const;
+    RodList* SuperRodFor(int map);
+    // The other maps that fish from map's list.
+    QList<int> SharedWith(int map) const;
+    // Whether any of the length bytes from offset is one the tables or their checks rest on:
+    // an entry, a count, the index, a map byte or the Old Rod's instruction.
+    bool Overlaps(qint32 offset, qint32 length) const;
+    // The offset of every entry's level and species byte.
+    std::vector<qint32> EntryOffsets() const;
+
+    RodOffsets Offsets;
+    EncounterSlot OldRod;
+    std::array<EncounterSlot, GoodRodSlots> GoodRod{};
+    std::vector<RodList> SuperRod;
+
+  private:
+    bool Found = false;
+    std::vector<std::pair<qint32, qint32>> Held; // [from, to) of every byte they rest on
+};
+
+// Whether the rod tables at offsets pass every check in image.
+bool RodTablesHold(const QByteArray& image, const RodOffsets& offsets);
+
+} // namespace corvessa
