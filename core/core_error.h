@@ -34,4 +34,14 @@ class FileChangedError : public CoreError {
                     fileName) {}
 };
 
+// Another program holds the file's lock, and the writer would not wait for it: nothing was
+// written.
+class FileLockedError : public CoreError {
+  public:
+    FileLockedError(const QString& fileName, const QString& lockName, qint64 holder)
+        : CoreError(
+              QStringLiteral("Locked by process %1 (lock file \"%2\")").arg(holder).arg(lockName),
+              fileName) {}
+};
+
 } // namespace corvessa

@@ -17,26 +17,35 @@ void RomDocument::ReadRomFile(const QString& fileName, const QString& symbolFile
     File = std::move(file);
 }
 
+namespace {
+
+// A command holds the lock only for its run, so the user need only wait and save again.
+[[noreturn]] void ThrowWritingMeanwhile(const corvessa::FileLockedError& error) {
+    throw corvessa::CoreError(
+        QStringLiteral("Another program is writing \"%1\". Save again when it has finished.")
+            .arg(error.FileName()),
+        error.FileName(), error.message());
+}
+
+} // namespace
+
 bool RomDocument::WriteRomFile(const std::function<bool()>& mayOverwrite) {
     if (!File) // nothing was opened, so there is no file to write
         throw corvessa::CoreError(QStringLiteral("Unable to create file \"\""));
-    bool changedOnDisk = false;
-    try {
-        File->Save(Image);
-    } catch (const corvessa::FileChangedError&) {
-        changedOnDisk = true; // nothing was written
-    }
     // Another program's change is thrown away only when the user says so.
-    if (changedOnDisk) {
-        if (!mayOverwrite())
-            return false;
-        File->Overwrite(Image);
+    try {
+        return File->Save(Image, mayOverwrite);
+    } catch (const corvessa::FileLockedError& error) {
+        ThrowWritingMeanwhile(error);
     }
-    return true;
 }
 
 void RomDocument::WriteRomFileAs(const QString& fileName) {
     if (!File)
         throw corvessa::CoreError(QStringLiteral("Unable to create file \"%1\"").arg(fileName));
-    File->SaveAs(fileName, Image);
+    try {
+        File->SaveAs(fileName, Image);
+    } catch (const corvessa::FileLockedError& error) {
+        ThrowWritingMeanwhile(error);
+    }
 }

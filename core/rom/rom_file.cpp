@@ -60,14 +60,30 @@ RomFile::RomFile(const QString& fileName, Lock lock, const QString& symbolFile) 
 
 void RomFile::Save(const RomImage& image) {
     CheckCanWriteBack();
+    const std::unique_ptr<RomLock> lock = LockForWrite(Name);
     SaveFileAtomically(Name, image.Data(), OnDisk.Data());
     OnDisk = image;
 }
 
 void RomFile::Overwrite(const RomImage& image) {
     CheckCanWriteBack();
+    const std::unique_ptr<RomLock> lock = LockForWrite(Name);
     SaveFileAtomically(Name, image.Data());
     OnDisk = image;
+}
+
+bool RomFile::Save(const RomImage& image, const std::function<bool()>& mayOverwrite) {
+    CheckCanWriteBack();
+    const std::unique_ptr<RomLock> lock = LockForWrite(Name);
+    try {
+        SaveFileAtomically(Name, image.Data(), OnDisk.Data());
+    } catch (const FileChangedError&) {
+        if (!mayOverwrite())
+            return false;
+        SaveFileAtomically(Name, image.Data());
+    }
+    OnDisk = image;
+    return true;
 }
 
 void RomFile::SaveAs(const QString& fileName, const RomImage& image) {
@@ -79,6 +95,8 @@ void RomFile::SaveAs(const QString& fileName, const RomImage& image) {
     std::unique_ptr<RomLock> locked;
     if (Locked && existed)
         locked = std::make_unique<RomLock>(fileName);
+    // A file held for this write alone: none is needed for a file that is not there yet.
+    const std::unique_ptr<RomLock> writing = existed ? LockForWrite(fileName) : nullptr;
     SaveFileAtomically(fileName, image.Data());
     if (Locked && !existed)
         locked = std::make_unique<RomLock>(fileName);
@@ -86,6 +104,12 @@ void RomFile::SaveAs(const QString& fileName, const RomImage& image) {
     OnDisk = image;
     if (Locked)
         Locked = std::move(locked);
+}
+
+std::unique_ptr<RomLock> RomFile::LockForWrite(const QString& fileName) const {
+    if (Locked)
+        return nullptr;
+    return std::make_unique<RomLock>(fileName, RomLock::Waiting::None);
 }
 
 void RomFile::CheckCanWriteBack() const {

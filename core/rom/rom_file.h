@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace corvessa {
@@ -15,7 +16,9 @@ class RomFile {
   public:
     // Lock::Held is for a command that reads the file to write it back: the lock is waited for
     // before the read and held until this is destroyed (see RomLock), and standard input is
-    // refused before anything is read.
+    // refused before anything is read. With Lock::None, as the window reads, each write takes
+    // the lock for itself alone, without waiting: while another program holds it, the write
+    // throws FileLockedError and writes nothing.
     enum class Lock { None, Held };
 
     // "-": standard input, which can be read but not written back.
@@ -43,6 +46,10 @@ class RomFile {
     void Save(const RomImage& image);
     // The same without the check, once the user has chosen to overwrite a change made meanwhile.
     void Overwrite(const RomImage& image);
+    // Save, or when the file changed meanwhile, Overwrite if mayOverwrite() says so; returns
+    // whether it wrote. The lock is held from the check to the rename, the question included,
+    // so that no other writer's change comes between the answer and the write.
+    bool Save(const RomImage& image, const std::function<bool()>& mayOverwrite);
     // Writes image atomically to fileName, replacing whatever is there, and from then on is
     // that file, its lock included when one is held: the new file's is taken (before the write
     // when the file is there, else once it is written), and the old one's then let go. A
@@ -51,6 +58,8 @@ class RomFile {
 
   private:
     void CheckCanWriteBack() const;
+    // The lock for one write of fileName, unless one is held from the read.
+    std::unique_ptr<RomLock> LockForWrite(const QString& fileName) const;
 
     QString Name;
     QString SymbolsName;

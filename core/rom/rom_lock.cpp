@@ -126,7 +126,7 @@ qint64 HolderOf(const QString& lockName) {
 
 #ifdef Q_OS_UNIX
 
-RomLock::RomLock(const QString& romFile) {
+RomLock::RomLock(const QString& romFile, Waiting waiting) {
     const QFileInfo info(romFile);
     if (!info.isFile())
         return;
@@ -169,6 +169,8 @@ RomLock::RomLock(const QString& romFile) {
             if (error != EAGAIN && error != EACCES)
                 return; // no record locks here: go on as where none can be made
         }
+        if (waiting == Waiting::None)
+            throw FileLockedError(romFile, lockName, HolderOf(lockName));
         if (deadline.hasExpired())
             ThrowStillLocked(romFile, lockName, HolderOf(lockName));
         QThread::msleep(50);
@@ -187,20 +189,22 @@ RomLock::~RomLock() {
 
 #else
 
-RomLock::RomLock(const QString& romFile) {
+RomLock::RomLock(const QString& romFile, Waiting waiting) {
     const QFileInfo info(romFile);
     if (!info.isFile())
         return;
     const QString lockName = LockNameOf(info);
     Lock = std::make_unique<QLockFile>(lockName);
     Lock->setStaleLockTime(0); // never taken from a live holder, however long it takes
-    if (Lock->tryLock(WaitMilliseconds))
+    if (Lock->tryLock(waiting == Waiting::None ? 0 : WaitMilliseconds))
         return;
     if (Lock->error() == QLockFile::LockFailedError) {
         qint64 pid = 0;
         QString host;
         QString application;
         Lock->getLockInfo(&pid, &host, &application);
+        if (waiting == Waiting::None)
+            throw FileLockedError(romFile, lockName, pid);
         ThrowStillLocked(romFile, lockName, pid);
     }
     Lock.reset();

@@ -24,6 +24,10 @@ class TestRomFile : public QObject {
     void changedOnDiskIsNotOverwritten();
     void standardInputIsReadButNotWrittenBack();
     void lockIsHeldUntilTheEnd();
+    void writeWithoutTheLockTakesItWithoutWaiting_data();
+    void writeWithoutTheLockTakesItWithoutWaiting();
+    void overwriteIsAskedUnderTheLock_data();
+    void overwriteIsAskedUnderTheLock();
     void saveAsGoesOnWithTheNewFile_data();
     void saveAsGoesOnWithTheNewFile();
     void sameFile();
@@ -143,6 +147,97 @@ void TestRomFile::lockIsHeldUntilTheEnd() {
         writer.Save(Edited(writer.Image(), 30));
         QVERIFY(!other.tryLock(0));
     }
+    QVERIFY(other.tryLock(0));
+    other.unlock();
+    QCOMPARE(Entries(), QStringList{"red.gb"});
+}
+
+namespace {
+
+enum class Write { Save, Overwrite, SaveAsking, SaveAs };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Write)
+
+void TestRomFile::writeWithoutTheLockTakesItWithoutWaiting_data() {
+    QTest::addColumn<Write>("write");
+    QTest::newRow("Save") << Write::Save;
+    QTest::newRow("Overwrite") << Write::Overwrite;
+    QTest::newRow("Save, asking") << Write::SaveAsking;
+    QTest::newRow("Save As over another file") << Write::SaveAs;
+}
+
+// A file read without its lock, as the window reads, takes it for each write alone: while
+// another holds it, the write is refused at once and writes nothing.
+void TestRomFile::writeWithoutTheLockTakesItWithoutWaiting() {
+    QFETCH(Write, write);
+    const QString target = write == Write::SaveAs ? Dir->filePath("copy.gb") : Name;
+    if (write == Write::SaveAs)
+        QVERIFY(WriteFileBytes(target, Original));
+    RomFile rom(Name);
+    const RomImage edited = Edited(rom.Image(), 30);
+    const auto run = [&] {
+        switch (write) {
+        case Write::Save:
+            return rom.Save(edited);
+        case Write::Overwrite:
+            return rom.Overwrite(edited);
+        case Write::SaveAsking:
+            QVERIFY(rom.Save(edited, [] { return false; }));
+            return;
+        case Write::SaveAs:
+            return rom.SaveAs(target, edited);
+        }
+    };
+    {
+        QLockFile other(target + ".lock");
+        QVERIFY(other.tryLock(0));
+        try {
+            run();
+            QFAIL("written under another's lock");
+        } catch (const FileLockedError& error) {
+            QCOMPARE(error.FileName(), target);
+            QCOMPARE(error.message(), QString("Locked by process %1 (lock file \"%2\")")
+                                          .arg(QCoreApplication::applicationPid())
+                                          .arg(target + ".lock"));
+        }
+        QCOMPARE(ReadFileBytes(target), Original);
+        QCOMPARE(rom.FileName(), Name);
+        QCOMPARE(rom.BytesOnDisk(), Original);
+    }
+    run();
+    QCOMPARE(ReadFileBytes(target), edited.Data());
+    QCOMPARE(rom.FileName(), target);
+    QCOMPARE(Entries(),
+             write == Write::SaveAs ? QStringList({"copy.gb", "red.gb"}) : QStringList{"red.gb"});
+}
+
+void TestRomFile::overwriteIsAskedUnderTheLock_data() {
+    QTest::addColumn<bool>("overwrite");
+    QTest::newRow("Overwrite") << true;
+    QTest::newRow("keep the other change") << false;
+}
+
+// From the check to the rename, the question included, no other writer comes between.
+void TestRomFile::overwriteIsAskedUnderTheLock() {
+    QFETCH(bool, overwrite);
+    RomFile rom(Name);
+    QByteArray meanwhile = Original;
+    meanwhile[0xD240] = char(11);
+    QVERIFY(WriteFileBytes(Name, meanwhile));
+    const RomImage edited = Edited(rom.Image(), 30);
+    QLockFile other(Name + ".lock");
+    bool lockedWhileAsked = false;
+    QCOMPARE(rom.Save(edited,
+                      [&] {
+                          lockedWhileAsked = !other.tryLock(0);
+                          return overwrite;
+                      }),
+             overwrite);
+    QVERIFY(lockedWhileAsked);
+    QCOMPARE(ReadFileBytes(Name), overwrite ? edited.Data() : meanwhile);
+    QCOMPARE(rom.BytesOnDisk(), overwrite ? edited.Data() : Original);
     QVERIFY(other.tryLock(0));
     other.unlock();
     QCOMPARE(Entries(), QStringList{"red.gb"});
