@@ -192,6 +192,15 @@ const Release* FamilyOf(const Release& row) {
     return nullptr;
 }
 
+// The header fields of row match the image; a title or maker is compared byte for byte.
+bool HeaderMatches(const ReleaseHeader& header, const QByteArray& image) {
+    return image.size() > VersionOffset && TextAt(image, TitleOffset, header.Title) &&
+           TextAt(image, MakerOffset, header.Maker) &&
+           ByteAt(image, CartridgeTypeOffset) == header.CartridgeType &&
+           ByteAt(image, DestinationOffset) == header.Destination &&
+           ByteAt(image, VersionOffset) == header.Version;
+}
+
 // A member shares its family's tables: only its rod tables tell it apart.
 bool MemberHolds(const Release& row, const QByteArray& image) {
     return row.Family || !FamilyOf(row) || RodTablesHold(image, row.Rods);
@@ -201,14 +210,6 @@ bool MemberHolds(const Release& row, const QByteArray& image) {
 
 std::span<const Release> Releases() {
     return Table;
-}
-
-bool HeaderMatches(const ReleaseHeader& header, const QByteArray& image) {
-    return image.size() > VersionOffset && TextAt(image, TitleOffset, header.Title) &&
-           TextAt(image, MakerOffset, header.Maker) &&
-           ByteAt(image, CartridgeTypeOffset) == header.CartridgeType &&
-           ByteAt(image, DestinationOffset) == header.Destination &&
-           ByteAt(image, VersionOffset) == header.Version;
 }
 
 QString GameForTitleLetter(quint8 letter) {

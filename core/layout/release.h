@@ -66,9 +66,6 @@ struct HeaderMatch {
 
 HeaderMatch MatchHeader(const QByteArray& image);
 
-// The header fields of row match the image; a title or maker is compared byte for byte.
-bool HeaderMatches(const ReleaseHeader& header, const QByteArray& image);
-
 // The rod offsets to try for release: its own, or for a family those of each member.
 std::vector<RodOffsets> RodCandidates(const Release& release);
 
