@@ -98,14 +98,17 @@ class Effects {
   public:
     Effects(const RomImage& before, const RomImage& after, const std::vector<RequestedMap>& maps)
         : Image(before), Before(ReadImageTables(before).Maps), After(ReadImageTables(after).Maps),
-          End(TableEnd(before)) {
+          End(before.MapCount()) {
         for (const RequestedMap& request : maps)
             Wanted[request.Map] = &request.Wanted;
-        if (TableEnd(after) != End)
+        // A table may share bytes with the pointer table itself: read its end from the new bytes.
+        const int end =
+            WildTableHolds(after.Data(), after.Layout().WildTable.Offset.value_or(-1)).value_or(0);
+        if (end != End)
             Errors.append(QStringLiteral("The changes would move the end of the pointer table "
                                          "from map %1 to map %2")
                               .arg(End)
-                              .arg(TableEnd(after)));
+                              .arg(end));
         for (int m = 0; m < End; ++m)
             Check(m);
     }

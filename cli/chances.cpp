@@ -38,7 +38,7 @@ QString SpeciesChanceLines(const std::vector<SpeciesChance>& chances,
 }
 
 QString ChancesText(const RomImage& image, quint8 map, NameChoice choice) {
-    const int end = TableEnd(image);
+    const int end = image.MapCount();
     if (map >= end)
         return PastTableEndLine(image, map, end);
     RodTables rods;

@@ -23,7 +23,7 @@ const QString PresenceNeverChanges = QStringLiteral("the presence of a table nev
 class ChangeReader {
   public:
     ChangeReader(const RomImage& image, const RodTables& rods, QStringList& errors)
-        : Image(image), Rods(rods), End(TableEnd(image)), Errors(errors) {}
+        : Image(image), Rods(rods), End(image.MapCount()), Errors(errors) {}
 
     std::vector<RequestedMap> Read(const QJsonDocument& changes) {
         if (!changes.isObject() || !changes.object().value("maps").isArray())

@@ -63,7 +63,7 @@ std::optional<qint64> ChangesMapCount(const QJsonObject& changes) {
 // A hack that added or removed maps numbers them otherwise: map N is another place.
 QString MapCountMismatch(const RomImage& image, const QJsonObject& changes) {
     const std::optional<qint64> count = ChangesMapCount(changes);
-    const int own = TableEnd(image);
+    const int own = image.MapCount();
     if (!count || *count == own)
         return QString();
     return QStringLiteral("The changes were made from an image of %1 maps, but the image has %2")

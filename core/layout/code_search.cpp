@@ -1,5 +1,6 @@
 #include "layout/code_search.h"
 
+#include "layout/banks.h"
 #include "layout/symbol_file.h"
 #include "tables/encounter_block.h"
 #include "text/byte_text.h"
@@ -16,7 +17,6 @@ namespace corvessa {
 namespace {
 
 constexpr int Any = -1; // an operand the search takes as it comes
-constexpr qint32 BankSize = 0x4000;
 constexpr int StatsSize = 28;
 
 using Pattern = std::span<const int>;
@@ -313,7 +313,7 @@ qint32 JumpTarget(const QByteArray& image, qint32 jr) {
 std::optional<qint32> SameBankOffset(qint32 code, int address) {
     if (address < BankSize)
         return address;
-    const int bank = code / BankSize;
+    const int bank = BankOf(code);
     if (bank == 0)
         return std::nullopt;
     return RomOffsetFor(bank, address);
@@ -355,7 +355,7 @@ void FindWild(const QByteArray& image, CodeTables& found) {
         else
             continue;
         const std::optional<qint32> table = SameBankOffset(at, Word(image, at + 1));
-        if (!table || at / BankSize == 0)
+        if (!table || BankOf(at) == 0)
             continue;
         for (int count : {Word(image, at + WildGrassCount), Word(image, at + WildSkipCount),
                           Word(image, water)}) {
@@ -363,7 +363,7 @@ void FindWild(const QByteArray& image, CodeTables& found) {
                 badCount = count;
         }
         tables.push_back(*table);
-        banks.push_back(at / BankSize);
+        banks.push_back(BankOf(at));
     }
     found.Wild = Settle(tables, QStringLiteral("the wild pointer table"));
     if (badCount != 0) {

@@ -3,6 +3,7 @@
 #include "layout/code_search.h"
 #include "layout/release.h"
 #include "layout/symbol_file.h"
+#include "layout/table_order.h"
 #include "species/evolutions.h"
 #include "species/species_names.h"
 #include "tables/rod_tables.h"
@@ -14,21 +15,9 @@ namespace corvessa {
 
 namespace {
 
-constexpr qint32 BankSize = 0x4000;
-constexpr int LastMapIndex = 254;
 constexpr int StatsSize = 28;
 constexpr int MewDex = 151;
 constexpr qint32 OldRodFromLabel = 7; // ItemUseOldRod: call, jp c, then `ld bc`'s operand
-
-const Release* ReleaseOfHeader(const QByteArray& image) {
-    if (const Release* matched = MatchRelease(image))
-        return matched;
-    for (const Release& row : Releases()) {
-        if (HeaderMatches(row.Header, image))
-            return &row;
-    }
-    return nullptr;
-}
 
 // Every entry begins with its own Pokédex number.
 bool StatsHold(const QByteArray& image, qint32 offset, int entries, int firstDex = 1) {
@@ -41,12 +30,53 @@ bool StatsHold(const QByteArray& image, qint32 offset, int entries, int firstDex
     return true;
 }
 
+// A reason that follows other words: "the image's code reads ...".
+QString LowerFirst(QString text) {
+    if (!text.isEmpty())
+        text[0] = text[0].toLower();
+    return text;
+}
+
+// The release's place is tried only where the image's code has no routine that reads the
+// table: where it has one, the table was moved, and the release's bytes are something else.
+bool CodeReadsNone(const CodeFind& code) {
+    return code.Matches == 0;
+}
+
+// Of the rod tables a release offers, the one that holds: a family's members each have their
+// own, and only one of them may hold.
+std::optional<RodOffsets> OnlyRodsThatHold(const QByteArray& image, const Release& release) {
+    std::optional<RodOffsets> only;
+    for (const RodOffsets& rods : RodCandidates(release)) {
+        if (!RodTablesHold(image, rods))
+            continue;
+        if (only)
+            return std::nullopt;
+        only = rods;
+    }
+    return only;
+}
+
+struct WildPlace {
+    qint32 Table;
+    int Bank; // the bank its pointers lead into
+};
+
+struct StatsPlace {
+    qint32 Base;
+    std::optional<qint32> Mew; // where Mew's entry lies apart
+};
+
+struct NamePlace {
+    qint32 Offset;
+    int Width;
+};
+
 struct Finder {
     const QByteArray& Image;
     const SymbolFile* Symbols;
     QString SymbolName;
     CodeTables Code;
-    const Release* Matched; // header and table of a release hold
     ImageLayout Layout;
 
     std::optional<qint32> Label(const char* name) const {
@@ -70,226 +100,199 @@ struct Finder {
                             OffsetText(codeLabel)));
     }
 
-    bool TryWild(qint32 offset, int bank, TableSource source) {
-        const std::optional<int> maps = WildTableHolds(Image, offset);
-        if (!maps || bank < 1)
-            return false;
-        Layout.WildTable = {offset, source};
-        Layout.WildBank = bank;
-        Layout.MapCount = *maps;
-        return true;
-    }
-
     void FindWild() {
         if (Code.WildSlotBytes != 2 * 10) {
             Layout.Refusal = Code.Wild.Problem;
             return;
         }
-        if (const std::optional<qint32> table = Label("WildDataPointers")) {
+        TableWays<WildPlace> ways;
+        const std::optional<qint32> label = Label("WildDataPointers");
+        if (label) {
             const std::optional<qint32> loader = Label("LoadWildData");
-            const int bank = loader && *loader >= BankSize ? *loader / BankSize : *table / BankSize;
-            const bool held = TryWild(*table, bank, TableSource::FromSymbols);
-            Differ("WildDataPointers", *table, Code.Wild, held);
-            if (held)
-                return;
+            ways.Symbols = {*label, BankOf(loader && *loader >= BankSize ? *loader : *label)};
         }
-        if (Code.Wild.Offset && TryWild(*Code.Wild.Offset, Code.WildBank, TableSource::FromCode))
+        if (Code.Wild.Offset)
+            ways.Code = {*Code.Wild.Offset, Code.WildBank};
+        // Only a release whose own table holds: its header alone says nothing of a hack's.
+        const Release* held = Layout.HeldRelease;
+        if (held && CodeReadsNone(Code.Wild))
+            ways.Release = {held->WildTable, BankOf(held->WildTable)};
+        const TableSearch search = FirstThatHolds(ways, [&](const WildPlace& at, TableSource from) {
+            const std::optional<int> maps = WildTableHolds(Image, at.Table);
+            if (!maps || at.Bank < 1)
+                return false;
+            Layout.WildTable = {at.Table, from};
+            Layout.WildBank = at.Bank;
+            Layout.MapCount = *maps;
+            return true;
+        });
+        if (label)
+            Differ("WildDataPointers", *label, Code.Wild, search.FromSymbols());
+        if (search.Source)
             return;
-        if (!Code.Wild.Problem.isEmpty()) {
-            Layout.Refusal = Code.Wild.Problem;
-            return;
-        }
-        if (Matched && !Code.Wild.Offset &&
-            TryWild(Matched->WildTable, Matched->WildTable / BankSize, TableSource::FromRelease))
-            return;
-        Layout.Refusal = QStringLiteral(
-            "Corvessa finds no wild encounter tables in this image: no symbol file names "
-            "them, its code reads none that holds, and its header and tables match no release");
+        Layout.Refusal =
+            !Code.Wild.Problem.isEmpty()
+                ? Code.Wild.Problem
+                : QStringLiteral("Corvessa finds no wild encounter tables in this image: no "
+                                 "symbol file names them, its code reads none that holds, and "
+                                 "its header and tables match no release");
     }
 
-    bool TryRods(const RodOffsets& rods, TableSource oldSource, TableSource goodSource,
-                 TableSource superSource) {
-        if (!RodTablesHold(Image, rods))
-            return false;
-        Layout.OldRod = {rods.OldRod, oldSource};
-        Layout.GoodRod = {rods.GoodRod, goodSource};
-        Layout.SuperRod = {rods.SuperRod, superSource};
-        Layout.SuperRodForm = rods.Layout;
-        return true;
-    }
-
+    // The rods are taken together; from the symbol file, each where it names it, else from the
+    // code.
     void FindRods() {
         const CodeFind& old = Code.OldRod;
         const CodeFind& good = Code.GoodRod;
         const CodeFind& super = Code.SuperRod;
-        if (Symbols) {
-            // Each rod from the symbol file where it names it, else from the code.
-            std::optional<qint32> oldAt = Label("ItemUseOldRod");
-            if (oldAt)
-                *oldAt += OldRodFromLabel;
-            const std::optional<qint32> goodAt = Label("GoodRodMons");
-            const std::optional<qint32> groups = Label("SuperRodData");
-            const std::optional<qint32> records = Label("SuperRodFishingSlots");
-            const bool anyLabel = oldAt || goodAt || groups || records;
-            const auto pick = [](std::optional<qint32> label, const CodeFind& code) {
-                return label ? label : code.Offset;
-            };
-            const auto source = [](std::optional<qint32> label) {
-                return label ? TableSource::FromSymbols : TableSource::FromCode;
-            };
-            const std::optional<qint32> o = pick(oldAt, old);
-            const std::optional<qint32> g = pick(goodAt, good);
-            const std::optional<qint32> s = groups ? groups : records ? records : super.Offset;
-            const SuperRodLayout form = groups    ? SuperRodLayout::Groups
-                                        : records ? SuperRodLayout::Records
-                                                  : Code.SuperRodForm;
-            const bool held = anyLabel && o && g && s &&
-                              TryRods({*o, *g, *s, form}, source(oldAt), source(goodAt),
-                                      source(groups ? groups : records));
-            if (oldAt)
-                Differ("ItemUseOldRod", *oldAt - OldRodFromLabel, old, held, OldRodFromLabel);
-            if (goodAt)
-                Differ("GoodRodMons", *goodAt, good, held);
-            if (groups || records)
-                Differ(groups ? "SuperRodData" : "SuperRodFishingSlots",
-                       groups ? *groups : *records, super, held);
-            if (held)
-                return;
-        }
-        if (old.Offset && good.Offset && super.Offset &&
-            TryRods({*old.Offset, *good.Offset, *super.Offset, Code.SuperRodForm},
-                    TableSource::FromCode, TableSource::FromCode, TableSource::FromCode))
-            return;
-        // Each table at its release's offset holds or not by its own checks.
+        std::optional<qint32> oldAt = Label("ItemUseOldRod");
+        if (oldAt)
+            *oldAt += OldRodFromLabel;
+        const std::optional<qint32> goodAt = Label("GoodRodMons");
+        const std::optional<qint32> groups = Label("SuperRodData");
+        const std::optional<qint32> records = Label("SuperRodFishingSlots");
+        const std::optional<qint32> superAt = groups ? groups : records;
+        TableWays<RodOffsets> ways;
+        const std::optional<qint32> o = oldAt ? oldAt : old.Offset;
+        const std::optional<qint32> g = goodAt ? goodAt : good.Offset;
+        const std::optional<qint32> s = superAt ? superAt : super.Offset;
+        if ((oldAt || goodAt || superAt) && o && g && s)
+            ways.Symbols = RodOffsets{*o, *g, *s,
+                                      groups    ? SuperRodLayout::Groups
+                                      : records ? SuperRodLayout::Records
+                                                : Code.SuperRodForm};
+        if (old.Offset && good.Offset && super.Offset)
+            ways.Code = RodOffsets{*old.Offset, *good.Offset, *super.Offset, Code.SuperRodForm};
         const Release* release = Layout.HeaderRelease;
-        if (!release || old.Matches + good.Matches + super.Matches > 0)
-            return;
-        // A family's members each have their own: only one of them may hold.
-        std::optional<RodOffsets> only;
-        for (const RodOffsets& rods : RodCandidates(*release)) {
-            if (!RodTablesHold(Image, rods))
-                continue;
-            if (only)
-                return;
-            only = rods;
-        }
-        if (only)
-            TryRods(*only, TableSource::FromRelease, TableSource::FromRelease,
-                    TableSource::FromRelease);
-    }
-
-    bool TryStats(std::optional<qint32> base, std::optional<qint32> mew, TableSource source) {
-        if (!base || !StatsHold(Image, *base, mew ? MewDex - 1 : MewDex) ||
-            (mew && !StatsHold(Image, *mew, 1, MewDex)))
-            return false;
-        Layout.BaseStats = {base, source};
-        Layout.MewStats = mew ? TablePlace{mew, source} : TablePlace{};
-        return true;
+        if (release && CodeReadsNone(old) && CodeReadsNone(good) && CodeReadsNone(super))
+            ways.Release = OnlyRodsThatHold(Image, *release);
+        const TableSearch search =
+            FirstThatHolds(ways, [&](const RodOffsets& rods, TableSource from) {
+                if (!RodTablesHold(Image, rods))
+                    return false;
+                // A rod the symbol file does not name came from the code.
+                const auto source = [from](std::optional<qint32> label) {
+                    return from == TableSource::FromSymbols && !label ? TableSource::FromCode
+                                                                      : from;
+                };
+                Layout.OldRod = {rods.OldRod, source(oldAt)};
+                Layout.GoodRod = {rods.GoodRod, source(goodAt)};
+                Layout.SuperRod = {rods.SuperRod, source(superAt)};
+                Layout.SuperRodForm = rods.Layout;
+                return true;
+            });
+        const bool held = search.FromSymbols();
+        if (oldAt)
+            Differ("ItemUseOldRod", *oldAt - OldRodFromLabel, old, held, OldRodFromLabel);
+        if (goodAt)
+            Differ("GoodRodMons", *goodAt, good, held);
+        if (superAt)
+            Differ(groups ? "SuperRodData" : "SuperRodFishingSlots", *superAt, super, held);
     }
 
     void FindStats() {
-        if (const std::optional<qint32> base = Label("BaseStats")) {
-            const bool held = TryStats(base, Label("MewBaseStats"), TableSource::FromSymbols);
-            Differ("BaseStats", *base, Code.BaseStats, held);
-            if (held)
-                return;
-        }
-        if (TryStats(Code.BaseStats.Offset, Code.MewStats.Offset, TableSource::FromCode))
-            return;
+        TableWays<StatsPlace> ways;
+        const std::optional<qint32> label = Label("BaseStats");
+        if (label)
+            ways.Symbols = {*label, Label("MewBaseStats")};
+        if (Code.BaseStats.Offset)
+            ways.Code = {*Code.BaseStats.Offset, Code.MewStats.Offset};
         const Release* release = Layout.HeaderRelease;
-        if (!release || Code.BaseStats.Matches > 0)
-            return;
-        TryStats(release->BaseStats,
-                 release->MewStats ? std::optional<qint32>(release->MewStats) : std::nullopt,
-                 TableSource::FromRelease);
+        if (release && CodeReadsNone(Code.BaseStats))
+            ways.Release = {release->BaseStats, release->MewStats
+                                                    ? std::optional<qint32>(release->MewStats)
+                                                    : std::nullopt};
+        const TableSearch search =
+            FirstThatHolds(ways, [&](const StatsPlace& at, TableSource from) {
+                if (!StatsHold(Image, at.Base, at.Mew ? MewDex - 1 : MewDex) ||
+                    (at.Mew && !StatsHold(Image, *at.Mew, 1, MewDex)))
+                    return false;
+                Layout.BaseStats = {at.Base, from};
+                Layout.MewStats = at.Mew ? TablePlace{at.Mew, from} : TablePlace{};
+                return true;
+            });
+        if (label)
+            Differ("BaseStats", *label, Code.BaseStats, search.FromSymbols());
     }
 
     void FindEvolutions() {
         const CodeFind& code = Code.Evolutions;
-        const std::optional<qint32> label = Label("EvosMovesPointerTable");
-        if (label) {
-            const bool held = EvolutionsAt(Image, *label).has_value();
-            Differ("EvosMovesPointerTable", *label, code, held);
-            if (held) {
-                Layout.Evolutions = {label, TableSource::FromSymbols};
-                return;
-            }
-        }
-        if (code.Offset && EvolutionsAt(Image, *code.Offset)) {
-            Layout.Evolutions = {code.Offset, TableSource::FromCode};
-            return;
-        }
+        TableWays<qint32> ways{Label("EvosMovesPointerTable"), code.Offset, std::nullopt};
         const Release* release = Layout.HeaderRelease;
-        const bool tryRelease = release && release->Evolutions && code.Matches == 0;
-        if (tryRelease && EvolutionsAt(Image, release->Evolutions)) {
-            Layout.Evolutions = {release->Evolutions, TableSource::FromRelease};
+        if (release && release->Evolutions && CodeReadsNone(code))
+            ways.Release = release->Evolutions;
+        const TableSearch search =
+            FirstThatHolds(ways, [&](qint32 at, TableSource from) -> Verdict {
+                if (EvolutionsAt(Image, at)) {
+                    Layout.Evolutions = {at, from};
+                    return true;
+                }
+                switch (from) {
+                case TableSource::FromSymbols:
+                    return {false, QStringLiteral("the table %1 puts at %2 does not hold")
+                                       .arg(SymbolName, OffsetText(at))};
+                case TableSource::FromCode:
+                    return {false, QStringLiteral("the table its code reads at %1 does not hold")
+                                       .arg(OffsetText(at))};
+                case TableSource::FromRelease:
+                    break;
+                }
+                return {false, QStringLiteral("no table holds at its release's offset %1")
+                                   .arg(OffsetText(at))};
+            });
+        if (ways.Symbols)
+            Differ("EvosMovesPointerTable", *ways.Symbols, code, search.FromSymbols());
+        if (search.Source)
             return;
-        }
-        // Why: each way that was tried, or that none could be.
+        // Why: each way that was tried, or that none could be. Where the code gives a problem
+        // it gave no place, and the release was not tried.
         QStringList why;
-        if (label)
-            why.append(QStringLiteral("the table %1 puts at %2 does not hold")
-                           .arg(SymbolName, OffsetText(*label)));
+        for (const Miss& miss : search.Misses)
+            why.append(miss.Why);
         if (!code.Problem.isEmpty())
-            why.append(code.Problem.left(1).toLower() + code.Problem.mid(1));
-        else if (code.Offset)
-            why.append(QStringLiteral("the table its code reads at %1 does not hold")
-                           .arg(OffsetText(*code.Offset)));
-        if (tryRelease)
-            why.append(QStringLiteral("no table holds at its release's offset %1")
-                           .arg(OffsetText(release->Evolutions)));
+            why.append(LowerFirst(code.Problem));
         if (why.isEmpty())
             why.append(QStringLiteral("no symbol file names one, its code reads none, and "
                                       "Corvessa knows none for its release"));
         Layout.EvolutionsProblem = why.join(QStringLiteral("; "));
     }
 
-    // The first of the symbols', the code's and the release's tables that holds; where none
-    // does, the reason the first gives.
+    // Where none holds, the reason the first gives.
     void FindNames() {
         const Release* release = Layout.HeaderRelease;
         const int releaseWidth = release ? release->NameLength : 10;
         const int codeWidth = Code.Names.Offset ? Code.NameLength : releaseWidth;
-        struct Candidate {
-            std::optional<qint32> Offset;
-            int Width;
-            TableSource Source;
-        };
+        TableWays<NamePlace> ways;
         const std::optional<qint32> label = Label("MonsterNames");
-        const Candidate candidates[] = {
-            {label, codeWidth, TableSource::FromSymbols},
-            {Code.Names.Offset, codeWidth, TableSource::FromCode},
-            {release && release->MonsterNames && Code.Names.Matches == 0
-                 ? std::optional<qint32>(release->MonsterNames)
-                 : std::nullopt,
-             releaseWidth, TableSource::FromRelease},
-        };
-        Layout.NameLength = codeWidth;
-        for (const Candidate& c : candidates) {
-            if (!c.Offset)
-                continue;
-            Layout.NameLength = c.Width;
-            const std::optional<QString> problem =
-                NameTableProblem(Image, *c.Offset, c.Width, NameCharset(Layout));
-            if (!problem) {
-                Layout.Names = {c.Offset, c.Source};
-                Layout.NamesProblem.clear();
-                break;
-            }
-            if (Layout.NamesProblem.isEmpty())
-                Layout.NamesProblem = *problem;
-        }
         if (label)
-            Differ("MonsterNames", *label, Code.Names,
-                   Layout.Names.Found() && Layout.Names.Source == TableSource::FromSymbols);
-        if (Layout.Names.Found() || !Layout.NamesProblem.isEmpty())
+            ways.Symbols = {*label, codeWidth};
+        if (Code.Names.Offset)
+            ways.Code = {*Code.Names.Offset, codeWidth};
+        if (release && release->MonsterNames && CodeReadsNone(Code.Names))
+            ways.Release = {release->MonsterNames, releaseWidth};
+        Layout.NameLength = codeWidth;
+        const TableSearch search =
+            FirstThatHolds(ways, [&](const NamePlace& at, TableSource from) -> Verdict {
+                Layout.NameLength = at.Width;
+                if (const std::optional<QString> problem =
+                        NameTableProblem(Image, at.Offset, at.Width, NameCharset(Layout)))
+                    return {false, *problem};
+                Layout.Names = {at.Offset, from};
+                return true;
+            });
+        if (label)
+            Differ("MonsterNames", *label, Code.Names, search.FromSymbols());
+        if (search.Source)
             return;
+        for (const Miss& miss : search.Misses) {
+            if (!miss.Why.isEmpty()) {
+                Layout.NamesProblem = miss.Why;
+                return;
+            }
+        }
         // The label reads "English names: " and the reason, so it starts in small letters.
-        QString problem = Code.Names.Problem;
-        if (!problem.isEmpty())
-            problem[0] = problem[0].toLower();
-        Layout.NamesProblem =
-            problem.isEmpty() ? QStringLiteral("the image's name table was not found") : problem;
+        Layout.NamesProblem = Code.Names.Problem.isEmpty()
+                                  ? QStringLiteral("the image's name table was not found")
+                                  : LowerFirst(Code.Names.Problem);
     }
 };
 
@@ -313,26 +316,16 @@ std::optional<RodOffsets> ImageLayout::Rods() const {
     return RodOffsets{*OldRod.Offset, *GoodRod.Offset, *SuperRod.Offset, SuperRodForm};
 }
 
-std::optional<int> WildTableHolds(const QByteArray& image, qint32 offset) {
-    if (offset < 0)
-        return std::nullopt;
-    for (int map = 0; map <= LastMapIndex; ++map) {
-        const qint64 at = qint64(offset) + 2 * map;
-        if (at + 2 > image.size())
-            return std::nullopt;
-        const int entry = quint8(image[at]) | quint8(image[at + 1]) << 8;
-        if (entry == 0xFFFF && map >= 1)
-            return map;
-        if (entry < 0x4000 || entry > 0x7FFF)
-            return std::nullopt;
-    }
-    return std::nullopt;
-}
-
 ImageLayout LocateTables(const QByteArray& image, const SymbolFile* symbols,
                          const QString& symbolName) {
-    Finder finder{image, symbols, symbolName, SearchCode(image), MatchRelease(image), {}};
-    finder.Layout.HeaderRelease = ReleaseOfHeader(image);
+    Finder finder{image, symbols, symbolName, SearchCode(image), {}};
+    const HeaderMatch header = MatchHeader(image);
+    finder.Layout.HeaderRelease = header.Named;
+    finder.Layout.HeldRelease = header.Held;
+    finder.Layout.Game = header.Held ? QString(header.Held->Game)
+                         : image.size() > TitleLetterOffset
+                             ? GameForTitleLetter(quint8(image[TitleLetterOffset]))
+                             : QString();
     finder.Layout.SymbolName = symbols ? symbolName : QString();
     finder.FindWild();
     finder.FindRods();

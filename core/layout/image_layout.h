@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layout/banks.h"
+#include "layout/pointer_table.h"
 #include "layout/rod_offsets.h"
 
 #include <QByteArray>
@@ -50,16 +52,22 @@ struct ImageLayout {
     QString EvolutionsProblem;
     QString NamesProblem; // why no name table was taken, as the game label shows it
 
-    const Release* HeaderRelease = nullptr; // the release the header names, whatever its tables
-    QString SymbolName;                     // the symbol file's name, as labels show it
-    QStringList Notes;                      // where the symbol file and the code disagree
-    QString Refusal; // why no wild table can be shown or written; empty when one can
+    // The header, matched once: the release it names whatever its tables, and the one whose
+    // tables hold too; none where no row matches.
+    const Release* HeaderRelease = nullptr;
+    const Release* HeldRelease = nullptr;
+    // "Red", "Green", "Blue" or "Yellow": the held release's game, else the title letter's;
+    // empty where neither names one.
+    QString Game;
+    QString SymbolName; // the symbol file's name, as labels show it
+    QStringList Notes;  // where the symbol file and the code disagree
+    QString Refusal;    // why no wild table can be shown or written; empty when one can
 
     bool Usable() const { return WildTable.Found(); }
     std::optional<RodOffsets> Rods() const;
     int BaseStatsEntries() const { return MewStats.Found() ? 150 : 151; }
     // The file offset a pointer of the wild table leads to.
-    qint32 DataOffset(int pointer) const { return WildBank * 0x4000 + pointer - 0x4000; }
+    qint32 DataOffset(int pointer) const { return BankedOffset(WildBank, pointer); }
 };
 
 // Finds each table: first in symbols (the build's symbol file, whose name symbolName is), then
@@ -67,10 +75,6 @@ struct ImageLayout {
 // match, where the code found nothing. Every table is checked before it is offered.
 ImageLayout LocateTables(const QByteArray& image, const SymbolFile* symbols = nullptr,
                          const QString& symbolName = QString());
-
-// The wild pointer table at offset holds: a first entry 0xFFFF at an index from 1 to 254, and
-// every entry before it a pointer from 0x4000 to 0x7FFF. The map count, the end entry's index.
-std::optional<int> WildTableHolds(const QByteArray& image, qint32 offset);
 
 // What the game label shows: the release alone where the wild table lies at the release's
 // own offset, however it was found; else "Red, tables from its code" or "Red, tables from

@@ -2,11 +2,11 @@
 
 #include "layout/release.h"
 
+#include <QByteArray>
 #include <QtGlobal>
+#include <optional>
 
 namespace corvessa {
-
-class RomImage;
 
 constexpr int MapCount = 255;
 
@@ -20,8 +20,8 @@ struct PointerTable {
     }
 };
 
-// The number of maps the image's wild pointer table holds: its first entry equal to 0xFFFF ends
-// it, and that map and every later one have no tables; 0 where no table was found.
-int TableEnd(const RomImage& image);
+// The wild pointer table at offset holds: a first entry 0xFFFF at an index from 1 to 254, and
+// every entry before it a pointer from 0x4000 to 0x7FFF. The map count, the end entry's index.
+std::optional<int> WildTableHolds(const QByteArray& image, qint32 offset);
 
 } // namespace corvessa

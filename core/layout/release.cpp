@@ -192,6 +192,15 @@ const Release* FamilyOf(const Release& row) {
     return nullptr;
 }
 
+// The header fields of row match the image; a title or maker is compared byte for byte.
+bool HeaderMatches(const ReleaseHeader& header, const QByteArray& image) {
+    return image.size() > VersionOffset && TextAt(image, TitleOffset, header.Title) &&
+           TextAt(image, MakerOffset, header.Maker) &&
+           ByteAt(image, CartridgeTypeOffset) == header.CartridgeType &&
+           ByteAt(image, DestinationOffset) == header.Destination &&
+           ByteAt(image, VersionOffset) == header.Version;
+}
+
 // A member shares its family's tables: only its rod tables tell it apart.
 bool MemberHolds(const Release& row, const QByteArray& image) {
     return row.Family || !FamilyOf(row) || RodTablesHold(image, row.Rods);
@@ -203,36 +212,30 @@ std::span<const Release> Releases() {
     return Table;
 }
 
-bool HeaderMatches(const ReleaseHeader& header, const QByteArray& image) {
-    return image.size() > VersionOffset && TextAt(image, TitleOffset, header.Title) &&
-           TextAt(image, MakerOffset, header.Maker) &&
-           ByteAt(image, CartridgeTypeOffset) == header.CartridgeType &&
-           ByteAt(image, DestinationOffset) == header.Destination &&
-           ByteAt(image, VersionOffset) == header.Version;
-}
-
-bool TablesHold(const Release& row, const QByteArray& image) {
-    const auto entry = [&](int map) {
-        const qint32 at = row.WildTable + 2 * map;
-        return ByteAt(image, at) | ByteAt(image, at + 1) << 8;
-    };
-    if (image.size() < row.WildTable + 2 * (row.WildEndMap + 1) || entry(row.WildEndMap) != 0xFFFF)
-        return false;
-    for (int map = 0; map < row.WildEndMap; ++map) {
-        const int pointer = entry(map);
-        if (pointer < 0x4000 || pointer > 0x7FFF)
-            return false;
+QString GameForTitleLetter(quint8 letter) {
+    switch (letter) {
+    case 0x42:
+        return QStringLiteral("Blue");
+    case 0x52:
+        return QStringLiteral("Red");
+    case 0x59:
+        return QStringLiteral("Yellow");
+    default:
+        return QString();
     }
-    return true;
 }
 
-const Release* MatchRelease(const QByteArray& image) {
+HeaderMatch MatchHeader(const QByteArray& image) {
     const Release* family = nullptr;
     const Release* member = nullptr;
+    const Release* named = nullptr;
     int members = 0;
     for (const Release& row : Table) {
-        if (!HeaderMatches(row.Header, image) || !TablesHold(row, image) ||
-            !MemberHolds(row, image))
+        if (!HeaderMatches(row.Header, image))
+            continue;
+        if (!named)
+            named = &row;
+        if (WildTableHolds(image, row.WildTable) != row.WildEndMap || !MemberHolds(row, image))
             continue;
         if (!row.Family) {
             member = &row;
@@ -241,7 +244,8 @@ const Release* MatchRelease(const QByteArray& image) {
             family = &row;
         }
     }
-    return members == 1 ? member : family;
+    const Release* held = members == 1 ? member : family;
+    return {held, held ? held : named};
 }
 
 std::vector<RodOffsets> RodCandidates(const Release& release) {

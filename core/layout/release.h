@@ -47,16 +47,24 @@ struct Release {
 // Every known release, one row each.
 std::span<const Release> Releases();
 
-// The release an image holds: a row whose header matches and whose tables pass their checks.
-// Where a family's header matches, it is the one member whose checks hold, else the family.
-// None when no row holds.
-const Release* MatchRelease(const QByteArray& image);
+// Offset of the cartridge title letter that tells the three games apart.
+constexpr qint32 TitleLetterOffset = 0x13C;
 
-// The header fields of row match the image; a title or maker is compared byte for byte.
-bool HeaderMatches(const ReleaseHeader& header, const QByteArray& image);
-// Row's tables in image: at its wild table's end map the entry 0xFFFF, every entry before it
-// a pointer from 0x4000 to 0x7FFF.
-bool TablesHold(const Release& row, const QByteArray& image);
+// "Red", "Blue" or "Yellow" for a recognised title letter, else an empty string.
+QString GameForTitleLetter(quint8 letter);
+
+// What an image's header says, matched against every row once.
+struct HeaderMatch {
+    // The release an image holds: a row whose header matches and whose tables pass their
+    // checks. Where a family's header matches, it is the one member whose checks hold, else the
+    // family. None when no row holds.
+    const Release* Held = nullptr;
+    // The release the header names, whatever its tables: the one held, else the first row whose
+    // header matches.
+    const Release* Named = nullptr;
+};
+
+HeaderMatch MatchHeader(const QByteArray& image);
 
 // The rod offsets to try for release: its own, or for a family those of each member.
 std::vector<RodOffsets> RodCandidates(const Release& release);

@@ -59,29 +59,16 @@ QByteArray ReadWholeFile(const QString& fileName) {
 
 } // namespace
 
-QString GameForTitleLetter(quint8 letter) {
-    switch (letter) {
-    case 0x42:
-        return QStringLiteral("Blue");
-    case 0x52:
-        return QStringLiteral("Red");
-    case 0x59:
-        return QStringLiteral("Yellow");
-    default:
-        return QString();
-    }
-}
-
 void RomImage::LoadRomFile(const QString& fileName) {
     QByteArray bytes = ReadWholeFile(fileName);
     Bytes.swap(bytes);
-    DetectGame();
+    LocateTables();
 }
 
 void RomImage::LoadRomDevice(QIODevice& device, const QString& name) {
     QByteArray bytes = ReadToEnd(device, name);
     Bytes.swap(bytes);
-    DetectGame();
+    LocateTables();
 }
 
 void RomImage::WriteRomFile(const QString& fileName) const {
@@ -94,7 +81,7 @@ void RomImage::WriteRomFile(const QString& fileName, const QByteArray& expectedO
 
 void RomImage::SetData(const QByteArray& bytes) {
     Bytes = bytes;
-    DetectGame();
+    LocateTables();
 }
 
 void RomImage::UseSymbols(std::shared_ptr<const SymbolFile> symbols, const QString& name) {
@@ -109,21 +96,10 @@ QString RomImage::MapName(int map) const {
     return corvessa::MapName(map);
 }
 
-void RomImage::DetectGame() {
-    Detected = MatchRelease(Bytes);
-    if (Detected) {
-        Game = Detected->Game;
-    } else {
-        // An image without a title letter, or with one we do not know, keeps the game we had.
-        quint8 letter = 0;
-        if (ReadAt(TitleLetterOffset, 1, &letter) == 1 && !GameForTitleLetter(letter).isEmpty())
-            Game = GameForTitleLetter(letter);
-    }
-    LocateTables();
-}
-
 void RomImage::LocateTables() {
     Located = corvessa::LocateTables(Bytes, SymbolTable.get(), SymbolName);
+    if (!Located.Game.isEmpty())
+        Game = Located.Game;
     Names = AllMapNames(Bytes, Located, SymbolTable.get(), Game);
     ImageNames = SpeciesNameTable::Read(Bytes, Located);
 }

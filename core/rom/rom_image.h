@@ -18,9 +18,6 @@ class SymbolFile;
 // The longest image read: twice the largest cartridge, and a stop for an endless stream.
 constexpr qint64 MaxRomLength = 16 * 1024 * 1024;
 
-// Offset of the cartridge title letter that tells the three games apart.
-constexpr qint32 TitleLetterOffset = 0x13C;
-
 // The whole ROM file held in memory, with the game it was recognised as.
 class RomImage {
   public:
@@ -40,9 +37,10 @@ class RomImage {
     // Copies count bytes into the image at offset, growing it where they run past its end.
     void WriteAt(qint32 offset, qint32 count, const quint8* source);
 
+    // The layout's game; an image whose layout names none keeps the game of the one before.
     QString GameName() const { return Game; }
     // The release the header and the tables matched; none for an image that matched no row.
-    const Release* DetectedRelease() const { return Detected; }
+    const Release* DetectedRelease() const { return Located.HeldRelease; }
     // Where the image's tables lie, found and checked whenever its bytes or symbols change.
     const ImageLayout& Layout() const { return Located; }
     // The maps with tables, 0 to MapCount() - 1: none when no wild table was found.
@@ -61,20 +59,15 @@ class RomImage {
     void SetData(const QByteArray& bytes);
 
   private:
-    void DetectGame();
     void LocateTables();
 
     QByteArray Bytes;
     QString Game;
-    const Release* Detected = nullptr;
     std::shared_ptr<const SymbolFile> SymbolTable;
     QString SymbolName;
     ImageLayout Located;
     std::vector<QString> Names; // every map's, 0 to 254
     SpeciesNameTable ImageNames;
 };
-
-// "Red", "Blue" or "Yellow" for a recognised title letter, else an empty string.
-QString GameForTitleLetter(quint8 letter);
 
 } // namespace corvessa

@@ -1,6 +1,7 @@
 #include "species/evolutions.h"
 
 #include "core_error.h"
+#include "layout/banks.h"
 #include "layout/image_layout.h"
 #include "rom/rom_image.h"
 
@@ -10,7 +11,6 @@ namespace corvessa {
 
 namespace {
 
-constexpr qint32 BankSize = 0x4000;
 // Eevee has three; a hack may give more, but a longer list is no table.
 constexpr int MaxEvolutions = 8;
 constexpr int MaxLevel = 100;
@@ -46,7 +46,7 @@ std::optional<std::vector<Evolution>> ListAt(const QByteArray& image, qint64 at,
 
 std::optional<EvolutionTable> EvolutionsAt(const QByteArray& image, qint32 offset) {
     // The table and its lists lie in one bank, which is never bank 0.
-    const qint32 bankStart = offset / BankSize * BankSize;
+    const qint32 bankStart = BankOf(offset) * BankSize;
     if (offset < BankSize || offset + 2 * InternalSpeciesCount > bankStart + BankSize ||
         qint64(offset) + 2 * InternalSpeciesCount > image.size())
         return std::nullopt;
@@ -57,7 +57,7 @@ std::optional<EvolutionTable> EvolutionsAt(const QByteArray& image, qint32 offse
         if (pointer < BankSize || pointer >= 2 * BankSize)
             return std::nullopt;
         std::optional<std::vector<Evolution>> list =
-            ListAt(image, bankStart + pointer - BankSize, bankStart);
+            ListAt(image, BankedOffset(BankOf(offset), pointer), bankStart);
         if (!list)
             return std::nullopt;
         const std::optional<int> from = FindSpeciesIndex(quint8(code));

@@ -30,7 +30,7 @@ bool Overlap(const EncounterTable& a, const EncounterTable& b) {
 
 ImageTables ReadImageTables(const RomImage& image) {
     ImageTables result;
-    result.EndMap = TableEnd(image);
+    result.EndMap = image.MapCount();
     result.Rods.ReadRodTables(image);
     for (int map = 0; map < result.EndMap; ++map) {
         MapState& state = result.Maps[size_t(map)];

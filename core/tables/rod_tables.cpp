@@ -1,5 +1,6 @@
 #include "tables/rod_tables.h"
 
+#include "layout/banks.h"
 #include "layout/release.h"
 #include "rom/rom_image.h"
 
@@ -17,7 +18,6 @@ constexpr quint8 EndOfList = 0xFF;
 constexpr int MaxRecords = 256;
 constexpr int IndexRecordSize = 3;
 constexpr int RecordSize = 1 + 2 * MaxRodSlots;
-constexpr qint32 BankSize = 0x4000;
 
 // Bytes from From up to To, not included.
 struct ByteRange {
@@ -62,7 +62,7 @@ RodList& ListAt(std::vector<RodList>& lists, qint32 offset, SuperRodLayout layou
 // own bank, to a count from 1 to 4 and that many pairs. The first record of a map is the one
 // the game finds.
 bool ReadGroups(const Probe& probe, qint32 index, Candidate& found) {
-    const qint32 bank = index / BankSize * BankSize;
+    const int bank = BankOf(index);
     std::array<bool, 256> seen{};
     for (int i = 0; i < MaxRecords; ++i) {
         const qint32 at = index + IndexRecordSize * i;
@@ -78,7 +78,7 @@ bool ReadGroups(const Probe& probe, qint32 index, Candidate& found) {
         const int pointer = probe.At(at + 1) | probe.At(at + 2) << 8;
         if (pointer < 0x4000 || pointer > 0x7FFF)
             return false;
-        const qint32 group = bank + pointer - BankSize;
+        const qint32 group = BankedOffset(bank, pointer);
         if (!probe.Has(group, 1))
             return false;
         const int count = probe.At(group);

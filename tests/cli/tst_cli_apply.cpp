@@ -239,6 +239,11 @@ void TestCliApply::faultsAllListed_data() {
            "never changes\n"
            "map 5, water: the changes would make this table disappear; the presence of a "
            "table never changes";
+    // Map 0's land table lies over the pointer table's end entry, as its first slot.
+    QTest::newRow("a change that moves the table's end")
+        << RomBuilder('R').Pointer(0, PointerTable::RedBlueOffset + 2 * 248 - 1).Data()
+        << QByteArray(R"({"maps": [{"map": 0, "land": {"slots": [{"level": 5}]}}]})")
+        << "The changes would move the end of the pointer table from map 248 to map 0";
     QTest::newRow("a change past the table's end")
         << CartridgeRom().Data()
         << QByteArray(R"({"maps": [{"map": 250, "pointer": 793, "land": {"rate": 9}}, )"

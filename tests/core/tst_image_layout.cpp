@@ -3,6 +3,7 @@
 #include "layout/image_layout.h"
 #include "layout/release.h"
 #include "layout/symbol_file.h"
+#include "layout/table_order.h"
 #include "release_fixture.h"
 #include "rod_fixture.h"
 
@@ -62,6 +63,8 @@ class TestImageLayout : public QObject {
     void tableChecks();
     void tablesFromSymbols();
     void rodsFromSymbolsOverTheCode();
+    void waysTriedInOrder_data();
+    void waysTriedInOrder();
 };
 
 void TestImageLayout::codeWinsOverTheCartridgeOffset() {
@@ -356,6 +359,53 @@ void TestImageLayout::rodsFromSymbolsOverTheCode() {
                      "hack.sym puts GoodRodMons at $D47F; the image's code reads it at $E27F",
                      "hack.sym puts SuperRodData at $DB19; the image's code reads it at "
                      "$E919"}));
+}
+
+// Ways are named by letter: s(ymbols), c(ode), r(elease). The first given one that holds is the
+// table's; each given one tried before it is a miss, with its source and its check's reason; none
+// after it is tried.
+void TestImageLayout::waysTriedInOrder_data() {
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("holding");
+    QTest::addColumn<QString>("found"); // the source's name; empty for none
+    QTest::addColumn<QString>("tried");
+    QTest::addColumn<QString>("misses");
+    // Formatted, each string would stand on a line of its own.
+    // clang-format off
+    QTest::newRow("symbols first") << "scr" << "scr" << "symbols" << "s" << "";
+    QTest::newRow("code over the release") << "scr" << "cr" << "code" << "sc" << "symbols: s";
+    QTest::newRow("the release last")
+        << "scr" << "r" << "release" << "scr" << "symbols: s, code: c";
+    QTest::newRow("a way not given is not tried") << "cr" << "sr" << "release" << "cr" << "code: c";
+    QTest::newRow("none holds")
+        << "scr" << "" << "" << "scr" << "symbols: s, code: c, release: r";
+    QTest::newRow("none given") << "" << "scr" << "" << "" << "";
+    // clang-format on
+}
+
+void TestImageLayout::waysTriedInOrder() {
+    QFETCH(QString, given);
+    QFETCH(QString, holding);
+    QFETCH(QString, found);
+    QFETCH(QString, tried);
+    QFETCH(QString, misses);
+    const auto way = [&](char letter) {
+        return given.contains(QLatin1Char(letter)) ? std::optional<char>(letter) : std::nullopt;
+    };
+    QString calls;
+    const TableSearch search = FirstThatHolds(
+        TableWays<char>{way('s'), way('c'), way('r')}, [&](char at, TableSource from) -> Verdict {
+            calls += QLatin1Char(at);
+            return {holding.contains(QLatin1Char(at)) &&
+                        SourceName(from).startsWith(QLatin1Char(at)),
+                    QString(QLatin1Char(at))};
+        });
+    QCOMPARE(calls, tried);
+    QCOMPARE(search.Source ? SourceName(*search.Source) : QString(), found);
+    QStringList whys;
+    for (const Miss& miss : search.Misses)
+        whys.append(SourceName(miss.Source) + QStringLiteral(": ") + miss.Why);
+    QCOMPARE(whys.join(QStringLiteral(", ")), misses);
 }
 
 QTEST_GUILESS_MAIN(TestImageLayout)

@@ -240,7 +240,7 @@ std::vector<bool> TableBytes(const RomImage& image) {
             mask.resize(size_t(from) + BlockSize, false);
         std::fill_n(mask.begin() + from, BlockSize, true);
     };
-    const int end = TableEnd(image);
+    const int end = image.MapCount();
     MapState state;
     for (int map = 0; map < end; ++map) {
         state.ReadMapBlocks(image, quint8(map));
@@ -283,7 +283,10 @@ void CheckWritesStayInTables(const RomImage& image, const QJsonDocument& dump) {
             for (const ByteChange& change : applied.Bytes)
                 Check(size_t(change.Offset) < tables.size() && tables[size_t(change.Offset)],
                       "apply writes outside every table");
-            Check(TableEnd(applied.Image) == TableEnd(image), "apply moves the table's end");
+            const ImageLayout& layout = applied.Image.Layout();
+            Check(WildTableHolds(applied.Image.Data(), layout.WildTable.Offset.value_or(-1))
+                          .value_or(0) == image.MapCount(),
+                  "apply moves the table's end");
         } catch (const CoreError&) {
             // Refused: nothing was written, which is always safe.
         }
@@ -335,7 +338,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const Reference ref(bytes);
     // A release's game wins over the title letter.
-    const Release* release = MatchRelease(bytes);
+    const Release* release = MatchHeader(bytes).Held;
     const QString detectedGame = release ? QString(release->Game)
                                  : size > size_t(TitleLetterOffset)
                                      ? GameForTitleLetter(data[TitleLetterOffset])
