@@ -176,9 +176,10 @@ void TestFishingSheet::presence() {
         QCOMPARE(ui.TabShown(), fishing);
     if (map == Pallet || map == Cinnabar)
         QVERIFY(!ui.Pages->isTabVisible(0) && !ui.Pages->isTabVisible(1));
-    for (QWidget* control :
-         QList<QWidget*>{ui.PkmnBox, ui.LvlBox, ui.PkmnCombo, ui.LvlEdit, ui.ReplaceBtn})
+    for (QWidget* control : QList<QWidget*>{ui.PkmnBox, ui.LvlBox, ui.PkmnCombo, ui.LvlEdit})
         QCOMPARE(control->isEnabled(), fishing || active.isEmpty());
+    // No row is picked yet: Replace has no slot to edit.
+    QVERIFY(!ui.ReplaceBtn->isEnabled());
     QCOMPARE(FishingUi::Rows(ui.PkmnBox), names);
     QCOMPARE(ui.LvlBox->count(), names.size());
     QCOMPARE(ui.ShownChances(), chances);
@@ -202,7 +203,7 @@ void TestFishingSheet::replaceAndSave_data() {
     QTest::newRow("Yes at a map change") << true;
 }
 
-// A fishing-only map has no DataOffset: its list is committed all the same, exactly its two
+// A fishing-only map has no DataOffset: its list is edited all the same, exactly its two
 // bytes, and every map of the group shows it.
 void TestFishingSheet::replaceAndSave() {
     QFETCH(bool, viaPrompt);
@@ -215,9 +216,9 @@ void TestFishingSheet::replaceAndSave() {
     QVERIFY(window.Document().IsModified());
     QCOMPARE(FishingUi::Rows(ui.PkmnBox), (QStringList{"Tentacool", "Magikarp"}));
     QCOMPARE(FishingUi::Rows(ui.LvlBox), (QStringList{"15", "77"}));
-    QCOMPARE(window.Document().Rom().Data(), editor.Original);
-
     const QList<qint32> entry{rods::SeaGroup + 3, rods::SeaGroup + 4};
+    QCOMPARE(Differing(editor.Original, window.Document().Rom().Data()), entry);
+
     if (viaPrompt) {
         ModalAnswers answers;
         answers.Box(QMessageBox::Yes);

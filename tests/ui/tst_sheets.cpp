@@ -149,7 +149,7 @@ void TestSheets::presence() {
         QVERIFY(Control<QLabel>(window, "NoPkmnLabel1")->isVisible());
         QVERIFY(!window.IsDataLoaded());
         QVERIFY(!landSheet.RateTrack->isEnabled() && !waterSheet.RateTrack->isEnabled());
-        QVERIFY(landSheet.PkmnBox->isEnabled() && waterSheet.ReplaceBtn->isEnabled());
+        QVERIFY(landSheet.PkmnBox->isEnabled() && !waterSheet.ReplaceBtn->isEnabled());
         QCOMPARE(landSheet.PkmnBox->count() + waterSheet.PkmnBox->count(), 0);
         QVERIFY(pages->isTabVisible(0) && pages->isTabVisible(1));
         return;
@@ -164,6 +164,8 @@ void TestSheets::presence() {
         QCOMPARE(control->isEnabled(), land);
     for (QWidget* control : waterSheet.Editing())
         QCOMPARE(control->isEnabled(), water);
+    // No row is picked yet: Replace has no slot to edit.
+    QVERIFY(!landSheet.ReplaceBtn->isEnabled() && !waterSheet.ReplaceBtn->isEnabled());
     QCOMPARE(landSheet.Rows(landSheet.PkmnBox), land ? Names(FullSlots()) : QStringList());
     QCOMPARE(landSheet.Rows(landSheet.LvlBox), land ? Levels(FullSlots()) : QStringList());
     QCOMPARE(waterSheet.Rows(waterSheet.PkmnBox), water ? Names(WaterSlots()) : QStringList());
@@ -429,13 +431,20 @@ void TestSheets::replace() {
     QCOMPARE(ui.Block, expected);
     QCOMPARE(ui.PkmnBox->item(1)->text(), "Pidgey");
     QCOMPARE(ui.LvlBox->item(1)->text(), "100");
-    QVERIFY(NothingSelected(SheetUi(editor.Window, "Land")));
-    QVERIFY(NothingSelected(SheetUi(editor.Window, "Water")));
+    // The row stays picked, so that the next Replace edits the same slot.
+    QCOMPARE(ui.PkmnBox->selectedItems(), QList<QListWidgetItem*>{ui.PkmnBox->item(1)});
+    QCOMPARE(ui.LvlBox->selectedItems(), QList<QListWidgetItem*>{ui.LvlBox->item(1)});
+    QVERIFY(ui.ReplaceBtn->isEnabled());
+    QVERIFY(NothingSelected(SheetUi(editor.Window, sheet == "Land" ? "Water" : "Land")));
     QCOMPARE(ui.PkmnCombo->currentText(), "Pidgey");
     QCOMPARE(ui.LvlEdit->value(), 100);
     QVERIFY(editor.Window.Document().IsModified());
-    // The image waits for a commit.
-    QCOMPARE(editor.Window.Document().Rom().Data(), editor.Original);
+    // The edit is in the image at once, its two bytes alone.
+    QByteArray edited = editor.Original;
+    const qint32 slotAt = (sheet == "Land" ? 0xE400 : 0xE415) + EncounterBlock::LevelByte(1);
+    edited[slotAt] = char(100);
+    edited[slotAt + 1] = char(0x24);
+    QCOMPARE(editor.Window.Document().Rom().Data(), edited);
 }
 
 void TestSheets::replaceWithoutSlotOrSpecies_data() {
@@ -468,8 +477,8 @@ void TestSheets::replaceWithoutSlotOrSpecies() {
         TypeLevel(land.LvlEdit, 99); // its own values would change no byte
         QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
         QVERIFY(editor.Window.Document().IsModified());
-        // The lists were rebuilt: no row is selected, the drop-down still names a species.
-        QVERIFY(NothingSelected(land));
+        // The lists were rebuilt with the row still picked, which the next Replace edits.
+        QCOMPARE(land.PkmnBox->selectedItems(), QList<QListWidgetItem*>{land.PkmnBox->item(0)});
         editor.Window.Save1Click();
         QVERIFY(!editor.Window.Document().IsModified());
     } else {
@@ -572,6 +581,13 @@ void TestSheets::firstDownSelectsSlot0() {
         ClickRow(list, 5);
         TypeLevel(ui.LvlEdit, 77); // a Replace that changes nothing is no step
         QTest::mouseClick(ui.ReplaceBtn, Qt::LeftButton);
+        // The row replaced stays picked, and Down goes on from it.
+        list->setFocus(Qt::TabFocusReason);
+        QCOMPARE(list->selectedItems(), QList<QListWidgetItem*>{list->item(5)});
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentRow(), 6);
+        QCOMPARE(other->currentRow(), 6);
+        return;
     } else if (before == "ctrl+click") {
         ClickRow(list, 5);
         ClickRow(list, 5, Qt::ControlModifier);

@@ -89,7 +89,7 @@ QStringList Shown(const TCorvessa& window, const QString& sheet) {
 
 // The image as a Save would write it now.
 QByteArray ToBeSaved(const TCorvessa& window) {
-    return window.Document().ImageAsSaved().Data();
+    return window.Document().Rom().Data();
 }
 
 int ShownMap(const TCorvessa& window) {
@@ -120,7 +120,6 @@ class TestUndo : public QObject {
     void randomizeIsOneStep();
     void undoAcrossAMapChange_data();
     void undoAcrossAMapChange();
-    void redoAcrossAMapChange_data();
     void redoAcrossAMapChange();
     void noAfterAFailedSave();
     void noKeepsTheSavedState_data();
@@ -318,55 +317,37 @@ void TestUndo::undoAcrossAMapChange() {
     QCOMPARE(window.Document().Rom().Data(), editor.Original);
 }
 
-void TestUndo::redoAcrossAMapChange_data() {
-    QTest::addColumn<QMessageBox::StandardButton>("answer");
-    QTest::newRow("Yes") << QMessageBox::Yes;
-    QTest::newRow("No") << QMessageBox::No;
-    QTest::newRow("Cancel") << QMessageBox::Cancel;
-}
-
-// Route 1's step is redone, so Route 1 holds an edit when the redo of Route 2's step asks
-// to show Route 2.
+// Route 1's step is redone, so Route 1 holds an edit when the redo of Route 2's step shows
+// Route 2: nothing is asked, and Route 1's step stays, in the image and the history.
 void TestUndo::redoAcrossAMapChange() {
-    QFETCH(QMessageBox::StandardButton, answer);
     Editor editor(Fixture());
     TCorvessa& window = editor.Window;
     PickMap(window, Route1);
     ReplaceSlot(window, "Land", 2);
-    const QByteArray route1Edited = ToBeSaved(window);
-    ModalAnswers answers;
-    answers.Box(QMessageBox::Yes);
+    QuestionAnswers answers(window);
+    answers.SaveChanges(QMessageBox::Yes);
     PickMap(window, Route2);
     const QStringList route2Before = Shown(window, "Land");
     ReplaceSlot(window, "Land", 3);
     const QStringList route2After = Shown(window, "Land");
+    const QByteArray bothEdited = ToBeSaved(window);
     Undo(window)->trigger();
     Undo(window)->trigger();
     QCOMPARE(ShownMap(window), int(Route1));
     Redo(window)->trigger();
     QVERIFY(window.Document().IsModified());
 
-    BoxSeen prompt;
-    answers.Box(answer, &prompt);
     Redo(window)->trigger();
-    QCOMPARE(answers.Pending(), 0);
-    QCOMPARE(prompt.Text, "Save changes?");
-    if (answer == QMessageBox::Cancel) {
-        QCOMPARE(ShownMap(window), int(Route1));
-        QCOMPARE(window.Document().CurrentMap().DataOffset, 0xE400);
-        QVERIFY(window.Document().IsModified());
-        QCOMPARE(Redo(window)->text(), "&Redo Replace Route 2 land slot 3");
-        return;
-    }
+    QCOMPARE(answers.SaveChangesAsked, 1);
+    QCOMPARE(answers.Unanswered, 0);
     QCOMPARE(ShownMap(window), int(Route2));
     QCOMPARE(Shown(window, "Land"), route2After);
     QVERIFY(window.Document().IsModified());
-    QCOMPARE(window.Document().Rom().Data(),
-             answer == QMessageBox::Yes ? route1Edited : editor.Original);
+    QCOMPARE(window.Document().Rom().Data(), bothEdited);
     Undo(window)->trigger();
     QCOMPARE(Shown(window, "Land"), route2Before);
-    // No took Route 1's step out of the history.
-    QCOMPARE(Undo(window)->isEnabled(), answer == QMessageBox::Yes);
+    QCOMPARE(Undo(window)->text(), "&Undo Replace Route 1 land slot 2");
+    QCOMPARE(window.Document().Steps().count(), 2);
 }
 
 // A Save that fails has put the edits into the image before it failed: No at the next map
