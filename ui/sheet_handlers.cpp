@@ -201,10 +201,16 @@ void TCorvessa::RateMovedOn(RomDocument::Table table) {
     RunHandler([this, table] {
         if (!DataLoaded)
             return;
-        const EncounterSheet& sheet = SheetOf(table);
+        EncounterSheet& sheet = SheetOf(table);
         // A drag, from press to release, is one step; each key press is one.
         const int drag = sheet.Controls.RateTrack->isSliderDown() ? RateDrags : 0;
-        Doc.MoveRate(table, sheet.RatePosition(), drag);
+        try {
+            Doc.MoveRate(table, sheet.RatePosition(), drag);
+        } catch (...) {
+            // A move the tables refuse changed nothing: the slider shows the rate they hold.
+            sheet.ShowEditedRate();
+            throw;
+        }
     });
 }
 

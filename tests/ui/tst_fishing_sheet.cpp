@@ -127,6 +127,8 @@ class TestFishingSheet : public QObject {
     void editEveryMapRod_data();
     void editEveryMapRod();
     void noRodTables();
+    void tableOverTheRods_data();
+    void tableOverTheRods();
 };
 
 void TestFishingSheet::presence_data() {
@@ -376,6 +378,67 @@ void TestFishingSheet::noRodTables() {
         QVERIFY(!rod.PkmnBox->isEnabled() && !rod.LvlBox->isEnabled());
     }
     QVERIFY(!ui.ReplaceBtn->isEnabled());
+}
+
+void TestFishingSheet::tableOverTheRods_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("message");
+    const QString land =
+        "map 23, land: its table at $E9A0 shares bytes with the rod tables, so it cannot change";
+    QTest::newRow("a land slot") << "land slot" << land;
+    QTest::newRow("the land rate") << "land rate" << land;
+    QTest::newRow("a Super Rod entry")
+        << "fishing slot"
+        << "the rod entry at $E9A1 lies in the land table of map 23, so it cannot "
+           "change";
+}
+
+// A hack's layout: Route 12's land table starts at its own Super Rod group, count byte and
+// all. Neither may change, as the command line refuses it: the error box says why, and the
+// image, the history and the file stay as they were.
+void TestFishingSheet::tableOverTheRods() {
+    QFETCH(QString, edit);
+    QFETCH(QString, message);
+    RomBuilder rom = Fixture();
+    rom.Pointer(Route12, rods::LakeGroup, PointerTable::RedBlueOffset);
+    Editor editor(rom);
+    TCorvessa& window = editor.Window;
+    PickMap(window, Route12);
+    const SheetUi land(window, "Land");
+    const FishingUi fishing(window);
+    const QStringList landRows = land.Rows(land.PkmnBox);
+    const QStringList fishingRows = FishingUi::Rows(fishing.PkmnBox);
+    QCOMPARE(land.Offset->text(), "$E9A0");
+    BoxSeen box;
+    ModalAnswers answers;
+    answers.Box(QMessageBox::Ok, &box);
+    if (edit == "land slot") {
+        fishing.Pages->setCurrentWidget(land.Page);
+        ClickRow(land.PkmnBox, 0);
+        TypeSpecies(land.PkmnCombo, "Mew");
+        QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
+    } else if (edit == "land rate") {
+        fishing.Pages->setCurrentWidget(land.Page);
+        QTest::keyClick(land.RateTrack, Qt::Key_Right);
+    } else {
+        ReplaceRow(fishing, 0, "Mew", 77);
+    }
+    QCOMPARE(answers.Pending(), 0);
+    QCOMPARE(box.Text, message);
+    QCOMPARE(box.Icon, QMessageBox::Critical);
+    QCOMPARE(window.Document().Rom().Data(), editor.Original);
+    QVERIFY(!window.Document().Steps().canUndo());
+    QVERIFY(!window.Document().HasUnsavedSteps());
+    QCOMPARE(land.Rows(land.PkmnBox), landRows);
+    QCOMPARE(FishingUi::Rows(fishing.PkmnBox), fishingRows);
+    QCOMPARE(land.RateTrack->value(), 4); // the group's count
+    QCOMPARE(land.Percent->text(), "1.6%");
+    // Nothing is left to save, and nothing to ask about.
+    QuestionAnswers questions(window);
+    Control<QAction>(window, "Save1")->trigger();
+    window.close();
+    QCOMPARE(questions.SaveChangesAsked + questions.OverwriteAsked, 0);
+    QCOMPARE(ReadFileBytes(editor.Rom), editor.Original);
 }
 
 QTEST_MAIN(TestFishingSheet)

@@ -75,6 +75,8 @@ class TestRomDocument : public QObject {
     void wholeImageStep();
     void everyMapRodStep();
     void noRodTablesNoRodStep();
+    void refusedEditChangesNothing_data();
+    void refusedEditChangesNothing();
     void saveWhenChangedOnDisk_data();
     void saveWhenChangedOnDisk();
     void failedLoadChangesNothing();
@@ -520,6 +522,53 @@ void TestRomDocument::noRodTablesNoRodStep() {
     doc.ReplaceSlot(Table::OldRod, 0, Mew77);
     QVERIFY(!doc.Steps().canUndo());
     QCOMPARE(doc.Rom().Data(), opened.Original);
+}
+
+void TestRomDocument::refusedEditChangesNothing_data() {
+    QTest::addColumn<Table>("table");
+    QTest::addColumn<int>("slot"); // -1 for the rate
+    QTest::addColumn<QString>("message");
+    const QString land =
+        "map 23, land: its table at $E9A0 shares bytes with the rod tables, so it cannot change";
+    QTest::newRow("a land slot") << Table::Land << 0 << land;
+    QTest::newRow("the land rate") << Table::Land << -1 << land;
+    QTest::newRow("a Super Rod entry")
+        << Table::Fishing << 1
+        << "the rod entry at $E9A3 lies in the land table of map 23, so it cannot change";
+}
+
+// Route 12's land table laid over its own Super Rod group: an edit of either is refused with
+// the command line's words, and neither the image nor the history changes.
+void TestRomDocument::refusedEditChangesNothing() {
+    QFETCH(Table, table);
+    QFETCH(int, slot);
+    QFETCH(QString, message);
+    RomBuilder rom = Fixture();
+    rom.Pointer(Route12, rods::LakeGroup);
+    Opened opened(rom);
+    RomDocument& doc = opened.Doc;
+    doc.ShowMap(Route12, Steps::Keep);
+    QCOMPARE(doc.CurrentMap().DataOffset, rods::LakeGroup);
+    QSignalSpy slotSpy(&doc, &RomDocument::SlotsChanged);
+    QSignalSpy rates(&doc, &RomDocument::RateChanged);
+    QString refusal;
+    try {
+        if (slot < 0)
+            doc.MoveRate(table, 9, 0);
+        else
+            doc.ReplaceSlot(table, slot, Mew77);
+    } catch (const CoreError& error) {
+        refusal = error.message();
+    }
+    QCOMPARE(refusal, message);
+    QCOMPARE(doc.Rom().Data(), opened.Original);
+    QCOMPARE(doc.Steps().count(), 0);
+    QVERIFY(!doc.HasUnsavedSteps() && !doc.IsModified());
+    QCOMPARE(slotSpy.count() + rates.count(), 0);
+    // Route 1, apart from the rods, still takes an edit.
+    doc.ShowMap(Route1, Steps::Keep);
+    doc.ReplaceSlot(Table::Land, 0, Mew77);
+    QCOMPARE(doc.Steps().count(), 1);
 }
 
 void TestRomDocument::saveWhenChangedOnDisk_data() {

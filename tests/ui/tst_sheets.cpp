@@ -80,6 +80,7 @@ class TestSheets : public QObject {
     void firstDownSelectsSlot0_data();
     void firstDownSelectsSlot0();
     void clickWithNoRowSelected();
+    void replaceKeepsTheRow();
     void rateSliderEdits_data();
     void rateSliderEdits();
 };
@@ -642,6 +643,45 @@ void TestSheets::rateSliderEdits() {
     QCOMPARE(int(ui.Block.Rate()), 1);
     QCOMPARE(ui.Percent->text(), "0.4%");
     QCOMPARE(ui.RateTrack->toolTip(), "Rate 1 of 256");
+}
+
+// The row replaced stays picked, so that Enter or Replace edits the same slot again; Replace
+// waits while no row is picked.
+void TestSheets::replaceKeepsTheRow() {
+    Editor editor(Fixture());
+    PickMap(editor.Window, BothMap);
+    const SheetUi land(editor.Window, "Land");
+    const auto picked = [](const QListWidget* list) {
+        return list->selectedItems() == QList<QListWidgetItem*>{list->item(0)};
+    };
+    QVERIFY(!land.ReplaceBtn->isEnabled());
+    ClickRow(land.PkmnBox, 0);
+    QVERIFY(land.ReplaceBtn->isEnabled());
+    land.LvlEdit->setFocus();
+    TypeLevel(land.LvlEdit, 50);
+    PressEnter(land.LvlEdit);
+    QCOMPARE(land.Block.Slot(0).Level, quint8(50));
+    QVERIFY(picked(land.PkmnBox) && picked(land.LvlBox));
+    QVERIFY(land.ReplaceBtn->isEnabled());
+
+    TypeLevel(land.LvlEdit, 12);
+    PressEnter(land.LvlEdit);
+    QCOMPARE(land.Block.Slot(0).Level, quint8(12));
+    QCOMPARE(land.LvlBox->item(0)->text(), "12");
+    TypeSpecies(land.PkmnCombo, "Zubat");
+    QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
+    QCOMPARE(land.Block.Slot(0), (EncounterSlot{12, SpeciesIds[41]}));
+    QVERIFY(picked(land.PkmnBox) && picked(land.LvlBox));
+    QCOMPARE(editor.Window.Document().Steps().count(), 3);
+
+    // The row taken back: Replace is disabled, and Enter edits nothing.
+    ClickRow(land.PkmnBox, 0, Qt::ControlModifier);
+    QVERIFY(NothingSelected(land));
+    QVERIFY(!land.ReplaceBtn->isEnabled());
+    TypeLevel(land.LvlEdit, 30);
+    PressEnter(land.LvlEdit);
+    QCOMPARE(land.Block.Slot(0).Level, quint8(12));
+    QCOMPARE(editor.Window.Document().Steps().count(), 3);
 }
 
 QTEST_MAIN(TestSheets)

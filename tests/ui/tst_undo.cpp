@@ -2,6 +2,7 @@
 // and the keys inside text fields.
 #include "cartridge_fixture.h"
 #include "edit_fixture.h"
+#include "species/species_table.h"
 #include "window_driver.h"
 
 #include <QAction>
@@ -121,6 +122,7 @@ class TestUndo : public QObject {
     void undoAcrossAMapChange_data();
     void undoAcrossAMapChange();
     void redoAcrossAMapChange();
+    void undoAndRedoKeepOtherMapsSteps();
     void noAfterAFailedSave();
     void noKeepsTheSavedState_data();
     void noKeepsTheSavedState();
@@ -348,6 +350,59 @@ void TestUndo::redoAcrossAMapChange() {
     QCOMPARE(Shown(window, "Land"), route2Before);
     QCOMPARE(Undo(window)->text(), "&Undo Replace Route 1 land slot 2");
     QCOMPARE(window.Document().Steps().count(), 2);
+}
+
+// On a cartridge's layout: two steps on Route 1, Yes, one on Route 2, then four undos and four
+// redos by their keys. Nothing is asked, no step is lost, and each map keeps its edits.
+void TestUndo::undoAndRedoKeepOtherMapsSteps() {
+    const cartridge_fixture::Cartridge cart = cartridge_fixture::MakeCartridge();
+    constexpr int Route1Map = 12;
+    constexpr int Route2Map = 13;
+    Editor editor(cart.Rom);
+    TCorvessa& window = editor.Window;
+    QuestionAnswers answers(window);
+    const SheetUi land(window, "Land");
+    const auto replace = [&](int slot, const QString& species) {
+        ClickRow(land.PkmnBox, slot);
+        TypeSpecies(land.PkmnCombo, species);
+        QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
+    };
+    PickMap(window, Route1Map);
+    replace(2, "Onix");
+    QTest::keyClick(land.RateTrack, Qt::Key_Right);
+    QTest::keyClick(land.RateTrack, Qt::Key_Right);
+    answers.SaveChanges(QMessageBox::Yes);
+    PickMap(window, Route2Map);
+    replace(0, "Zubat");
+    const QByteArray edited = ToBeSaved(window);
+    const qint32 route1 = cart.OffsetOf(Route1Map);
+    QCOMPARE(quint8(edited[route1]), quint8(27));
+    QCOMPARE(quint8(edited[route1 + EncounterBlock::SpeciesByte(2)]), SpeciesIds[95]);
+
+    auto* maps = Control<QComboBox>(window, "MapCombo1");
+    QApplication::setActiveWindow(&window);
+    maps->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 4; ++i)
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence("Ctrl+Z"));
+    QCOMPARE(ShownMap(window), Route1Map);
+    QCOMPARE(ToBeSaved(window), editor.Original);
+    for (int i = 0; i < 4; ++i)
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence("Ctrl+Y"));
+    QCOMPARE(answers.SaveChangesAsked, 1);
+    QCOMPARE(answers.Unanswered, 0);
+    QCOMPARE(ShownMap(window), Route2Map);
+    QCOMPARE(land.PkmnBox->item(0)->text(), "Zubat");
+    QCOMPARE(ToBeSaved(window), edited);
+    QCOMPARE(window.Document().Steps().count(), 4);
+    QVERIFY(!Redo(window)->isEnabled());
+    QCOMPARE(Undo(window)->text(), "&Undo Replace Route 2 land slot 0");
+
+    // Route 1 shows its Onix and its rate.
+    answers.SaveChanges(QMessageBox::Yes);
+    PickMap(window, Route1Map);
+    QCOMPARE(land.PkmnBox->item(2)->text(), "Onix");
+    QCOMPARE(land.Percent->text(), "10.5%");
+    QCOMPARE(window.Document().Steps().count(), 4);
 }
 
 // A Save that fails has put the edits into the image before it failed: No at the next map
