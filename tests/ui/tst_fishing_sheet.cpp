@@ -389,8 +389,8 @@ void TestFishingSheet::tableOverTheRods_data() {
     QTest::newRow("the land rate") << "land rate" << land;
     QTest::newRow("a Super Rod entry")
         << "fishing slot"
-        << "the rod entry at $E9A1 lies in the land table of map 23, so it cannot "
-           "change";
+        << "the rod entry at $E9A1 lies in the land table of map 23, so it cannot change\n"
+           "the rod entry at $E9A2 lies in the land table of map 23, so it cannot change";
 }
 
 // A hack's layout: Route 12's land table starts at its own Super Rod group, count byte and

@@ -534,7 +534,8 @@ void TestRomDocument::refusedEditChangesNothing_data() {
     QTest::newRow("the land rate") << Table::Land << -1 << land;
     QTest::newRow("a Super Rod entry")
         << Table::Fishing << 1
-        << "the rod entry at $E9A3 lies in the land table of map 23, so it cannot change";
+        << "the rod entry at $E9A3 lies in the land table of map 23, so it cannot change\n"
+           "the rod entry at $E9A4 lies in the land table of map 23, so it cannot change";
 }
 
 // Route 12's land table laid over its own Super Rod group: an edit of either is refused with

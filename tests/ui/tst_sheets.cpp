@@ -261,7 +261,8 @@ void TestSheets::levelReadShowsAsItself_data() {
     QTest::newRow("150, species changed") << 150 << -1;
     QTest::newRow("255, species changed") << 255 << -1;
     QTest::newRow("100, species changed") << 100 << -1;
-    QTest::newRow("150, level typed") << 150 << 120;
+    QTest::newRow("150, level typed") << 150 << 90;
+    QTest::newRow("150, a level above 100 typed") << 150 << 120;
 }
 
 void TestSheets::levelReadShowsAsItself() {
@@ -283,6 +284,18 @@ void TestSheets::levelReadShowsAsItself() {
     TypeSpecies(land.PkmnCombo, "Mew");
     if (typed >= 0)
         TypeLevel(land.LvlEdit, typed);
+    if (typed > 100) {
+        // Only a level read stays above 100: one typed is refused, as the command line
+        // refuses it.
+        BoxSeen box;
+        ModalAnswers answers;
+        answers.Box(QMessageBox::Ok, &box);
+        QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
+        QCOMPARE(box.Text, "map 1, land, slot 0, level: 120 is not a level from 0 to 100");
+        QCOMPARE(land.Block.Slot(0), (EncounterSlot{quint8(level), 0x24}));
+        QVERIFY(!editor.Window.Document().HasUnsavedSteps());
+        return;
+    }
     QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
     const int written = typed >= 0 ? typed : level;
     QCOMPARE(land.Block.Slot(0), (EncounterSlot{quint8(written), SpeciesIds[151]}));
