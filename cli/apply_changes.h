@@ -1,23 +1,15 @@
 #pragma once
 
 #include "rom/rom_image.h"
+#include "tables/table_edits.h"
 
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QString>
 #include <QStringList>
-#include <optional>
 #include <vector>
 
 namespace corvessa {
-
-// One byte that a change rewrites; Before is none where the image grows.
-struct ByteChange {
-    qint32 Offset = 0;
-    std::optional<quint8> Before;
-    quint8 After = 0;
-    friend bool operator==(const ByteChange&, const ByteChange&) = default;
-};
 
 struct ApplyOptions {
     bool Force = false; // apply to an image whose game, pointers or offsets do not fit

@@ -37,10 +37,6 @@ QString GameText(const QString& gameName) {
     return gameName.isEmpty() ? QStringLiteral("not recognised") : gameName;
 }
 
-QString MapLabel(const RomImage& image, int map) {
-    return QStringLiteral("%1 \"%2\"").arg(map).arg(image.MapName(map));
-}
-
 quint8 ParseMapNumber(const QString& text) {
     bool ok = false;
     const int map = text.toInt(&ok, 10);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "maps/map_labels.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -14,8 +16,6 @@ QString SpeciesLabel(const SpeciesNameTable& names, quint8 code);
 QString PaddedToColumns(const QString& text, int columns);
 // The game as the dump shows it: "Red", or "not recognised".
 QString GameText(const QString& gameName);
-// A map's number and name: 12 "Route 1".
-QString MapLabel(const RomImage& image, int map);
 // A map number given on the command line, 0 to 254; anything else is a UsageError.
 quint8 ParseMapNumber(const QString& text);
 

@@ -1,16 +1,17 @@
 #include "rod_changes.h"
 
-#include "cli_text.h"
 #include "json_reading.h"
 #include "layout/pointer_table.h"
 #include "rom/rom_image.h"
 #include "slot_reading.h"
 #include "species/species_table.h"
-#include "text/byte_text.h"
+#include "tables/rod_tables.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
+#include <array>
 #include <optional>
+#include <span>
 
 namespace corvessa {
 
@@ -20,11 +21,10 @@ class RodReader {
   public:
     RodReader(const RomImage& image, QStringList& errors)
         : Names(image.NameTable()), Errors(errors) {
-        Request.Read.ReadRodTables(image);
-        Request.Wanted = Request.Read;
+        Rods.ReadRodTables(image);
     }
 
-    RodRequest Read(const QJsonObject& document) {
+    std::vector<EncounterEdit> Read(const QJsonObject& document) {
         if (document.contains("oldRod"))
             ReadOldRod(document.value("oldRod"));
         if (document.contains("goodRod"))
@@ -35,58 +35,55 @@ class RodReader {
             if (map && *map >= 0 && *map < MapCount && entry.toObject().contains("superRod"))
                 ReadSuperRod(int(*map), entry.toObject().value("superRod"));
         }
-        return Request;
+        return Edits;
     }
 
   private:
     void Fail(const QString& where, const QString& what) { Errors.append(where + ": " + what); }
 
+    // Every entry of a table as asked, where the reading found no fault.
+    void Ask(TableKind kind, int map, std::span<const EncounterSlot> entries, qsizetype before) {
+        if (!Rods.Present() || Errors.size() != before)
+            return;
+        for (size_t i = 0; i < entries.size(); ++i)
+            Edits.push_back({kind, map, int(i), entries[i], 0});
+    }
+
     void ReadOldRod(const QJsonValue& value) {
         const QString where = QStringLiteral("oldRod");
         if (!value.isObject())
             return Fail(where, QStringLiteral("not an object"));
-        EncounterSlot slot = Request.Wanted.OldRod;
+        const qsizetype before = Errors.size();
+        EncounterSlot slot = Rods.OldRod;
         ReadSlot(where, value, slot);
-        if (slot != Request.Read.OldRod && !Request.Read.Present())
+        if (slot != Rods.OldRod && !Rods.Present())
             return Fail(where, QStringLiteral("the image has no rod tables"));
-        Request.Wanted.OldRod = slot;
+        Ask(TableKind::OldRod, -1, std::span(&slot, 1), before);
     }
 
     void ReadGoodRod(const QJsonValue& value) {
         const QString where = QStringLiteral("goodRod");
         if (!value.isObject())
             return Fail(where, QStringLiteral("not an object"));
-        const int count = Request.Read.Present() ? GoodRodSlots : 0;
-        ReadSlots(where, value.toObject().value("slots"), Request.Wanted.GoodRod.data(), count);
+        const qsizetype before = Errors.size();
+        std::array<EncounterSlot, GoodRodSlots> entries = Rods.GoodRod;
+        const int count = Rods.Present() ? GoodRodSlots : 0;
+        ReadSlots(where, value.toObject().value("slots"), entries.data(), count);
+        Ask(TableKind::GoodRod, -1, entries, before);
     }
 
     void ReadSuperRod(int map, const QJsonValue& value) {
         const QString where = QStringLiteral("map %1, superRod").arg(map);
         if (!value.isObject())
             return Fail(where, QStringLiteral("not an object"));
-        RodList* list = Request.Wanted.SuperRodFor(map);
+        const RodList* list = Rods.SuperRodFor(map);
         RodList wanted = list ? *list : RodList{};
-        // The entries as the read image has them, so that the maps of a list compare alike.
-        if (const RodList* read = Request.Read.SuperRodFor(map))
-            wanted.Slots = read->Slots;
         const qsizetype before = Errors.size();
         ReadSlots(where, value.toObject().value("slots"), wanted.Slots.data(), wanted.Count);
-        Request.Asked[map] = true;
-        if (!list || Errors.size() != before)
-            return;
-        if (First[ListIndex(*list)] < 0) {
-            First[ListIndex(*list)] = map;
-            list->Slots = wanted.Slots;
-        } else if (list->Slots != wanted.Slots) {
-            Errors.append(QStringLiteral("maps %1 and %2: they share the Super Rod list at %3 but "
-                                         "ask for different entries")
-                              .arg(First[ListIndex(*list)])
-                              .arg(map)
-                              .arg(OffsetText(list->Offset)));
-        }
+        if (list)
+            Ask(TableKind::SuperRod, map, std::span(wanted.Slots.data(), size_t(wanted.Count)),
+                before);
     }
-
-    int ListIndex(const RodList& list) const { return int(&list - Request.Wanted.SuperRod.data()); }
 
     // At most count entries, in order; an entry left out stays as it is.
     void ReadSlots(const QString& where, const QJsonValue& value, EncounterSlot* entries,
@@ -120,37 +117,15 @@ class RodReader {
 
     const SpeciesNameTable& Names;
     QStringList& Errors;
-    RodRequest Request;
-    std::array<int, 256> First = [] {
-        std::array<int, 256> none{};
-        none.fill(-1);
-        return none;
-    }();
+    RodTables Rods;
+    std::vector<EncounterEdit> Edits;
 };
 
 } // namespace
 
-RodRequest ReadRodChanges(const RomImage& image, const QJsonObject& document, QStringList& errors) {
+std::vector<EncounterEdit> ReadRodChanges(const RomImage& image, const QJsonObject& document,
+                                          QStringList& errors) {
     return RodReader(image, errors).Read(document);
-}
-
-QStringList CommitRodChanges(const RodRequest& request, RomImage& image) {
-    if (!request.Read.Present())
-        return {};
-    request.Wanted.CommitRodTables(image);
-    QStringList notes;
-    for (size_t i = 0; i < request.Wanted.SuperRod.size(); ++i) {
-        const RodList& list = request.Wanted.SuperRod[i];
-        if (list.Slots == request.Read.SuperRod[i].Slots)
-            continue;
-        for (int map : list.Maps) {
-            if (!request.Asked[map])
-                notes.append(QStringLiteral("also changes map %1, which shares the Super Rod "
-                                            "list at %2")
-                                 .arg(MapLabel(image, map), OffsetText(list.Offset)));
-        }
-    }
-    return notes;
 }
 
 } // namespace corvessa

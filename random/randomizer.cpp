@@ -5,6 +5,7 @@
 #include "maps/map_table.h"
 #include "species/species_table.h"
 #include "stage_rule.h"
+#include "tables/table_edits.h"
 
 #include <algorithm>
 
@@ -260,21 +261,14 @@ std::vector<quint64> BranchValues(quint64 seed, size_t positions) {
     return values;
 }
 
-int WriteSlots(RomImage& image, const RandomizedTable& table) {
-    int changed = 0;
-    for (int i = 0; i < table.Table.Slots; ++i) {
-        const EncounterSlot before = table.Table.Block.Slot(i);
-        const EncounterSlot after = table.After.Slot(i);
-        if (before.Level != after.Level) {
-            image.WriteAt(table.Table.LevelAt[size_t(i)], 1, &after.Level);
-            ++changed;
-        }
-        if (before.Species != after.Species) {
-            image.WriteAt(table.Table.SpeciesAt[size_t(i)], 1, &after.Species);
-            ++changed;
-        }
+// The slots a table's draw changes, as edits of the table through its first map.
+void AddEdits(const RandomizedTable& table, std::vector<EncounterEdit>& edits) {
+    const WildTable& wild = table.Table;
+    const int map = wild.Maps.empty() ? -1 : wild.Maps.front();
+    for (int i = 0; i < wild.Slots; ++i) {
+        if (wild.Block.Slot(i) != table.After.Slot(i))
+            edits.push_back({wild.Kind, map, i, table.After.Slot(i), 0});
     }
-    return changed;
 }
 
 } // namespace
@@ -349,8 +343,13 @@ RandomizeResult Randomize(const RomImage& image, quint64 seed, const RandomizeSe
             table.After.SetSlot(slot, {table.After.Slot(slot).Level, SpeciesIds[size_t(dex)]});
         }
     }
+    std::vector<EncounterEdit> edits;
     for (const RandomizedTable& table : result.Tables)
-        result.ChangedBytes += WriteSlots(result.Image, table);
+        AddEdits(table, edits);
+    const EditOutcome written = EditTables(result.Image, edits);
+    if (!written.Written())
+        throw RandomizeError(written.Errors.join(QLatin1Char('\n')));
+    result.ChangedBytes = int(written.Bytes.size());
     return result;
 }
 

@@ -142,6 +142,8 @@ class TCorvessa : public QMainWindow {
     void ShowNoData();
     void ShowSheets();
     void ShowFishingShared();
+    // Each Replace button is enabled while its sheet edits a table and has a row picked.
+    void ShowReplaceButtons();
     EncounterSheet& SheetOf(RomDocument::Table table);
     // The Fishing sheet's three lists share its editors: a row picked in one of them is the
     // one Replace edits, and the others lose theirs.
@@ -157,9 +159,9 @@ class TCorvessa : public QMainWindow {
     // Shows map as the user's pick in the drop-down does, asking first about the shown map's
     // edits; false when the user cancels.
     bool ChangeMap(quint8 map);
-    // Shows map (-1 for none) by the same path, when it is not shown; false when the user
-    // cancels.
-    bool ShowMapOf(int map);
+    // Shows map (-1 for none) before Undo or Redo runs its step, when it is not shown; it asks
+    // nothing, and the shown map's edits stay.
+    void ShowMapOf(int map);
 
     RomDocument Doc;
     BlockTable LandTable{Doc.CurrentMap().LandData};

@@ -76,6 +76,7 @@ void TCorvessa::StepShown(RomDocument::Table table, int slot) {
         sheet.Activate();
         if (slot >= 0)
             sheet.PickSlot(slot);
+        ShowReplaceButtons();
     });
 }
 
@@ -87,6 +88,12 @@ void TCorvessa::RodChanged(RomDocument::Table table, int slot) {
         if (!Doc.CurrentMap().FishingPresent())
             return;
         Fishing.Activate();
-        SheetOf(table).Controls.PkmnBox->setCurrentRow(slot);
+        EncounterSheet& sheet = SheetOf(table);
+        for (EncounterSheet* other : {&Fishing, &GoodRod, &OldRod}) {
+            if (other != &sheet)
+                other->ClearSelection();
+        }
+        sheet.PickSlot(slot);
+        ShowReplaceButtons();
     });
 }

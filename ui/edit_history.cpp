@@ -28,24 +28,27 @@ void TCorvessa::AddUndoCommands() {
 
 void TCorvessa::Undo1Click() {
     RunHandler([this] {
-        if (Doc.Steps().canUndo() && ShowMapOf(Doc.UndoMap()))
-            Doc.Undo();
+        if (!Doc.Steps().canUndo())
+            return;
+        ShowMapOf(Doc.UndoMap());
+        Doc.Undo();
     });
 }
 
 void TCorvessa::Redo1Click() {
     RunHandler([this] {
-        if (Doc.Steps().canRedo() && ShowMapOf(Doc.RedoMap()))
-            Doc.Redo();
+        if (!Doc.Steps().canRedo())
+            return;
+        ShowMapOf(Doc.RedoMap());
+        Doc.Redo();
     });
 }
 
-bool TCorvessa::ShowMapOf(int map) {
+void TCorvessa::ShowMapOf(int map) {
     if (map < 0 || map == Doc.ShownMap())
-        return true;
-    if (!ChangeMap(quint8(map)))
-        return false;
+        return;
+    // Undo and Redo ask nothing and drop nothing: the shown map's steps stay, as Yes keeps them.
+    Doc.ShowMap(quint8(map), RomDocument::ShownSteps::Keep);
     const QSignalBlocker quiet(Form->MapCombo1);
     Form->MapCombo1->setCurrentIndex(map);
-    return true;
 }

@@ -1,5 +1,6 @@
 #include "edit_steps.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -7,28 +8,63 @@ namespace {
 // The id of the steps that a slider drag makes, which merge into one.
 constexpr int DragStepId = 1;
 
+bool ChangesNothing(const corvessa::ByteChange& change) {
+    return change.Before == change.After;
+}
+
 } // namespace
 
-TableEdit::TableEdit(RomDocument& document, const QString& text, int map, RomDocument::Table table,
-                     QByteArray before, QByteArray after, int slot, int drag)
-    : EditStep(text, map), Document(document), Edited(table), Before(std::move(before)),
-      After(std::move(after)), Slot(slot), Drag(drag) {}
+EditStep::EditStep(RomDocument& document, const QString& text, int map,
+                   std::optional<RomDocument::Table> table, int slot, int drag,
+                   std::vector<corvessa::ByteChange> bytes)
+    : QUndoCommand(text), Document(document), Edited(map), Table(table), Slot(slot), Drag(drag),
+      Changes(std::move(bytes)) {}
 
-int TableEdit::id() const {
+void EditStep::undo() {
+    Document.PutStep(*this, RomDocument::Put::Before);
+}
+
+void EditStep::redo() {
+    Document.PutStep(*this, RomDocument::Put::After);
+}
+
+int EditStep::id() const {
     return Drag > 0 ? DragStepId : -1;
 }
 
-bool TableEdit::mergeWith(const QUndoCommand* other) {
-    // Only table edits carry this id.
-    const auto* next = static_cast<const TableEdit*>(other);
-    if (next->Drag != Drag || next->Map() != Map() || next->Edited != Edited)
+bool EditStep::mergeWith(const QUndoCommand* other) {
+    // Only edit steps carry this id.
+    const auto* next = static_cast<const EditStep*>(other);
+    if (next->Drag != Drag || next->Edited != Edited || next->Table != Table)
         return false;
-    After = next->After;
+    for (const corvessa::ByteChange& change : next->Changes) {
+        const auto same = std::find_if(Changes.begin(), Changes.end(), [&](const auto& own) {
+            return own.Offset == change.Offset;
+        });
+        if (same != Changes.end())
+            same->After = change.After;
+        else
+            Changes.push_back(change);
+    }
+    std::erase_if(Changes, ChangesNothing);
+    std::sort(Changes.begin(), Changes.end(),
+              [](const auto& a, const auto& b) { return a.Offset < b.Offset; });
     // A drag back to where it began changes no byte: the stack drops the step.
-    setObsolete(After == Before);
+    setObsolete(Changes.empty());
     return true;
 }
 
-ImageEdit::ImageEdit(RomDocument& document, const QString& text, corvessa::RomImage before,
-                     corvessa::RomImage after)
-    : EditStep(text, -1), Document(document), Before(std::move(before)), After(std::move(after)) {}
+bool EditStep::StartFrom(qint32 offset, std::optional<quint8> before) {
+    const auto same = std::find_if(Changes.begin(), Changes.end(),
+                                   [&](const auto& own) { return own.Offset == offset; });
+    if (same == Changes.end())
+        return false;
+    same->Before = before;
+    return true;
+}
+
+std::unique_ptr<EditStep> EditStep::Copy() const {
+    auto copy = std::make_unique<EditStep>(Document, text(), Edited, Table, Slot, 0, Changes);
+    copy->IsSettled = IsSettled;
+    return copy;
+}

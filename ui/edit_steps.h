@@ -1,77 +1,53 @@
 #pragma once
 
 #include "rom_document.h"
+#include "tables/table_edits.h"
 
-#include <QByteArray>
 #include <QUndoCommand>
+#include <memory>
+#include <optional>
+#include <vector>
 
-// One step of the edit history. Map() is the map whose table it edits, or -1 for a step
-// over the whole image.
+// One step of the edit history: the bytes it changed in the image, which its undo puts back.
+// It edits a table of one map (Map() at least 0), an Old or Good Rod entry, which no map owns,
+// or the whole image at once, as a Randomize does (no table).
 class EditStep : public QUndoCommand {
   public:
-    EditStep(const QString& text, int map) : QUndoCommand(text), Edited(map) {}
-    int Map() const { return Edited; }
+    // A drag above 0 names one drag of a slider: its moves merge into one step. A slot of -1
+    // names a rate.
+    EditStep(RomDocument& document, const QString& text, int map,
+             std::optional<RomDocument::Table> table, int slot, int drag,
+             std::vector<corvessa::ByteChange> bytes);
 
-  private:
-    int Edited;
-};
-
-// An edit of one table of one map: a Replace of a slot, or a rate moved (slot -1). It puts
-// its bytes into the document's shown map; it is made and undone only while its map is shown.
-class TableEdit : public EditStep {
-  public:
-    // A drag above 0 names one drag of a slider: its moves merge into one step.
-    TableEdit(RomDocument& document, const QString& text, int map, RomDocument::Table table,
-              QByteArray before, QByteArray after, int slot, int drag);
-
-    void undo() override { Document.PutTable(Edited, Before, Slot >= 0); }
-    void redo() override { Document.PutTable(Edited, After, Slot >= 0); }
+    void undo() override;
+    void redo() override;
     int id() const override;
     bool mergeWith(const QUndoCommand* other) override;
-    RomDocument::Table EditedTable() const { return Edited; }
+
+    int Map() const { return Edited; }
+    std::optional<RomDocument::Table> EditedTable() const { return Table; }
     int EditedSlot() const { return Slot; }
+    // Neither a table's step nor merged with one: the whole image's, or an Old or Good Rod's.
+    bool OfNoMap() const { return Edited < 0; }
+    const std::vector<corvessa::ByteChange>& Bytes() const { return Changes; }
+
+    // Made or redone on the shown map since it was shown, and neither saved nor kept since:
+    // what No at a map change drops.
+    bool Settled() const { return IsSettled; }
+    void Settle(bool settled) { IsSettled = settled; }
+
+    // An earlier step that changed the byte at offset left the history: where this one changes
+    // it too, it starts from what that step started from, and true says so.
+    bool StartFrom(qint32 offset, std::optional<quint8> before);
+    // The same step, for a history rebuilt without some of its steps; it merges with none.
+    std::unique_ptr<EditStep> Copy() const;
 
   private:
     RomDocument& Document;
-    RomDocument::Table Edited;
-    QByteArray Before;
-    QByteArray After;
+    int Edited;
+    std::optional<RomDocument::Table> Table;
     int Slot;
     int Drag;
-};
-
-// A change of the whole image at once: a Randomize. The document reads the shown map again
-// after it.
-class ImageEdit : public EditStep {
-  public:
-    ImageEdit(RomDocument& document, const QString& text, corvessa::RomImage before,
-              corvessa::RomImage after);
-
-    void undo() override { Document.PutImage(Before); }
-    void redo() override { Document.PutImage(After); }
-
-  private:
-    RomDocument& Document;
-    corvessa::RomImage Before;
-    corvessa::RomImage After;
-};
-
-// A Replace of an Old or Good Rod entry, which every map shares: it puts its two bytes into the
-// image whichever map is shown.
-class RodEdit : public EditStep {
-  public:
-    RodEdit(RomDocument& document, const QString& text, RomDocument::Table table, int slot,
-            corvessa::EncounterSlot before, corvessa::EncounterSlot after)
-        : EditStep(text, -1), Document(document), Edited(table), Slot(slot), Before(before),
-          After(after) {}
-
-    void undo() override { Document.PutRodEntry(Edited, Slot, Before); }
-    void redo() override { Document.PutRodEntry(Edited, Slot, After); }
-
-  private:
-    RomDocument& Document;
-    RomDocument::Table Edited;
-    int Slot;
-    corvessa::EncounterSlot Before;
-    corvessa::EncounterSlot After;
+    std::vector<corvessa::ByteChange> Changes;
+    bool IsSettled = false;
 };

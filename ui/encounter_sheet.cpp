@@ -91,7 +91,7 @@ void EncounterSheet::SetEditing(bool enabled) {
     Controls.LvlEdit->setEnabled(enabled);
     if (Controls.RateTrack)
         Controls.RateTrack->setEnabled(enabled);
-    Controls.ReplaceBtn->setEnabled(enabled);
+    Editing = enabled;
 }
 
 void EncounterSheet::ShowOffset(const QString& text) {
@@ -110,6 +110,8 @@ void EncounterSheet::ShowRate() {
 }
 
 void EncounterSheet::FillLists() {
+    // The row picked stays picked, so that a second Replace edits the same slot again.
+    const int picked = SelectedSlot();
     Controls.PkmnBox->clear();
     Controls.LvlBox->clear();
     const int count = Table.Present() ? Table.Count() : 0;
@@ -126,6 +128,10 @@ void EncounterSheet::FillLists() {
             Row(Scale, slot,
                 species ? Controls.PkmnCombo->itemText(*species) : CodeText(shown.Species)));
         Controls.LvlBox->addItem(Row(Scale, slot, QString::number(shown.Level)));
+    }
+    if (picked >= 0 && picked < count) {
+        SelectRow(Controls.PkmnBox, picked);
+        SelectRow(Controls.LvlBox, picked);
     }
 }
 

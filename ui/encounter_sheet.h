@@ -42,12 +42,16 @@ class EncounterSheet {
     void Reset();
     void ShowTab(bool shown);
     void Activate();
-    // The editing controls, always in the same order; six, or five without a slider.
+    // The editing controls, always in the same order; five, or four without a slider. Replace
+    // follows MayReplace.
     void SetEditing(bool enabled);
+    // The sheet edits its table and a row is picked: Replace has a slot to edit.
+    bool MayReplace() const { return Editing && SelectedSlot() >= 0; }
     void ShowOffset(const QString& text);
     // Sets the slider from code: it emits valueChanged when the position differs.
     void ShowRate();
-    // Ten rows in each list, one per slot; a code without a species shows as "#255".
+    // Ten rows in each list, one per slot; a code without a species shows as "#255". The
+    // row picked stays picked.
     void FillLists();
 
     // A pick in either list selects the same row in the other and fills the editors with
@@ -79,6 +83,7 @@ class EncounterSheet {
 
     const SheetTable& Table;
     const FormScale Scale;
+    bool Editing = false;
 };
 
 // "9.8%" for a rate of 25: the chance of an encounter at each step, out of 256.

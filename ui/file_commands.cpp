@@ -21,10 +21,10 @@ void TCorvessa::Open1Click() {
 void TCorvessa::OpenRomFile(const QString& fileName, const QString& symbolFile) {
     RunHandler([this, &fileName, &symbolFile] {
         Doc.Load(fileName, symbolFile);
-        // The sheets now belong to the new image, so no commit can carry the old file's blocks.
+        // The sheets now show the new image's tables.
         const int map = Form->MapCombo1->currentIndex();
         if (map >= 0)
-            Doc.ShowMap(quint8(map), RomDocument::ShownSteps::Commit);
+            Doc.ShowMap(quint8(map), RomDocument::ShownSteps::Keep);
     });
 }
 
@@ -70,13 +70,13 @@ void TCorvessa::MapCombo1Change() {
 
 bool TCorvessa::ChangeMap(quint8 map) {
     // Unmodified, the shown map has no steps to keep or drop.
-    RomDocument::ShownSteps steps = RomDocument::ShownSteps::Commit;
+    RomDocument::ShownSteps steps = RomDocument::ShownSteps::Keep;
     if (Doc.IsModified()) {
         const QMessageBox::StandardButton answer = AskSaveChanges();
         if (answer == QMessageBox::Cancel)
             return false;
         if (answer == QMessageBox::No)
-            steps = RomDocument::ShownSteps::Discard;
+            steps = RomDocument::ShownSteps::Drop;
     }
     Doc.ShowMap(map, steps);
     return true;

@@ -18,8 +18,8 @@ void TCorvessa::AddFindCommand() {
 
 void TCorvessa::FindSpecies1Click() {
     RunHandler([this] {
-        // The shown map's edits count, as Yes at a map change keeps them.
-        const corvessa::RomImage shown = Doc.ImageAsSaved();
+        // The image holds every edit, the shown map's too.
+        const corvessa::RomImage shown = Doc.Rom();
         FindSpeciesDialog dialog(
             shown, Names, [this](const std::function<void()>& body) { RunHandler(body); }, this);
         // It opens on the species of the row selected on the shown sheet.

@@ -21,9 +21,9 @@ void TCorvessa::AddRandomizeCommand() {
 
 void TCorvessa::Randomize1Click() {
     RunHandler([this] {
-        // The shown map's edits count, as Yes at a map change keeps them; a draw that fails
+        // The image holds every edit, the shown map's too; a draw that fails
         // changes nothing, and leaves the dialog open.
-        const corvessa::RomImage before = Doc.ImageAsSaved();
+        const corvessa::RomImage before = Doc.Rom();
         RandomizeDialog dialog(
             [this](const std::function<void()>& body) { RunHandler(body); },
             [this, &before](quint64 seed, const corvessa::RandomizeSettings& settings) {

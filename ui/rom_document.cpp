@@ -3,9 +3,12 @@
 #include "core_error.h"
 #include "edit_steps.h"
 
-#include <QList>
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <span>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -25,15 +28,36 @@ QByteArray BytesOf(const corvessa::MapState& map, Table table) {
                       qsizetype(block.Bytes.size()));
 }
 
-void PutBytes(corvessa::MapState& map, Table table, const QByteArray& bytes) {
-    if (table == Table::Fishing) {
-        for (int i = 0; i < map.FishingData.Count && 2 * i + 1 < bytes.size(); ++i)
-            map.FishingData.Slots[i] = {quint8(bytes[2 * i]), quint8(bytes[2 * i + 1])};
-        return;
+corvessa::TableKind KindOf(Table table) {
+    switch (table) {
+    case Table::Land:
+        return corvessa::TableKind::Land;
+    case Table::Water:
+        return corvessa::TableKind::Water;
+    case Table::OldRod:
+        return corvessa::TableKind::OldRod;
+    case Table::GoodRod:
+        return corvessa::TableKind::GoodRod;
+    case Table::Fishing:
+        break;
     }
-    corvessa::EncounterBlock& block = table == Table::Land ? map.LandData : map.WaterData;
-    std::copy_n(bytes.constData(), std::min(qsizetype(block.Bytes.size()), bytes.size()),
-                block.Bytes.begin());
+    return corvessa::TableKind::SuperRod;
+}
+
+bool IsEveryMapRod(Table table) {
+    return table == Table::OldRod || table == Table::GoodRod;
+}
+
+// Every byte at which after differs from before; a byte past before's end has none before.
+std::vector<corvessa::ByteChange> Differences(const QByteArray& before, const QByteArray& after) {
+    std::vector<corvessa::ByteChange> changes;
+    for (qint32 i = 0; i < qint32(after.size()); ++i) {
+        if (i < before.size() && before[i] == after[i])
+            continue;
+        changes.push_back({i, i < before.size() ? std::optional(quint8(before[i])) : std::nullopt,
+                           quint8(after[i])});
+    }
+    return changes;
 }
 
 } // namespace
@@ -63,7 +87,6 @@ void RomDocument::Load(const QString& fileName, const QString& symbolFile) {
     ImageRods.ReadRodTables(Image);
     FileName = fileName;
     History.clear();
-    ShownAt = 0;
     emit Loaded();
 }
 
@@ -71,121 +94,101 @@ bool RomDocument::Save(const std::function<bool()>& mayOverwrite) {
     // Bytes of tables never found are not the user's to write.
     if (!Image.Layout().Usable())
         throw corvessa::CoreError(Image.Layout().Refusal);
-    // The fishing list lies apart from the blocks: a map without them still commits it.
-    Map.SaveWithFishing(Image);
     if (!WriteRomFile(mayOverwrite))
         return false;
     History.setClean();
-    ShownAt = History.index();
+    SettleSteps();
     return true;
 }
 
 bool RomDocument::SaveAs(const QString& fileName, const std::function<bool()>& mayOverwrite) {
     if (corvessa::RomFile::IsSameFile(fileName, FileName))
         return Save(mayOverwrite);
-    Map.SaveWithFishing(Image);
     WriteRomFileAs(fileName);
     FileName = fileName;
     History.setClean();
-    ShownAt = History.index();
+    SettleSteps();
     emit FileNameChanged();
     return true;
 }
 
 void RomDocument::ShowMap(quint8 map, ShownSteps steps) {
-    if (IsModified()) {
-        if (steps == ShownSteps::Commit)
-            Map.SaveWithFishing(Image);
-        else
-            DropShownMapSteps();
-    }
+    if (steps == ShownSteps::Drop)
+        DropShownMapSteps();
+    SettleSteps();
     Shown = map;
     ReadShownMap();
 }
 
-void RomDocument::ReadShownMap() {
-    // The tables hold what the image holds: no step of the history is theirs alone.
-    ShownAt = History.index();
+void RomDocument::ReadTables() {
     ImageRods.ReadRodTables(Image);
-    if (Shown < 0)
-        return;
-    Map.ReadMapBlocks(Image, quint8(Shown), ImageRods);
-    emit MapShown();
+    if (Shown >= 0)
+        Map.ReadMapBlocks(Image, quint8(Shown), ImageRods);
+}
+
+void RomDocument::ReadShownMap() {
+    ReadTables();
+    if (Shown >= 0)
+        emit MapShown();
 }
 
 void RomDocument::ReplaceSlot(Table table, int slot, corvessa::EncounterSlot value) {
-    if (table == Table::OldRod || table == Table::GoodRod) {
-        ReplaceRodEntry(table, slot, value);
+    corvessa::EncounterEdit edit{KindOf(table), -1, slot, value, 0};
+    if (IsEveryMapRod(table)) {
+        // Without rod tables there is no entry to edit.
+        if (!ImageRods.Present() || slot < 0 ||
+            slot >= (table == Table::OldRod ? 1 : corvessa::GoodRodSlots))
+            return;
+        PushEdit(QStringLiteral("Replace %1 slot %2").arg(TableName(table)).arg(slot), table, edit,
+                 0);
         return;
     }
-    corvessa::MapState edited = Map;
-    if (table == Table::Fishing)
-        edited.FishingData.Slots[size_t(slot)] = value;
-    else
-        (table == Table::Land ? edited.LandData : edited.WaterData).SetSlot(slot, value);
+    if (Shown < 0)
+        return;
+    edit.Map = Shown;
     const QString text = QStringLiteral("Replace %1 %2 slot %3")
                              .arg(Image.MapName(Shown).trimmed(), TableName(table))
                              .arg(slot);
-    PushTableEdit(text, table, edited, slot, 0);
+    PushEdit(text, table, edit, 0);
 }
 
 void RomDocument::MoveRate(Table table, quint8 rate, int drag) {
-    corvessa::MapState edited = Map;
-    (table == Table::Land ? edited.LandData : edited.WaterData).SetRate(rate);
+    if (Shown < 0)
+        return;
+    const corvessa::EncounterEdit edit{KindOf(table), Shown, -1, {}, rate};
     const QString text =
         QStringLiteral("Rate %1 %2").arg(Image.MapName(Shown).trimmed(), TableName(table));
-    PushTableEdit(text, table, edited, -1, drag);
+    PushEdit(text, table, edit, drag);
 }
 
-void RomDocument::PushTableEdit(const QString& text, Table table, const corvessa::MapState& edited,
-                                int slot, int drag) {
-    QByteArray before = TableBytes(table);
-    QByteArray after = BytesOf(edited, table);
+void RomDocument::PushEdit(const QString& text, Table table, const corvessa::EncounterEdit& edit,
+                           int drag) {
+    corvessa::EditOutcome outcome = corvessa::EditTables(Image, std::span(&edit, 1));
+    // A refused edit wrote nothing: no step, and the window says why.
+    if (!outcome.Written())
+        throw corvessa::CoreError(outcome.Errors.join(QLatin1Char('\n')));
     // A step that changes no byte is no step: nothing to undo, nothing to save.
-    if (after == before)
+    if (outcome.Bytes.empty())
         return;
     History.push(
-        new TableEdit(*this, text, Shown, table, std::move(before), std::move(after), slot, drag));
-}
-
-void RomDocument::ReplaceRodEntry(Table table, int slot, corvessa::EncounterSlot value) {
-    if (!ImageRods.Present() || slot < 0 ||
-        slot >= (table == Table::OldRod ? 1 : corvessa::GoodRodSlots))
-        return;
-    const corvessa::EncounterSlot before =
-        table == Table::OldRod ? ImageRods.OldRod : ImageRods.GoodRod[size_t(slot)];
-    if (before == value)
-        return;
-    // No map change may drop it, so it is committed at once, after the shown map's steps.
-    if (IsModified())
-        Map.SaveWithFishing(Image);
-    History.push(new RodEdit(*this,
-                             QStringLiteral("Replace %1 slot %2").arg(TableName(table)).arg(slot),
-                             table, slot, before, value));
-    ShownAt = History.index();
-}
-
-void RomDocument::PutRodEntry(Table table, int slot, corvessa::EncounterSlot value) {
-    (table == Table::OldRod ? ImageRods.OldRod : ImageRods.GoodRod[size_t(slot)]) = value;
-    ImageRods.CommitOldAndGoodRod(Image);
-    emit RodChanged(table, slot);
-}
-
-bool RomDocument::IsRodStep(int index) const {
-    return dynamic_cast<const RodEdit*>(&StepAt(index)) != nullptr;
+        new EditStep(*this, text, edit.Map, table, edit.Slot, drag, std::move(outcome.Bytes)));
+    // No map owns an Old or Good Rod entry, so no map change may drop its step, nor the
+    // steps it builds on.
+    if (edit.Map < 0)
+        SettleSteps();
 }
 
 void RomDocument::ChangeImage(const QString& text, const corvessa::RomImage& image) {
-    corvessa::RomImage before = ImageAsSaved();
-    if (image.Data() == before.Data()) // no byte changes: no step
+    std::vector<corvessa::ByteChange> bytes = Differences(Image.Data(), image.Data());
+    if (bytes.empty()) // no byte changes: no step
         return;
-    History.push(new ImageEdit(*this, text, std::move(before), image));
-    ReadShownMap();
+    History.push(new EditStep(*this, text, -1, std::nullopt, -1, 0, std::move(bytes)));
+    SettleSteps();
 }
 
-const EditStep& RomDocument::StepAt(int index) const {
+EditStep& RomDocument::StepAt(int index) const {
     // Every step pushed is an EditStep.
-    return static_cast<const EditStep&>(*History.command(index));
+    return *static_cast<EditStep*>(const_cast<QUndoCommand*>(History.command(index)));
 }
 
 int RomDocument::UndoMap() const {
@@ -199,114 +202,119 @@ int RomDocument::RedoMap() const {
 void RomDocument::Undo() {
     if (!History.canUndo())
         return;
-    // A step from before the map was shown is in the image already, and so is its undo.
-    const bool committed = !IsModified();
     const EditStep& step = StepAt(History.index() - 1);
-    const bool ofATable = step.Map() >= 0;
-    const bool ofTheRods = IsRodStep(History.index() - 1);
     History.undo();
-    if (committed) {
-        if (ofTheRods) {
-            ShownAt = History.index(); // the shown map's tables stay as they are
-        } else if (ofATable) {
-            Map.SaveWithFishing(Image);
-            ShownAt = History.index();
-        } else {
-            ReadShownMap();
-        }
-    }
     ShowStep(step);
 }
 
 void RomDocument::Redo() {
     if (!History.canRedo())
         return;
-    // A step over the whole image takes the shown map's steps along, as ChangeImage does.
-    const EditStep& step = StepAt(History.index());
-    const bool wholeImage = step.Map() < 0;
-    const bool ofTheRods = IsRodStep(History.index());
-    if (wholeImage && IsModified())
-        Map.SaveWithFishing(Image);
+    EditStep& step = StepAt(History.index());
     History.redo();
-    if (ofTheRods)
-        ShownAt = History.index();
-    else if (wholeImage)
-        ReadShownMap();
+    // Redone, a table's step is the shown map's newest edit again; a step of no map keeps
+    // every step before it, as when it was made.
+    if (step.OfNoMap())
+        SettleSteps();
+    else
+        step.Settle(false);
     ShowStep(step);
 }
 
 void RomDocument::ShowStep(const EditStep& step) {
-    if (const auto* edit = dynamic_cast<const TableEdit*>(&step))
-        emit StepShown(edit->EditedTable(), edit->EditedSlot());
+    if (step.OfNoMap() || !step.EditedTable())
+        return;
+    emit StepShown(*step.EditedTable(), step.EditedSlot());
 }
 
-corvessa::RomImage RomDocument::ImageAsSaved() const {
-    corvessa::RomImage image = Image;
-    if (IsModified())
-        Map.SaveWithFishing(image);
-    return image;
+bool RomDocument::IsModified() const {
+    // The unsettled steps are the newest ones the image holds.
+    return History.index() > 0 && !StepAt(History.index() - 1).Settled();
+}
+
+void RomDocument::SettleSteps() {
+    for (int i = 0; i < History.count(); ++i)
+        StepAt(i).Settle(true);
 }
 
 QByteArray RomDocument::TableBytes(Table table) const {
     return BytesOf(Map, table);
 }
 
-void RomDocument::PutTable(Table table, const QByteArray& bytes, bool changesSlots) {
-    PutBytes(Map, table, bytes);
-    if (changesSlots)
+void RomDocument::PutStep(const EditStep& step, Put put) {
+    if (Rebuilding)
+        return;
+    if (put == Put::Before)
+        corvessa::PutBefore(Image, step.Bytes());
+    else
+        corvessa::PutAfter(Image, step.Bytes());
+    ReadTables();
+    if (!step.EditedTable()) {
+        if (Shown >= 0)
+            emit MapShown();
+        return;
+    }
+    const Table table = *step.EditedTable();
+    if (IsEveryMapRod(table))
+        emit RodChanged(table, step.EditedSlot());
+    else if (step.EditedSlot() >= 0)
         emit SlotsChanged(table);
     else
         emit RateChanged(table);
 }
 
 void RomDocument::DropShownMapSteps() {
-    const int kept = KeptIndex();
-    if (kept < History.index())
-        DropRedoStepsBuiltOn(kept);
-    while (History.index() > kept) {
-        // An obsolete step leaves the history when it is undone, without running again.
-        auto* step = const_cast<QUndoCommand*>(History.command(History.index() - 1));
-        step->undo();
-        step->setObsolete(true);
+    const int index = History.index();
+    int first = index;
+    while (first > 0 && !StepAt(first - 1).Settled())
+        --first;
+    // The steps up to the saved state are in the file: they stay. A saved state that only
+    // Redo reaches keeps every step before it.
+    const int clean = History.cleanIndex();
+    if (clean > first)
+        first = std::min(clean, index);
+    if (first == index)
+        return;
+    while (History.index() > first)
         History.undo();
-    }
-    // The steps kept since the last commit go into the image now, as Yes would put them; and a
-    // failed Save put the dropped ones into it before it failed to write them.
-    if (!ImageHoldsShownMap())
-        Map.SaveWithFishing(Image);
+    RemoveSteps(first, index);
 }
 
-int RomDocument::KeptIndex() const {
-    // The steps up to the saved state are in the file, those up to ShownAt in the image: both
-    // stay. A saved state that only Redo reaches keeps every step before it.
-    return std::clamp(History.cleanIndex(), ShownAt, History.index());
-}
-
-void RomDocument::DropRedoStepsBuiltOn(int kept) {
-    // A step holds its table's whole bytes: redone after the dropped steps of the same table, it
-    // would bring them back. A Super Rod list serves several maps, a Randomize the whole image.
-    QList<Table> dropped;
-    for (int i = kept; i < History.index(); ++i) {
-        if (const auto* step = dynamic_cast<const TableEdit*>(&StepAt(i)))
-            dropped.append(step->EditedTable());
+void RomDocument::RemoveSteps(int first, int end) {
+    // A later step that changes a byte the removed ones changed now starts from what the
+    // first of them started from: its undo must not bring a removed edit back.
+    std::map<qint32, std::optional<quint8>> startedFrom;
+    for (int i = first; i < end; ++i) {
+        for (const corvessa::ByteChange& change : StepAt(i).Bytes())
+            startedFrom.try_emplace(change.Offset, change.Before);
     }
-    bool buildsOn = false;
-    for (int i = History.index(); i < History.count(); ++i) {
-        const auto* later = dynamic_cast<const TableEdit*>(&StepAt(i));
-        buildsOn = buildsOn || !later ||
-                   (dropped.contains(later->EditedTable()) &&
-                    (later->Map() == Shown || later->EditedTable() == Table::Fishing));
+    for (const auto& [offset, before] : startedFrom) {
+        for (int i = end; i < History.count(); ++i) {
+            if (StepAt(i).StartFrom(offset, before))
+                break;
+        }
     }
-    // An obsolete step leaves the history when it is redone, without running.
-    while (buildsOn && History.canRedo()) {
-        const_cast<QUndoCommand*>(History.command(History.index()))->setObsolete(true);
-        History.redo();
+    std::vector<std::unique_ptr<EditStep>> kept;
+    for (int i = 0; i < History.count(); ++i) {
+        if (i < first || i >= end)
+            kept.push_back(StepAt(i).Copy());
     }
-}
-
-bool RomDocument::ImageHoldsShownMap() const {
-    corvessa::MapState held;
-    held.ReadMapBlocks(Image, quint8(Shown));
-    return held.LandData == Map.LandData && held.WaterData == Map.WaterData &&
-           held.FishingData == Map.FishingData;
+    // The saved state never lies among the removed steps.
+    int clean = History.cleanIndex();
+    if (clean >= end)
+        clean -= end - first;
+    // QUndoStack takes no step out of its middle: it is built again, in the same order, with
+    // the image as it stands.
+    Rebuilding = true;
+    History.clear();
+    for (std::unique_ptr<EditStep>& step : kept)
+        History.push(step.release());
+    if (clean < 0) {
+        History.resetClean();
+    } else {
+        History.setIndex(clean);
+        History.setClean();
+    }
+    History.setIndex(first);
+    Rebuilding = false;
 }

@@ -20,6 +20,7 @@ void TCorvessa::LoadPkmn() {
     ShowFishingShared();
     if (!map.LandPresent() && !map.WaterPresent() && !map.FishingPresent()) {
         ShowNoData();
+        ShowReplaceButtons();
         return;
     }
     ShowSheets();
@@ -73,22 +74,44 @@ void TCorvessa::UpdatePkmn() {
     Fishing.FillLists();
     GoodRod.FillLists();
     OldRod.FillLists();
+    ShowReplaceButtons();
+}
+
+void TCorvessa::ShowReplaceButtons() {
+    // Replace edits the picked row's slot: with none picked it has nothing to edit.
+    Land.Controls.ReplaceBtn->setEnabled(Land.MayReplace());
+    Water.Controls.ReplaceBtn->setEnabled(Water.MayReplace());
+    // The Fishing sheet's three lists share one button.
+    Fishing.Controls.ReplaceBtn->setEnabled(Fishing.MayReplace() || GoodRod.MayReplace() ||
+                                            OldRod.MayReplace());
 }
 
 void TCorvessa::LandPkmnBox1Click() {
-    RunHandler([this] { Land.PkmnRowPicked(); });
+    RunHandler([this] {
+        Land.PkmnRowPicked();
+        ShowReplaceButtons();
+    });
 }
 
 void TCorvessa::LandLvlBox1Click() {
-    RunHandler([this] { Land.LvlRowPicked(); });
+    RunHandler([this] {
+        Land.LvlRowPicked();
+        ShowReplaceButtons();
+    });
 }
 
 void TCorvessa::WaterPkmnBox1Click() {
-    RunHandler([this] { Water.PkmnRowPicked(); });
+    RunHandler([this] {
+        Water.PkmnRowPicked();
+        ShowReplaceButtons();
+    });
 }
 
 void TCorvessa::WaterLvlBox1Click() {
-    RunHandler([this] { Water.LvlRowPicked(); });
+    RunHandler([this] {
+        Water.LvlRowPicked();
+        ShowReplaceButtons();
+    });
 }
 
 void TCorvessa::FishingPkmnBox1Click() {
@@ -125,6 +148,7 @@ void TCorvessa::FishingRowPicked(EncounterSheet& sheet, bool levelList) {
             sheet.LvlRowPicked();
         else
             sheet.PkmnRowPicked();
+        ShowReplaceButtons();
     });
 }
 
@@ -177,10 +201,16 @@ void TCorvessa::RateMovedOn(RomDocument::Table table) {
     RunHandler([this, table] {
         if (!DataLoaded)
             return;
-        const EncounterSheet& sheet = SheetOf(table);
+        EncounterSheet& sheet = SheetOf(table);
         // A drag, from press to release, is one step; each key press is one.
         const int drag = sheet.Controls.RateTrack->isSliderDown() ? RateDrags : 0;
-        Doc.MoveRate(table, sheet.RatePosition(), drag);
+        try {
+            Doc.MoveRate(table, sheet.RatePosition(), drag);
+        } catch (...) {
+            // A move the tables refuse changed nothing: the slider shows the rate they hold.
+            sheet.ShowEditedRate();
+            throw;
+        }
     });
 }
 

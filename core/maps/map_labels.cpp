@@ -4,6 +4,7 @@
 #include "layout/release.h"
 #include "layout/symbol_file.h"
 #include "maps/map_table.h"
+#include "rom/rom_image.h"
 
 #include <array>
 #include <optional>
@@ -396,6 +397,10 @@ std::vector<QString> AllMapNames(const QByteArray& image, const ImageLayout& lay
     for (int map = int(names.size()); map < MapCount; ++map)
         names.push_back(own ? MapName(map) : NumberedMap(map));
     return names;
+}
+
+QString MapLabel(const RomImage& image, int map) {
+    return QStringLiteral("%1 \"%2\"").arg(map).arg(image.MapName(map));
 }
 
 } // namespace corvessa

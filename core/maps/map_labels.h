@@ -8,6 +8,7 @@
 namespace corvessa {
 
 struct ImageLayout;
+class RomImage;
 class SymbolFile;
 
 // The map header label the cartridge's disassembly gives each map number, in order: the 248 of
@@ -32,5 +33,8 @@ std::vector<QString> LayoutMapNames(const QByteArray& image, const ImageLayout& 
 // the image keeps the release's names, else "Map N": 255 names.
 std::vector<QString> AllMapNames(const QByteArray& image, const ImageLayout& layout,
                                  const SymbolFile* symbols, const QString& gameName);
+
+// A map's number and name: 12 "Route 1".
+QString MapLabel(const RomImage& image, int map);
 
 } // namespace corvessa

@@ -71,4 +71,19 @@ QList<int> ImageTables::SharedWith(int map) const {
     return others;
 }
 
+const EncounterTable* ImageTables::Find(TableKind kind, int map) const {
+    for (const EncounterTable& table : Tables) {
+        if (kind == TableKind::OldRod || kind == TableKind::GoodRod) {
+            if (table.Kind == kind)
+                return &table;
+            continue;
+        }
+        for (size_t i = 0; i < table.Maps.size(); ++i) {
+            if (table.Maps[i] == map && table.ReadAs[i] == kind)
+                return &table;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace corvessa

@@ -26,6 +26,8 @@ struct ImageTables {
 
     // The other maps whose present land or water tables share a byte with map's, ascending.
     QList<int> SharedWith(int map) const;
+    // The table map reads as kind, or none; the Old and Good Rod for any map.
+    const EncounterTable* Find(TableKind kind, int map) const;
 };
 
 ImageTables ReadImageTables(const RomImage& image);

@@ -24,7 +24,8 @@ struct ByteChange {
 // table's rate.
 struct EncounterEdit {
     TableKind Kind = TableKind::Land;
-    int Map = -1;  // the map that reads the table; -1 for the Old and Good Rod, shared by all
+    int Map = -1;  // the map that reads the table as Kind; not read for the Old and Good Rod,
+                   // which every map shares (-1)
     int Slot = -1; // the slot or entry, from 0; -1 for the rate
     EncounterSlot Value{};
     quint8 Rate = 0; // where Slot is -1
@@ -34,16 +35,20 @@ struct EncounterEdit {
 
 // What a set of edits does, or would do, to an image.
 struct EditOutcome {
-    QStringList Errors;            // one line per fault; where there is any, nothing is written
-    QStringList Notes;             // each map no edit names whose tables change too
-    std::vector<ByteChange> Bytes; // every byte that changes, by offset
+    QStringList Errors; // one line per fault, naming the map and table; where there is any,
+                        // nothing is written
+    QStringList Notes;  // each map no edit names whose tables change too; none when refused
+    std::vector<ByteChange> Bytes; // every byte that changes, or would, by offset
 
     bool Written() const { return Errors.isEmpty(); }
 };
 
 // The one way a table's bytes are written. Checks every edit against the image's tables (the
-// table exists, the slot is one of its own, the species is one of the image's, bytes shared
-// with another table) and, only where none is refused, writes them all into image.
+// table exists, the slot is one of its own, a changed level or species is one the image can
+// hold, bytes shared with another table or the pointer table) and, only where none is refused,
+// writes them all into image. A changed land or water table is written whole, so one that runs
+// past the image's end grows it. Edits of one table through two maps must agree on each byte
+// they both name; of one table through one map, the later wins.
 EditOutcome EditTables(RomImage& image, std::span<const EncounterEdit> edits);
 
 // Puts each change's After, or each Before, back into image: a step's redo and undo.

@@ -128,8 +128,12 @@ void TestDropOpen::dropOpens() {
     if (seen.Shown)
         QCOMPARE(seen.Title, "Corvessa");
     QCOMPARE(window.Document().RomFileName(), editor.Folder.filePath(loaded));
-    QCOMPARE(window.Document().Rom().Data(),
-             ReadFileBytes(editor.Folder.filePath(loaded == "open.gb" ? "open.gb" : "other.gb")));
+    // Cancel keeps the file open with its edit, which is in the image.
+    QByteArray image =
+        ReadFileBytes(editor.Folder.filePath(loaded == "open.gb" ? "open.gb" : "other.gb"));
+    if (answer == QMessageBox::Cancel)
+        image[0xE401] = char(77);
+    QCOMPARE(window.Document().Rom().Data(), image);
     QVERIFY(!land.PkmnCombo->currentText().contains("other")); // no name dropped into it
     QCOMPARE(window.windowTitle(), loaded + QStringLiteral("[*] \u2014 Corvessa"));
     // Yes saved the edit into open.gb before the other file opened.

@@ -239,15 +239,16 @@ void TestFileCommands::prompt() {
     QCOMPARE(prompt.Buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     QCOMPARE(prompt.Default, QMessageBox::Yes);
 
-    // A map change commits into the image only; the other ways write the file on Yes.
+    // A map change writes no file; the other ways write the file on Yes.
     const bool fileWritten = answer == QMessageBox::Yes && way != Way::MapChange;
     QCOMPARE(ReadFileBytes(editor.Rom), fileWritten ? WithEdit(editor.Original) : editor.Original);
     const QByteArray edited = WithEdit(editor.Original);
     switch (way) {
     case Way::MapChange:
         QCOMPARE(window.Document().CurrentMap().DataOffset, goesOn ? OtherOffset : EditedOffset);
+        // The edit is in the image from the start: only No takes it out.
         QCOMPARE(window.Document().Rom().Data(),
-                 answer == QMessageBox::Yes ? edited : editor.Original);
+                 answer == QMessageBox::No ? editor.Original : edited);
         // Cancel puts the drop-down back on the map that is still shown.
         QCOMPARE(Control<QComboBox>(window, "MapCombo1")->currentIndex(),
                  goesOn ? int(OtherMap) : int(EditedMap));
@@ -293,6 +294,9 @@ void TestFileCommands::exitKeyFromEveryControl() {
     auto* target = Control<QWidget>(window, qPrintable(control));
     Control<QTabWidget>(window, "PkmnControl1")
         ->setCurrentIndex(control.startsWith("Water") ? 1 : 0);
+    // Replace takes the focus only with a row picked.
+    if (control.startsWith("Water"))
+        ClickRow(Control<QListWidget>(window, "WaterPkmnBox1"), 0);
     QApplication::setActiveWindow(&window);
     target->setFocus(Qt::TabFocusReason);
     QVERIFY(target->hasFocus() || target->isAncestorOf(QApplication::focusWidget()));

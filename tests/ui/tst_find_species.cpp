@@ -303,12 +303,12 @@ void TestFindSpecies::activatingARow() {
         QCOMPARE(ui.PkmnBox->item(5)->text(), "Mew"); // the sheets still edit the same map
 
     // The edit is kept by Yes and where no map change came, gone with No, still unsaved
-    // with Cancel.
+    // with Cancel; the image holds it but with No.
     MapState inImage;
     inImage.ReadMapBlocks(window.Document().Rom(), quint8(map));
     const bool kept = answer == QMessageBox::Yes;
     QCOMPARE(inImage.LandData == edited.LandData && inImage.WaterData == edited.WaterData,
-             !edit || kept);
+             !edit || answer != QMessageBox::No);
     QCOMPARE(window.Document().IsModified(), edit && !kept && answer != QMessageBox::No);
 }
 

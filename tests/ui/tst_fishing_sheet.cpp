@@ -127,6 +127,8 @@ class TestFishingSheet : public QObject {
     void editEveryMapRod_data();
     void editEveryMapRod();
     void noRodTables();
+    void tableOverTheRods_data();
+    void tableOverTheRods();
 };
 
 void TestFishingSheet::presence_data() {
@@ -176,9 +178,10 @@ void TestFishingSheet::presence() {
         QCOMPARE(ui.TabShown(), fishing);
     if (map == Pallet || map == Cinnabar)
         QVERIFY(!ui.Pages->isTabVisible(0) && !ui.Pages->isTabVisible(1));
-    for (QWidget* control :
-         QList<QWidget*>{ui.PkmnBox, ui.LvlBox, ui.PkmnCombo, ui.LvlEdit, ui.ReplaceBtn})
+    for (QWidget* control : QList<QWidget*>{ui.PkmnBox, ui.LvlBox, ui.PkmnCombo, ui.LvlEdit})
         QCOMPARE(control->isEnabled(), fishing || active.isEmpty());
+    // No row is picked yet: Replace has no slot to edit.
+    QVERIFY(!ui.ReplaceBtn->isEnabled());
     QCOMPARE(FishingUi::Rows(ui.PkmnBox), names);
     QCOMPARE(ui.LvlBox->count(), names.size());
     QCOMPARE(ui.ShownChances(), chances);
@@ -202,7 +205,7 @@ void TestFishingSheet::replaceAndSave_data() {
     QTest::newRow("Yes at a map change") << true;
 }
 
-// A fishing-only map has no DataOffset: its list is committed all the same, exactly its two
+// A fishing-only map has no DataOffset: its list is edited all the same, exactly its two
 // bytes, and every map of the group shows it.
 void TestFishingSheet::replaceAndSave() {
     QFETCH(bool, viaPrompt);
@@ -215,9 +218,9 @@ void TestFishingSheet::replaceAndSave() {
     QVERIFY(window.Document().IsModified());
     QCOMPARE(FishingUi::Rows(ui.PkmnBox), (QStringList{"Tentacool", "Magikarp"}));
     QCOMPARE(FishingUi::Rows(ui.LvlBox), (QStringList{"15", "77"}));
-    QCOMPARE(window.Document().Rom().Data(), editor.Original);
-
     const QList<qint32> entry{rods::SeaGroup + 3, rods::SeaGroup + 4};
+    QCOMPARE(Differing(editor.Original, window.Document().Rom().Data()), entry);
+
     if (viaPrompt) {
         ModalAnswers answers;
         answers.Box(QMessageBox::Yes);
@@ -375,6 +378,67 @@ void TestFishingSheet::noRodTables() {
         QVERIFY(!rod.PkmnBox->isEnabled() && !rod.LvlBox->isEnabled());
     }
     QVERIFY(!ui.ReplaceBtn->isEnabled());
+}
+
+void TestFishingSheet::tableOverTheRods_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("message");
+    const QString land =
+        "map 23, land: its table at $E9A0 shares bytes with the rod tables, so it cannot change";
+    QTest::newRow("a land slot") << "land slot" << land;
+    QTest::newRow("the land rate") << "land rate" << land;
+    QTest::newRow("a Super Rod entry")
+        << "fishing slot"
+        << "the rod entry at $E9A1 lies in the land table of map 23, so it cannot change\n"
+           "the rod entry at $E9A2 lies in the land table of map 23, so it cannot change";
+}
+
+// A hack's layout: Route 12's land table starts at its own Super Rod group, count byte and
+// all. Neither may change, as the command line refuses it: the error box says why, and the
+// image, the history and the file stay as they were.
+void TestFishingSheet::tableOverTheRods() {
+    QFETCH(QString, edit);
+    QFETCH(QString, message);
+    RomBuilder rom = Fixture();
+    rom.Pointer(Route12, rods::LakeGroup, PointerTable::RedBlueOffset);
+    Editor editor(rom);
+    TCorvessa& window = editor.Window;
+    PickMap(window, Route12);
+    const SheetUi land(window, "Land");
+    const FishingUi fishing(window);
+    const QStringList landRows = land.Rows(land.PkmnBox);
+    const QStringList fishingRows = FishingUi::Rows(fishing.PkmnBox);
+    QCOMPARE(land.Offset->text(), "$E9A0");
+    BoxSeen box;
+    ModalAnswers answers;
+    answers.Box(QMessageBox::Ok, &box);
+    if (edit == "land slot") {
+        fishing.Pages->setCurrentWidget(land.Page);
+        ClickRow(land.PkmnBox, 0);
+        TypeSpecies(land.PkmnCombo, "Mew");
+        QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
+    } else if (edit == "land rate") {
+        fishing.Pages->setCurrentWidget(land.Page);
+        QTest::keyClick(land.RateTrack, Qt::Key_Right);
+    } else {
+        ReplaceRow(fishing, 0, "Mew", 77);
+    }
+    QCOMPARE(answers.Pending(), 0);
+    QCOMPARE(box.Text, message);
+    QCOMPARE(box.Icon, QMessageBox::Critical);
+    QCOMPARE(window.Document().Rom().Data(), editor.Original);
+    QVERIFY(!window.Document().Steps().canUndo());
+    QVERIFY(!window.Document().HasUnsavedSteps());
+    QCOMPARE(land.Rows(land.PkmnBox), landRows);
+    QCOMPARE(FishingUi::Rows(fishing.PkmnBox), fishingRows);
+    QCOMPARE(land.RateTrack->value(), 4); // the group's count
+    QCOMPARE(land.Percent->text(), "1.6%");
+    // Nothing is left to save, and nothing to ask about.
+    QuestionAnswers questions(window);
+    Control<QAction>(window, "Save1")->trigger();
+    window.close();
+    QCOMPARE(questions.SaveChangesAsked + questions.OverwriteAsked, 0);
+    QCOMPARE(ReadFileBytes(editor.Rom), editor.Original);
 }
 
 QTEST_MAIN(TestFishingSheet)

@@ -79,6 +79,7 @@ void TestHacks::noTableFound() {
     QVERIFY(!Control<QAction>(window, "Randomize1")->isEnabled());
     PickMap(window, 12);
     const SheetUi land(window, "Land");
+    QVERIFY(!land.ReplaceBtn->isEnabled());
     for (QWidget* control : land.Editing())
         QVERIFY(!control->isEnabled());
     QCOMPARE(land.PkmnBox->count(), 0);

@@ -1,6 +1,5 @@
-// The editing document without a window: a map shown, its edits and their undo, commit and
-// discard at a map change, the image as it would be saved, a whole-image step, an Old or Good
-// Rod step, and Save.
+// The editing document without a window: a map shown, its edits into the image and their
+// undo, keep and drop at a map change, a whole-image step, an Old or Good Rod step, and Save.
 #include "core_error.h"
 #include "edit_fixture.h"
 #include "rom_builder.h"
@@ -76,6 +75,8 @@ class TestRomDocument : public QObject {
     void wholeImageStep();
     void everyMapRodStep();
     void noRodTablesNoRodStep();
+    void refusedEditChangesNothing_data();
+    void refusedEditChangesNothing();
     void saveWhenChangedOnDisk_data();
     void saveWhenChangedOnDisk();
     void failedLoadChangesNothing();
@@ -87,7 +88,7 @@ void TestRomDocument::showMap() {
     RomDocument& doc = opened.Doc;
     QCOMPARE(doc.ShownMap(), -1);
     QSignalSpy shown(&doc, &RomDocument::MapShown);
-    doc.ShowMap(Route12, Steps::Commit);
+    doc.ShowMap(Route12, Steps::Keep);
     QCOMPARE(shown.count(), 1);
     QCOMPARE(doc.ShownMap(), int(Route12));
     QCOMPARE(doc.CurrentMap().DataOffset, 0xD200);
@@ -95,7 +96,7 @@ void TestRomDocument::showMap() {
     QCOMPARE(doc.CurrentMap().FishingData.Count, 4);
     QVERIFY(!doc.IsModified());
     QVERIFY(!doc.HasUnsavedSteps());
-    QCOMPARE(doc.ImageAsSaved().Data(), opened.Original);
+    QCOMPARE(doc.Rom().Data(), opened.Original);
 }
 
 void TestRomDocument::edit_data() {
@@ -127,7 +128,7 @@ void TestRomDocument::edit() {
     QFETCH(QList<qint32>, changed);
     Opened opened;
     RomDocument& doc = opened.Doc;
-    doc.ShowMap(quint8(map), Steps::Commit);
+    doc.ShowMap(quint8(map), Steps::Keep);
     QSignalSpy slotSpy(&doc, &RomDocument::SlotsChanged);
     QSignalSpy rates(&doc, &RomDocument::RateChanged);
     QSignalSpy stepsShown(&doc, &RomDocument::StepShown);
@@ -144,9 +145,8 @@ void TestRomDocument::edit() {
     QCOMPARE(doc.Steps().undoText(), text);
     QVERIFY(doc.IsModified());
     QVERIFY(doc.HasUnsavedSteps());
-    // The image waits for a commit; as it would be saved, it holds the step's bytes alone.
-    QCOMPARE(doc.Rom().Data(), opened.Original);
-    const QByteArray edited = doc.ImageAsSaved().Data();
+    // The step is in the image at once, its bytes alone.
+    const QByteArray edited = doc.Rom().Data();
     QCOMPARE(Differing(opened.Original, edited), changed);
 
     QCOMPARE(stepsShown.count(), 0);
@@ -163,7 +163,7 @@ void TestRomDocument::edit() {
     QCOMPARE(doc.TableBytes(table), before);
     QVERIFY(!doc.IsModified());
     QVERIFY(!doc.HasUnsavedSteps());
-    QCOMPARE(doc.ImageAsSaved().Data(), opened.Original);
+    QCOMPARE(doc.Rom().Data(), opened.Original);
     QCOMPARE(doc.RedoMap(), map);
     doc.Redo();
     QCOMPARE(stepsShown.count(), 2);
@@ -180,21 +180,21 @@ void TestRomDocument::edit() {
 
 void TestRomDocument::mapChange_data() {
     QTest::addColumn<Steps>("steps");
-    QTest::newRow("commit") << Steps::Commit;
-    QTest::newRow("discard") << Steps::Discard;
+    QTest::newRow("keep") << Steps::Keep;
+    QTest::newRow("drop") << Steps::Drop;
 }
 
 void TestRomDocument::mapChange() {
     QFETCH(Steps, steps);
     Opened opened;
     RomDocument& doc = opened.Doc;
-    doc.ShowMap(Route1, Steps::Commit);
+    doc.ShowMap(Route1, Steps::Keep);
     doc.ReplaceSlot(Table::Land, 2, Mew77);
-    const QByteArray edited = doc.ImageAsSaved().Data();
+    const QByteArray edited = doc.Rom().Data();
     doc.ShowMap(Route2, steps);
     QCOMPARE(doc.CurrentMap().DataOffset, 0xD100);
     QVERIFY(!doc.IsModified());
-    if (steps == Steps::Discard) {
+    if (steps == Steps::Drop) {
         QCOMPARE(doc.Rom().Data(), opened.Original);
         QVERIFY(!doc.Steps().canUndo());
         QVERIFY(!doc.Steps().canRedo());
@@ -203,9 +203,9 @@ void TestRomDocument::mapChange() {
     }
     QCOMPARE(doc.Rom().Data(), edited);
     QVERIFY(doc.HasUnsavedSteps());
-    // The committed step is undone on its own map, in the image too.
+    // The kept step is undone on its own map, in the image too.
     QCOMPARE(doc.UndoMap(), int(Route1));
-    doc.ShowMap(Route1, Steps::Commit);
+    doc.ShowMap(Route1, Steps::Keep);
     doc.Undo();
     QCOMPARE(doc.Rom().Data(), opened.Original);
     QCOMPARE(doc.CurrentMap().LandData.Slot(2), FullSlots()[2]);
@@ -213,18 +213,18 @@ void TestRomDocument::mapChange() {
     QVERIFY(!doc.HasUnsavedSteps());
 }
 
-// Discard drops the shown map's steps only: one committed before stays in the image and the
+// Drop takes the shown map's steps only: one kept before stays in the image and the
 // history.
 void TestRomDocument::discardKeepsCommittedSteps() {
     Opened opened;
     RomDocument& doc = opened.Doc;
-    doc.ShowMap(Route1, Steps::Commit);
+    doc.ShowMap(Route1, Steps::Keep);
     doc.ReplaceSlot(Table::Land, 0, Mew77);
-    const QByteArray route1Edited = doc.ImageAsSaved().Data();
-    doc.ShowMap(Route2, Steps::Commit);
+    const QByteArray route1Edited = doc.Rom().Data();
+    doc.ShowMap(Route2, Steps::Keep);
     doc.ReplaceSlot(Table::Land, 1, Mew77);
     doc.MoveRate(Table::Land, 50, 0);
-    doc.ShowMap(Route1, Steps::Discard);
+    doc.ShowMap(Route1, Steps::Drop);
     QCOMPARE(doc.Rom().Data(), route1Edited);
     QCOMPARE(doc.Steps().count(), 1);
     QCOMPARE(doc.Steps().undoText(), "Replace Route 1 land slot 0");
@@ -238,19 +238,19 @@ void TestRomDocument::discardAfterAFailedSave() {
     QVERIFY(QDir().mkdir(folder) && Fixture().WriteTo(folder + "/fixture.gb"));
     RomDocument doc;
     doc.Load(folder + "/fixture.gb");
-    doc.ShowMap(Route1, Steps::Commit);
+    doc.ShowMap(Route1, Steps::Keep);
     doc.ReplaceSlot(Table::Water, 3, Mew77);
     QVERIFY(QDir(folder).removeRecursively());
     QVERIFY_THROWS_EXCEPTION(CoreError, doc.Save(NotAsked));
     QVERIFY(doc.Rom().Data() != Fixture().Data());
     QVERIFY(doc.IsModified());
-    doc.ShowMap(Route2, Steps::Discard);
+    doc.ShowMap(Route2, Steps::Drop);
     QCOMPARE(doc.Rom().Data(), Fixture().Data());
 }
 
 // A script on Route 21, one letter a step: L, W and F replace a slot of the land, water and
 // fishing table, each time with another value, R moves the land rate one up, s saves, u and r
-// undo and redo. Then No at a map change, and back: the steps neither saved nor committed go,
+// undo and redo. Then No at a map change, and back: the steps neither saved nor kept go,
 // the rest of the history stays, and every state it reaches is the one it held before.
 void TestRomDocument::discardKeepsSavedSteps_data() {
     QTest::addColumn<QString>("script");
@@ -271,7 +271,7 @@ void TestRomDocument::discardKeepsSavedSteps() {
     QFETCH(bool, redo);
     Opened opened;
     RomDocument& doc = opened.Doc;
-    doc.ShowMap(Route21, Steps::Commit);
+    doc.ShowMap(Route21, Steps::Keep);
     // The image as a Save would write it, at each index the history last held.
     QMap<int, QByteArray> states{{0, opened.Original}};
     int edits = 0;
@@ -291,29 +291,29 @@ void TestRomDocument::discardKeepsSavedSteps() {
             doc.Undo();
         else
             doc.Redo();
-        states[doc.Steps().index()] = doc.ImageAsSaved().Data();
+        states[doc.Steps().index()] = doc.Rom().Data();
     }
     const QByteArray file = ReadFileBytes(opened.Rom);
-    doc.ShowMap(Route2, Steps::Discard);
-    doc.ShowMap(Route21, Steps::Commit);
+    doc.ShowMap(Route2, Steps::Drop);
+    doc.ShowMap(Route21, Steps::Keep);
     QCOMPARE(ReadFileBytes(opened.Rom), file);
     QCOMPARE(doc.Steps().index(), kept);
     QCOMPARE(doc.Steps().canRedo(), redo);
-    QCOMPARE(doc.ImageAsSaved().Data(), states[kept]);
+    QCOMPARE(doc.Rom().Data(), states[kept]);
     QCOMPARE(doc.HasUnsavedSteps(), states[kept] != file);
     // Undo and Redo walk the history as it was, and its clean state is the file's content.
     const auto check = [&] {
         const int index = doc.Steps().index();
         if (index <= kept)
-            QCOMPARE(doc.ImageAsSaved().Data(), states[index]);
+            QCOMPARE(doc.Rom().Data(), states[index]);
         if (doc.Steps().isClean())
-            QCOMPARE(doc.ImageAsSaved().Data(), file);
+            QCOMPARE(doc.Rom().Data(), file);
     };
     while (doc.Steps().canUndo()) {
         doc.Undo();
         check();
     }
-    QCOMPARE(doc.ImageAsSaved().Data(), opened.Original);
+    QCOMPARE(doc.Rom().Data(), opened.Original);
     while (doc.Steps().canRedo()) {
         doc.Redo();
         check();
@@ -323,40 +323,45 @@ void TestRomDocument::discardKeepsSavedSteps() {
 
 void TestRomDocument::discardKeepsOtherTablesRedoSteps_data() {
     QTest::addColumn<Table>("later");
-    QTest::addColumn<bool>("kept");
-    QTest::newRow("another table's step stays to redo") << Table::Water << true;
-    QTest::newRow("a later step of the same table goes") << Table::Land << false;
+    QTest::addColumn<int>("slot");
+    QTest::newRow("another table's step") << Table::Water << 1;
+    QTest::newRow("another slot of the same table") << Table::Land << 1;
+    QTest::newRow("the same slot again") << Table::Land << 0;
 }
 
-// A redo step left after the dropped ones stays only when it builds on none of them: redone,
-// it must not bring a dropped edit back.
+// A redo step left after the dropped ones stays: redone, it brings no dropped edit back, and
+// its undo gives back the bytes from before the dropped ones.
 void TestRomDocument::discardKeepsOtherTablesRedoSteps() {
     QFETCH(Table, later);
-    QFETCH(bool, kept);
+    QFETCH(int, slot);
+    constexpr EncounterSlot laterValue{60, 0x24};
     Opened opened;
     RomDocument& doc = opened.Doc;
-    doc.ShowMap(Route1, Steps::Commit);
+    doc.ShowMap(Route1, Steps::Keep);
     doc.ReplaceSlot(Table::Land, 0, Mew77);
-    doc.ReplaceSlot(later, 1, Mew77);
+    doc.ReplaceSlot(later, slot, laterValue);
     const QByteArray laterAlone = [&] {
         RomDocument alone;
         alone.Load(opened.Rom);
-        alone.ShowMap(Route1, Steps::Commit);
-        alone.ReplaceSlot(later, 1, Mew77);
-        return alone.ImageAsSaved().Data();
+        alone.ShowMap(Route1, Steps::Keep);
+        alone.ReplaceSlot(later, slot, laterValue);
+        return alone.Rom().Data();
     }();
     doc.Undo();
     doc.Undo();
     doc.Redo();
-    doc.ShowMap(Route2, Steps::Discard);
+    doc.ShowMap(Route2, Steps::Drop);
     QCOMPARE(doc.Rom().Data(), opened.Original);
     QVERIFY(!doc.Steps().canUndo());
-    QCOMPARE(doc.Steps().canRedo(), kept);
-    if (!kept)
-        return;
-    doc.ShowMap(Route1, Steps::Commit);
+    QVERIFY(doc.Steps().canRedo());
+    QVERIFY(!doc.HasUnsavedSteps());
+    doc.ShowMap(Route1, Steps::Keep);
     doc.Redo();
-    QCOMPARE(doc.ImageAsSaved().Data(), laterAlone);
+    QCOMPARE(doc.Rom().Data(), laterAlone);
+    QVERIFY(doc.HasUnsavedSteps());
+    doc.Undo();
+    QCOMPARE(doc.Rom().Data(), opened.Original);
+    QVERIFY(!doc.HasUnsavedSteps());
 }
 
 void TestRomDocument::unchangedBytesAreNoStep_data() {
@@ -375,7 +380,7 @@ void TestRomDocument::unchangedBytesAreNoStep() {
     QFETCH(int, drag);
     Opened opened;
     RomDocument& doc = opened.Doc;
-    doc.ShowMap(Route21, Steps::Commit);
+    doc.ShowMap(Route21, Steps::Keep);
     doc.MoveRate(Table::Land, 40, 0);
     QVERIFY(doc.Save(NotAsked));
     QSignalSpy slotSpy(&doc, &RomDocument::SlotsChanged);
@@ -400,14 +405,14 @@ void TestRomDocument::unchangedBytesAreNoStep() {
     QCOMPARE(doc.Steps().undoText(), "Rate Route 21 land");
     QVERIFY(!doc.IsModified());
     QVERIFY(!doc.HasUnsavedSteps());
-    QCOMPARE(doc.ImageAsSaved().Data(), ReadFileBytes(opened.Rom));
+    QCOMPARE(doc.Rom().Data(), ReadFileBytes(opened.Rom));
 }
 
 // The moves of one drag are one step; each key press, or another drag, is its own.
 void TestRomDocument::dragsMerge() {
     Opened opened;
     RomDocument& doc = opened.Doc;
-    doc.ShowMap(Route1, Steps::Commit);
+    doc.ShowMap(Route1, Steps::Keep);
     doc.MoveRate(Table::Land, 11, 1);
     doc.MoveRate(Table::Land, 12, 1);
     QCOMPARE(doc.Steps().count(), 1);
@@ -428,10 +433,10 @@ void TestRomDocument::dragsMerge() {
 void TestRomDocument::wholeImageStep() {
     Opened opened;
     RomDocument& doc = opened.Doc;
-    doc.ShowMap(Route1, Steps::Commit);
+    doc.ShowMap(Route1, Steps::Keep);
     doc.ReplaceSlot(Table::Land, 0, Mew77);
-    const QByteArray edited = doc.ImageAsSaved().Data();
-    RomImage drawn = doc.ImageAsSaved();
+    const QByteArray edited = doc.Rom().Data();
+    RomImage drawn = doc.Rom();
     const quint8 rate = 77;
     drawn.WriteAt(0xE400, 1, &rate);
     QSignalSpy shown(&doc, &RomDocument::MapShown);
@@ -468,9 +473,9 @@ void TestRomDocument::wholeImageStep() {
 void TestRomDocument::everyMapRodStep() {
     Opened opened;
     RomDocument& doc = opened.Doc;
-    doc.ShowMap(Route1, Steps::Commit);
+    doc.ShowMap(Route1, Steps::Keep);
     doc.ReplaceSlot(Table::Land, 0, Mew77);
-    const QByteArray edited = doc.ImageAsSaved().Data();
+    const QByteArray edited = doc.Rom().Data();
     QSignalSpy rods(&doc, &RomDocument::RodChanged);
     QSignalSpy shown(&doc, &RomDocument::MapShown);
     doc.ReplaceSlot(Table::GoodRod, 1, {12, 0x15});
@@ -486,9 +491,9 @@ void TestRomDocument::everyMapRodStep() {
     doc.ReplaceSlot(Table::GoodRod, 1, {12, 0x15});
     QCOMPARE(doc.Steps().count(), 2);
 
-    doc.ShowMap(Route2, Steps::Discard);
+    doc.ShowMap(Route2, Steps::Drop);
     QCOMPARE(Differing(edited, doc.Rom().Data()), (QList<qint32>{pair, pair + 1}));
-    doc.ShowMap(Route1, Steps::Commit);
+    doc.ShowMap(Route1, Steps::Keep);
     doc.Undo();
     QCOMPARE(doc.Rom().Data(), edited);
     QCOMPARE(doc.Rods().GoodRod[1], (EncounterSlot{10, rods::Poliwag}));
@@ -512,11 +517,59 @@ void TestRomDocument::noRodTablesNoRodStep() {
     rom.Pointer(Route1, 0xE400).Block(0xE400, 10, FullSlots());
     Opened opened(rom);
     RomDocument& doc = opened.Doc;
-    doc.ShowMap(Route1, Steps::Commit);
+    doc.ShowMap(Route1, Steps::Keep);
     QVERIFY(!doc.Rods().Present());
     doc.ReplaceSlot(Table::OldRod, 0, Mew77);
     QVERIFY(!doc.Steps().canUndo());
     QCOMPARE(doc.Rom().Data(), opened.Original);
+}
+
+void TestRomDocument::refusedEditChangesNothing_data() {
+    QTest::addColumn<Table>("table");
+    QTest::addColumn<int>("slot"); // -1 for the rate
+    QTest::addColumn<QString>("message");
+    const QString land =
+        "map 23, land: its table at $E9A0 shares bytes with the rod tables, so it cannot change";
+    QTest::newRow("a land slot") << Table::Land << 0 << land;
+    QTest::newRow("the land rate") << Table::Land << -1 << land;
+    QTest::newRow("a Super Rod entry")
+        << Table::Fishing << 1
+        << "the rod entry at $E9A3 lies in the land table of map 23, so it cannot change\n"
+           "the rod entry at $E9A4 lies in the land table of map 23, so it cannot change";
+}
+
+// Route 12's land table laid over its own Super Rod group: an edit of either is refused with
+// the command line's words, and neither the image nor the history changes.
+void TestRomDocument::refusedEditChangesNothing() {
+    QFETCH(Table, table);
+    QFETCH(int, slot);
+    QFETCH(QString, message);
+    RomBuilder rom = Fixture();
+    rom.Pointer(Route12, rods::LakeGroup);
+    Opened opened(rom);
+    RomDocument& doc = opened.Doc;
+    doc.ShowMap(Route12, Steps::Keep);
+    QCOMPARE(doc.CurrentMap().DataOffset, rods::LakeGroup);
+    QSignalSpy slotSpy(&doc, &RomDocument::SlotsChanged);
+    QSignalSpy rates(&doc, &RomDocument::RateChanged);
+    QString refusal;
+    try {
+        if (slot < 0)
+            doc.MoveRate(table, 9, 0);
+        else
+            doc.ReplaceSlot(table, slot, Mew77);
+    } catch (const CoreError& error) {
+        refusal = error.message();
+    }
+    QCOMPARE(refusal, message);
+    QCOMPARE(doc.Rom().Data(), opened.Original);
+    QCOMPARE(doc.Steps().count(), 0);
+    QVERIFY(!doc.HasUnsavedSteps() && !doc.IsModified());
+    QCOMPARE(slotSpy.count() + rates.count(), 0);
+    // Route 1, apart from the rods, still takes an edit.
+    doc.ShowMap(Route1, Steps::Keep);
+    doc.ReplaceSlot(Table::Land, 0, Mew77);
+    QCOMPARE(doc.Steps().count(), 1);
 }
 
 void TestRomDocument::saveWhenChangedOnDisk_data() {
@@ -529,9 +582,9 @@ void TestRomDocument::saveWhenChangedOnDisk() {
     QFETCH(bool, overwrite);
     Opened opened;
     RomDocument& doc = opened.Doc;
-    doc.ShowMap(Route1, Steps::Commit);
+    doc.ShowMap(Route1, Steps::Keep);
     doc.ReplaceSlot(Table::Land, 2, Mew77);
-    const QByteArray edited = doc.ImageAsSaved().Data();
+    const QByteArray edited = doc.Rom().Data();
     QByteArray other = opened.Original;
     other[0x100] = 'X';
     QVERIFY(WriteFileBytes(opened.Rom, other));
@@ -543,7 +596,7 @@ void TestRomDocument::saveWhenChangedOnDisk() {
     QCOMPARE(doc.Save(answer), overwrite);
     QCOMPARE(asked, 1);
     QCOMPARE(ReadFileBytes(opened.Rom), overwrite ? edited : other);
-    // The commit stays in the image either way; only a write makes it saved.
+    // The edit stays in the image either way; only a write makes it saved.
     QCOMPARE(doc.Rom().Data(), edited);
     QCOMPARE(doc.HasUnsavedSteps(), !overwrite);
     QCOMPARE(doc.IsModified(), !overwrite);
@@ -556,13 +609,14 @@ void TestRomDocument::saveWhenChangedOnDisk() {
 void TestRomDocument::failedLoadChangesNothing() {
     Opened opened;
     RomDocument& doc = opened.Doc;
-    doc.ShowMap(Route1, Steps::Commit);
+    doc.ShowMap(Route1, Steps::Keep);
     doc.ReplaceSlot(Table::Land, 2, Mew77);
+    const QByteArray edited = doc.Rom().Data();
     QSignalSpy loaded(&doc, &RomDocument::Loaded);
     QVERIFY_THROWS_EXCEPTION(CoreError, doc.Load(opened.Folder.filePath("missing.gb")));
     QCOMPARE(loaded.count(), 0);
     QCOMPARE(doc.RomFileName(), opened.Rom);
-    QCOMPARE(doc.Rom().Data(), opened.Original);
+    QCOMPARE(doc.Rom().Data(), edited);
     QVERIFY(doc.IsModified());
     QCOMPARE(doc.Steps().count(), 1);
 
@@ -578,7 +632,7 @@ void TestRomDocument::saveAs() {
     // The document goes on with the copy; the file it came from stays as it was.
     Opened opened;
     RomDocument& doc = opened.Doc;
-    doc.ShowMap(Route1, Steps::Commit);
+    doc.ShowMap(Route1, Steps::Keep);
     doc.ReplaceSlot(Table::Land, 0, Mew77);
     const QString copy = opened.Folder.filePath("copy.gb");
     QSignalSpy renamed(&doc, &RomDocument::FileNameChanged);

@@ -80,6 +80,7 @@ class TestSheets : public QObject {
     void firstDownSelectsSlot0_data();
     void firstDownSelectsSlot0();
     void clickWithNoRowSelected();
+    void replaceKeepsTheRow();
     void rateSliderEdits_data();
     void rateSliderEdits();
 };
@@ -149,7 +150,7 @@ void TestSheets::presence() {
         QVERIFY(Control<QLabel>(window, "NoPkmnLabel1")->isVisible());
         QVERIFY(!window.IsDataLoaded());
         QVERIFY(!landSheet.RateTrack->isEnabled() && !waterSheet.RateTrack->isEnabled());
-        QVERIFY(landSheet.PkmnBox->isEnabled() && waterSheet.ReplaceBtn->isEnabled());
+        QVERIFY(landSheet.PkmnBox->isEnabled() && !waterSheet.ReplaceBtn->isEnabled());
         QCOMPARE(landSheet.PkmnBox->count() + waterSheet.PkmnBox->count(), 0);
         QVERIFY(pages->isTabVisible(0) && pages->isTabVisible(1));
         return;
@@ -164,6 +165,8 @@ void TestSheets::presence() {
         QCOMPARE(control->isEnabled(), land);
     for (QWidget* control : waterSheet.Editing())
         QCOMPARE(control->isEnabled(), water);
+    // No row is picked yet: Replace has no slot to edit.
+    QVERIFY(!landSheet.ReplaceBtn->isEnabled() && !waterSheet.ReplaceBtn->isEnabled());
     QCOMPARE(landSheet.Rows(landSheet.PkmnBox), land ? Names(FullSlots()) : QStringList());
     QCOMPARE(landSheet.Rows(landSheet.LvlBox), land ? Levels(FullSlots()) : QStringList());
     QCOMPARE(waterSheet.Rows(waterSheet.PkmnBox), water ? Names(WaterSlots()) : QStringList());
@@ -258,7 +261,8 @@ void TestSheets::levelReadShowsAsItself_data() {
     QTest::newRow("150, species changed") << 150 << -1;
     QTest::newRow("255, species changed") << 255 << -1;
     QTest::newRow("100, species changed") << 100 << -1;
-    QTest::newRow("150, level typed") << 150 << 120;
+    QTest::newRow("150, level typed") << 150 << 90;
+    QTest::newRow("150, a level above 100 typed") << 150 << 120;
 }
 
 void TestSheets::levelReadShowsAsItself() {
@@ -280,6 +284,18 @@ void TestSheets::levelReadShowsAsItself() {
     TypeSpecies(land.PkmnCombo, "Mew");
     if (typed >= 0)
         TypeLevel(land.LvlEdit, typed);
+    if (typed > 100) {
+        // Only a level read stays above 100: one typed is refused, as the command line
+        // refuses it.
+        BoxSeen box;
+        ModalAnswers answers;
+        answers.Box(QMessageBox::Ok, &box);
+        QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
+        QCOMPARE(box.Text, "map 1, land, slot 0, level: 120 is not a level from 0 to 100");
+        QCOMPARE(land.Block.Slot(0), (EncounterSlot{quint8(level), 0x24}));
+        QVERIFY(!editor.Window.Document().HasUnsavedSteps());
+        return;
+    }
     QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
     const int written = typed >= 0 ? typed : level;
     QCOMPARE(land.Block.Slot(0), (EncounterSlot{quint8(written), SpeciesIds[151]}));
@@ -429,13 +445,20 @@ void TestSheets::replace() {
     QCOMPARE(ui.Block, expected);
     QCOMPARE(ui.PkmnBox->item(1)->text(), "Pidgey");
     QCOMPARE(ui.LvlBox->item(1)->text(), "100");
-    QVERIFY(NothingSelected(SheetUi(editor.Window, "Land")));
-    QVERIFY(NothingSelected(SheetUi(editor.Window, "Water")));
+    // The row stays picked, so that the next Replace edits the same slot.
+    QCOMPARE(ui.PkmnBox->selectedItems(), QList<QListWidgetItem*>{ui.PkmnBox->item(1)});
+    QCOMPARE(ui.LvlBox->selectedItems(), QList<QListWidgetItem*>{ui.LvlBox->item(1)});
+    QVERIFY(ui.ReplaceBtn->isEnabled());
+    QVERIFY(NothingSelected(SheetUi(editor.Window, sheet == "Land" ? "Water" : "Land")));
     QCOMPARE(ui.PkmnCombo->currentText(), "Pidgey");
     QCOMPARE(ui.LvlEdit->value(), 100);
     QVERIFY(editor.Window.Document().IsModified());
-    // The image waits for a commit.
-    QCOMPARE(editor.Window.Document().Rom().Data(), editor.Original);
+    // The edit is in the image at once, its two bytes alone.
+    QByteArray edited = editor.Original;
+    const qint32 slotAt = (sheet == "Land" ? 0xE400 : 0xE415) + EncounterBlock::LevelByte(1);
+    edited[slotAt] = char(100);
+    edited[slotAt + 1] = char(0x24);
+    QCOMPARE(editor.Window.Document().Rom().Data(), edited);
 }
 
 void TestSheets::replaceWithoutSlotOrSpecies_data() {
@@ -468,8 +491,8 @@ void TestSheets::replaceWithoutSlotOrSpecies() {
         TypeLevel(land.LvlEdit, 99); // its own values would change no byte
         QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
         QVERIFY(editor.Window.Document().IsModified());
-        // The lists were rebuilt: no row is selected, the drop-down still names a species.
-        QVERIFY(NothingSelected(land));
+        // The lists were rebuilt with the row still picked, which the next Replace edits.
+        QCOMPARE(land.PkmnBox->selectedItems(), QList<QListWidgetItem*>{land.PkmnBox->item(0)});
         editor.Window.Save1Click();
         QVERIFY(!editor.Window.Document().IsModified());
     } else {
@@ -572,6 +595,13 @@ void TestSheets::firstDownSelectsSlot0() {
         ClickRow(list, 5);
         TypeLevel(ui.LvlEdit, 77); // a Replace that changes nothing is no step
         QTest::mouseClick(ui.ReplaceBtn, Qt::LeftButton);
+        // The row replaced stays picked, and Down goes on from it.
+        list->setFocus(Qt::TabFocusReason);
+        QCOMPARE(list->selectedItems(), QList<QListWidgetItem*>{list->item(5)});
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentRow(), 6);
+        QCOMPARE(other->currentRow(), 6);
+        return;
     } else if (before == "ctrl+click") {
         ClickRow(list, 5);
         ClickRow(list, 5, Qt::ControlModifier);
@@ -626,6 +656,45 @@ void TestSheets::rateSliderEdits() {
     QCOMPARE(int(ui.Block.Rate()), 1);
     QCOMPARE(ui.Percent->text(), "0.4%");
     QCOMPARE(ui.RateTrack->toolTip(), "Rate 1 of 256");
+}
+
+// The row replaced stays picked, so that Enter or Replace edits the same slot again; Replace
+// waits while no row is picked.
+void TestSheets::replaceKeepsTheRow() {
+    Editor editor(Fixture());
+    PickMap(editor.Window, BothMap);
+    const SheetUi land(editor.Window, "Land");
+    const auto picked = [](const QListWidget* list) {
+        return list->selectedItems() == QList<QListWidgetItem*>{list->item(0)};
+    };
+    QVERIFY(!land.ReplaceBtn->isEnabled());
+    ClickRow(land.PkmnBox, 0);
+    QVERIFY(land.ReplaceBtn->isEnabled());
+    land.LvlEdit->setFocus();
+    TypeLevel(land.LvlEdit, 50);
+    PressEnter(land.LvlEdit);
+    QCOMPARE(land.Block.Slot(0).Level, quint8(50));
+    QVERIFY(picked(land.PkmnBox) && picked(land.LvlBox));
+    QVERIFY(land.ReplaceBtn->isEnabled());
+
+    TypeLevel(land.LvlEdit, 12);
+    PressEnter(land.LvlEdit);
+    QCOMPARE(land.Block.Slot(0).Level, quint8(12));
+    QCOMPARE(land.LvlBox->item(0)->text(), "12");
+    TypeSpecies(land.PkmnCombo, "Zubat");
+    QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
+    QCOMPARE(land.Block.Slot(0), (EncounterSlot{12, SpeciesIds[41]}));
+    QVERIFY(picked(land.PkmnBox) && picked(land.LvlBox));
+    QCOMPARE(editor.Window.Document().Steps().count(), 3);
+
+    // The row taken back: Replace is disabled, and Enter edits nothing.
+    ClickRow(land.PkmnBox, 0, Qt::ControlModifier);
+    QVERIFY(NothingSelected(land));
+    QVERIFY(!land.ReplaceBtn->isEnabled());
+    TypeLevel(land.LvlEdit, 30);
+    PressEnter(land.LvlEdit);
+    QCOMPARE(land.Block.Slot(0).Level, quint8(12));
+    QCOMPARE(editor.Window.Document().Steps().count(), 3);
 }
 
 QTEST_MAIN(TestSheets)

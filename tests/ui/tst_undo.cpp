@@ -2,6 +2,7 @@
 // and the keys inside text fields.
 #include "cartridge_fixture.h"
 #include "edit_fixture.h"
+#include "species/species_table.h"
 #include "window_driver.h"
 
 #include <QAction>
@@ -89,7 +90,7 @@ QStringList Shown(const TCorvessa& window, const QString& sheet) {
 
 // The image as a Save would write it now.
 QByteArray ToBeSaved(const TCorvessa& window) {
-    return window.Document().ImageAsSaved().Data();
+    return window.Document().Rom().Data();
 }
 
 int ShownMap(const TCorvessa& window) {
@@ -120,8 +121,8 @@ class TestUndo : public QObject {
     void randomizeIsOneStep();
     void undoAcrossAMapChange_data();
     void undoAcrossAMapChange();
-    void redoAcrossAMapChange_data();
     void redoAcrossAMapChange();
+    void undoAndRedoKeepOtherMapsSteps();
     void noAfterAFailedSave();
     void noKeepsTheSavedState_data();
     void noKeepsTheSavedState();
@@ -318,55 +319,90 @@ void TestUndo::undoAcrossAMapChange() {
     QCOMPARE(window.Document().Rom().Data(), editor.Original);
 }
 
-void TestUndo::redoAcrossAMapChange_data() {
-    QTest::addColumn<QMessageBox::StandardButton>("answer");
-    QTest::newRow("Yes") << QMessageBox::Yes;
-    QTest::newRow("No") << QMessageBox::No;
-    QTest::newRow("Cancel") << QMessageBox::Cancel;
-}
-
-// Route 1's step is redone, so Route 1 holds an edit when the redo of Route 2's step asks
-// to show Route 2.
+// Route 1's step is redone, so Route 1 holds an edit when the redo of Route 2's step shows
+// Route 2: nothing is asked, and Route 1's step stays, in the image and the history.
 void TestUndo::redoAcrossAMapChange() {
-    QFETCH(QMessageBox::StandardButton, answer);
     Editor editor(Fixture());
     TCorvessa& window = editor.Window;
     PickMap(window, Route1);
     ReplaceSlot(window, "Land", 2);
-    const QByteArray route1Edited = ToBeSaved(window);
-    ModalAnswers answers;
-    answers.Box(QMessageBox::Yes);
+    QuestionAnswers answers(window);
+    answers.SaveChanges(QMessageBox::Yes);
     PickMap(window, Route2);
     const QStringList route2Before = Shown(window, "Land");
     ReplaceSlot(window, "Land", 3);
     const QStringList route2After = Shown(window, "Land");
+    const QByteArray bothEdited = ToBeSaved(window);
     Undo(window)->trigger();
     Undo(window)->trigger();
     QCOMPARE(ShownMap(window), int(Route1));
     Redo(window)->trigger();
     QVERIFY(window.Document().IsModified());
 
-    BoxSeen prompt;
-    answers.Box(answer, &prompt);
     Redo(window)->trigger();
-    QCOMPARE(answers.Pending(), 0);
-    QCOMPARE(prompt.Text, "Save changes?");
-    if (answer == QMessageBox::Cancel) {
-        QCOMPARE(ShownMap(window), int(Route1));
-        QCOMPARE(window.Document().CurrentMap().DataOffset, 0xE400);
-        QVERIFY(window.Document().IsModified());
-        QCOMPARE(Redo(window)->text(), "&Redo Replace Route 2 land slot 3");
-        return;
-    }
+    QCOMPARE(answers.SaveChangesAsked, 1);
+    QCOMPARE(answers.Unanswered, 0);
     QCOMPARE(ShownMap(window), int(Route2));
     QCOMPARE(Shown(window, "Land"), route2After);
     QVERIFY(window.Document().IsModified());
-    QCOMPARE(window.Document().Rom().Data(),
-             answer == QMessageBox::Yes ? route1Edited : editor.Original);
+    QCOMPARE(window.Document().Rom().Data(), bothEdited);
     Undo(window)->trigger();
     QCOMPARE(Shown(window, "Land"), route2Before);
-    // No took Route 1's step out of the history.
-    QCOMPARE(Undo(window)->isEnabled(), answer == QMessageBox::Yes);
+    QCOMPARE(Undo(window)->text(), "&Undo Replace Route 1 land slot 2");
+    QCOMPARE(window.Document().Steps().count(), 2);
+}
+
+// On a cartridge's layout: two steps on Route 1, Yes, one on Route 2, then four undos and four
+// redos by their keys. Nothing is asked, no step is lost, and each map keeps its edits.
+void TestUndo::undoAndRedoKeepOtherMapsSteps() {
+    const cartridge_fixture::Cartridge cart = cartridge_fixture::MakeCartridge();
+    constexpr int Route1Map = 12;
+    constexpr int Route2Map = 13;
+    Editor editor(cart.Rom);
+    TCorvessa& window = editor.Window;
+    QuestionAnswers answers(window);
+    const SheetUi land(window, "Land");
+    const auto replace = [&](int slot, const QString& species) {
+        ClickRow(land.PkmnBox, slot);
+        TypeSpecies(land.PkmnCombo, species);
+        QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
+    };
+    PickMap(window, Route1Map);
+    replace(2, "Onix");
+    QTest::keyClick(land.RateTrack, Qt::Key_Right);
+    QTest::keyClick(land.RateTrack, Qt::Key_Right);
+    answers.SaveChanges(QMessageBox::Yes);
+    PickMap(window, Route2Map);
+    replace(0, "Zubat");
+    const QByteArray edited = ToBeSaved(window);
+    const qint32 route1 = cart.OffsetOf(Route1Map);
+    QCOMPARE(quint8(edited[route1]), quint8(27));
+    QCOMPARE(quint8(edited[route1 + EncounterBlock::SpeciesByte(2)]), SpeciesIds[95]);
+
+    auto* maps = Control<QComboBox>(window, "MapCombo1");
+    QApplication::setActiveWindow(&window);
+    maps->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 4; ++i)
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence("Ctrl+Z"));
+    QCOMPARE(ShownMap(window), Route1Map);
+    QCOMPARE(ToBeSaved(window), editor.Original);
+    for (int i = 0; i < 4; ++i)
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence("Ctrl+Y"));
+    QCOMPARE(answers.SaveChangesAsked, 1);
+    QCOMPARE(answers.Unanswered, 0);
+    QCOMPARE(ShownMap(window), Route2Map);
+    QCOMPARE(land.PkmnBox->item(0)->text(), "Zubat");
+    QCOMPARE(ToBeSaved(window), edited);
+    QCOMPARE(window.Document().Steps().count(), 4);
+    QVERIFY(!Redo(window)->isEnabled());
+    QCOMPARE(Undo(window)->text(), "&Undo Replace Route 2 land slot 0");
+
+    // Route 1 shows its Onix and its rate.
+    answers.SaveChanges(QMessageBox::Yes);
+    PickMap(window, Route1Map);
+    QCOMPARE(land.PkmnBox->item(2)->text(), "Onix");
+    QCOMPARE(land.Percent->text(), "10.5%");
+    QCOMPARE(window.Document().Steps().count(), 4);
 }
 
 // A Save that fails has put the edits into the image before it failed: No at the next map

@@ -619,6 +619,8 @@ void TestWindow::tabOrder() {
     PickMap(window, 12);
     Control<QTabWidget>(window, "PkmnControl1")
         ->setCurrentWidget(Control<QWidget>(window, qPrintable(sheet)));
+    // A row picked, so that Replace has a slot to edit and takes its place in the order.
+    ClickRow(Control<QListWidget>(window, qPrintable(order.first())), 0);
     Control<QWidget>(window, qPrintable(order.first()))->setFocus(Qt::TabFocusReason);
     const auto focused = [&window] {
         // Drop-downs, spin editors and the page control pass their focus to a part inside.

@@ -226,7 +226,7 @@ void TestWindowNames::banTakesTheImagesNames() {
     Control<QAction>(editor.Window, "Randomize1")->trigger();
     QVERIFY(done.Shown);
     QCOMPARE(answers.Pending(), 0);
-    const QByteArray drawn = editor.Window.Document().ImageAsSaved().Data();
+    const QByteArray drawn = editor.Window.Document().Rom().Data();
     QVERIFY(drawn != editor.Original);
     for (int slot = 0; slot < SlotCount; ++slot) {
         const quint8 code = quint8(drawn[Route1Block + 2 + 2 * slot]);

@@ -223,10 +223,9 @@ struct SheetUi {
             rows << list->item(row)->text();
         return rows;
     }
-    // The six controls enabled and disabled together.
-    QList<QWidget*> Editing() const {
-        return {PkmnBox, LvlBox, PkmnCombo, LvlEdit, RateTrack, ReplaceBtn};
-    }
+    // The five controls enabled and disabled together; Replace is enabled only with a row
+    // picked besides.
+    QList<QWidget*> Editing() const { return {PkmnBox, LvlBox, PkmnCombo, LvlEdit, RateTrack}; }
 
     QWidget* Page;
     QListWidget* PkmnBox;
