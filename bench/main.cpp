@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -44,8 +45,17 @@ int main(int argc, char* argv[]) {
     // --quick: a few repetitions of each, to see that every measure runs.
     const Plan plan{arguments.removeAll(QStringLiteral("--quick")) > 0};
 
+    // --files FOLDER: the image and the symbol file are written there and kept, for a profiler.
+    const qsizetype files = arguments.indexOf(QStringLiteral("--files"));
+    const QString kept = files >= 0 ? arguments.value(files + 1) : QString();
+    if (files >= 0)
+        arguments.remove(files, std::min<qsizetype>(2, arguments.size() - files));
+    if (files >= 0 && (kept.isEmpty() || !QDir().mkpath(kept)))
+        qFatal("--files needs a folder it can write into");
+    QTemporaryDir temporary;
+    const QDir folder(kept.isEmpty() ? temporary.path() : kept);
+
     const QByteArray image = BenchImage('R');
-    const QTemporaryDir folder;
     const QString romFile = folder.filePath(QStringLiteral("bench.gb"));
     QFile file(romFile);
     if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size())

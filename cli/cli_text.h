@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
+
+class QTextStream;
 
 namespace corvessa {
 
@@ -16,6 +19,9 @@ QString PaddedToColumns(const QString& text, int columns);
 QString GameText(const QString& gameName);
 // A map's number and name: 12 "Route 1".
 QString MapLabel(const RomImage& image, int map);
+// Writes utf8 after what out holds, to its device as it is where it has one: a dump of
+// megabytes need not go to UTF-16 and back. A failed write sets out's status, as out's own does.
+void WriteUtf8(QTextStream& out, QByteArrayView utf8);
 // A map number given on the command line, 0 to 254; anything else is a UsageError.
 quint8 ParseMapNumber(const QString& text);
 
