@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace corvessa {
 
@@ -46,7 +47,7 @@ bool Blank(char c) {
 
 struct Entry {
     qint32 Offset;
-    QString Label;
+    QByteArrayView Label;
 };
 
 // "BB:AAAA Label", optionally followed by blanks and a comment; anything else is none.
@@ -71,7 +72,7 @@ std::optional<Entry> ParseLine(QByteArrayView line) {
     const std::optional<qint32> offset = RomOffsetFor(*bank, *address);
     if (!offset)
         return std::nullopt;
-    return Entry{*offset, QString::fromLatin1(line.sliced(start, at - start))};
+    return Entry{*offset, line.sliced(start, at - start)};
 }
 
 } // namespace
@@ -88,17 +89,38 @@ std::optional<qint32> RomOffsetFor(int bank, int address) {
 
 SymbolFile SymbolFile::Parse(const QByteArray& text) {
     SymbolFile file;
-    QByteArrayView rest(text);
+    // Shared, not copied: the labels are views of these bytes.
+    file.Text = text;
+    const qsizetype lines = file.Text.count('\n') + 1;
+    file.Labels.reserve(size_t(lines));
+    file.ByOffset.reserve(size_t(lines));
+    file.Names.reserve(lines);
+    QByteArrayView rest(file.Text);
     while (!rest.isEmpty()) {
         const qsizetype end = rest.indexOf('\n');
         const QByteArrayView line = end < 0 ? rest : rest.first(end);
         rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
         const std::optional<Entry> entry = ParseLine(line);
-        if (!entry || file.Offsets.contains(entry->Label))
+        if (!entry)
             continue;
-        file.Offsets.insert(entry->Label, entry->Offset);
-        file.ByOffset[entry->Offset].append(entry->Label);
+        const qint32 index = qint32(file.Labels.size());
+        // The first line of a label counts: a later one adds no key.
+        const qsizetype known = file.Names.size();
+        qint32& named = file.Names[entry->Label];
+        if (file.Names.size() == known)
+            continue;
+        named = index;
+        file.Labels.push_back({entry->Offset, entry->Label});
+        file.ByOffset.push_back(index);
     }
+    // A build's file lists its labels by bank and address already.
+    const auto byOffset = [&file](qint32 a, qint32 b) {
+        const qint32 x = file.Labels[size_t(a)].Offset;
+        const qint32 y = file.Labels[size_t(b)].Offset;
+        return x != y ? x < y : a < b;
+    };
+    if (!std::is_sorted(file.ByOffset.begin(), file.ByOffset.end(), byOffset))
+        std::sort(file.ByOffset.begin(), file.ByOffset.end(), byOffset);
     return file;
 }
 
@@ -118,12 +140,21 @@ SymbolFile SymbolFile::Read(const QString& fileName) {
 }
 
 std::optional<qint32> SymbolFile::Offset(const QString& label) const {
-    const auto it = Offsets.constFind(label);
-    return it == Offsets.constEnd() ? std::nullopt : std::optional<qint32>(*it);
+    // No label holds a character outside Latin-1, or the '?' that such a one becomes.
+    const QByteArray name = label.toLatin1();
+    const auto it = Names.constFind(QByteArrayView(name));
+    return it == Names.constEnd() ? std::nullopt
+                                  : std::optional<qint32>(Labels[size_t(*it)].Offset);
 }
 
 QStringList SymbolFile::LabelsAt(qint32 offset) const {
-    return ByOffset.value(offset);
+    const auto first = std::partition_point(ByOffset.begin(), ByOffset.end(), [&](qint32 i) {
+        return Labels[size_t(i)].Offset < offset;
+    });
+    QStringList labels;
+    for (auto it = first; it != ByOffset.end() && Labels[size_t(*it)].Offset == offset; ++it)
+        labels.append(QString::fromLatin1(Labels[size_t(*it)].Name));
+    return labels;
 }
 
 QString SymbolFileBeside(const QString& romFile) {

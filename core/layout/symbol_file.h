@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <optional>
+#include <vector>
 
 namespace corvessa {
 
@@ -27,12 +28,20 @@ class SymbolFile {
     std::optional<qint32> Offset(const QString& label) const;
     // Every label at offset, in the file's order.
     QStringList LabelsAt(qint32 offset) const;
-    bool Empty() const { return Offsets.isEmpty(); }
-    qsizetype Count() const { return Offsets.size(); }
+    bool Empty() const { return Labels.empty(); }
+    qsizetype Count() const { return qsizetype(Labels.size()); }
 
   private:
-    QHash<QString, qint32> Offsets; // the first line of a label counts
-    QHash<qint32, QStringList> ByOffset;
+    // A build's file has tens of thousands of labels, of which a load asks for a few: each
+    // stays a piece of the file's text until it is asked for, and none is copied.
+    struct Label {
+        qint32 Offset;
+        QByteArrayView Name; // in Text
+    };
+    QByteArray Text;
+    std::vector<Label> Labels;           // the first line of each label, in the file's order
+    QHash<QByteArrayView, qint32> Names; // the index of each in Labels
+    std::vector<qint32> ByOffset;        // those indexes by offset, then in the file's order
 };
 
 // Where the build's symbol file of romFile lies: the same name with the extension .sym
