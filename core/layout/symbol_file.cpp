@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHashFunctions>
 #include <algorithm>
 
 namespace corvessa {
@@ -89,39 +90,57 @@ std::optional<qint32> RomOffsetFor(int bank, int address) {
 
 SymbolFile SymbolFile::Parse(const QByteArray& text) {
     SymbolFile file;
-    // Shared, not copied: the labels are views of these bytes.
+    // Shared, not copied: the labels are pieces of these bytes.
     file.Text = text;
-    const qsizetype lines = file.Text.count('\n') + 1;
-    file.Labels.reserve(size_t(lines));
-    file.ByOffset.reserve(size_t(lines));
-    file.Names.reserve(lines);
-    QByteArrayView rest(file.Text);
+    const QByteArrayView all(file.Text);
+    // A line is some 25 bytes: room for them all is reserved, and only what is used touched.
+    file.Labels.reserve(size_t(all.size() / 12 + 1));
+    QByteArrayView rest = all;
     while (!rest.isEmpty()) {
         const qsizetype end = rest.indexOf('\n');
         const QByteArrayView line = end < 0 ? rest : rest.first(end);
         rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
-        const std::optional<Entry> entry = ParseLine(line);
-        if (!entry)
-            continue;
-        const qint32 index = qint32(file.Labels.size());
-        // The first line of a label counts: a later one adds no key.
-        const qsizetype known = file.Names.size();
-        qint32& named = file.Names[entry->Label];
-        if (file.Names.size() == known)
-            continue;
-        named = index;
-        file.Labels.push_back({entry->Offset, entry->Label});
-        file.ByOffset.push_back(index);
+        if (const std::optional<Entry> entry = ParseLine(line))
+            file.Labels.push_back({entry->Offset, qint32(entry->Label.data() - all.data()),
+                                   qint32(entry->Label.size())});
     }
-    // A build's file lists its labels by bank and address already.
+    // At most three quarters full.
+    size_t size = 16;
+    while (size * 3 < file.Labels.size() * 4)
+        size *= 2;
+    file.Slots.assign(size, 0);
+    // The first line of a label counts: later ones are dropped, and the rest close up.
+    size_t kept = 0;
+    for (size_t i = 0; i < file.Labels.size(); ++i) {
+        const size_t slot = file.SlotOf(file.NameOf(file.Labels[i]));
+        if (file.Slots[slot] != 0)
+            continue;
+        file.Labels[kept] = file.Labels[i];
+        file.Slots[slot] = qint32(++kept);
+    }
+    file.Labels.resize(kept);
     const auto byOffset = [&file](qint32 a, qint32 b) {
         const qint32 x = file.Labels[size_t(a)].Offset;
         const qint32 y = file.Labels[size_t(b)].Offset;
         return x != y ? x < y : a < b;
     };
-    if (!std::is_sorted(file.ByOffset.begin(), file.ByOffset.end(), byOffset))
+    const auto offsetOrder = [](const Label& a, const Label& b) { return a.Offset < b.Offset; };
+    if (!std::is_sorted(file.Labels.begin(), file.Labels.end(), offsetOrder)) {
+        file.ByOffset.resize(kept);
+        for (size_t i = 0; i < kept; ++i)
+            file.ByOffset[i] = qint32(i);
         std::sort(file.ByOffset.begin(), file.ByOffset.end(), byOffset);
+    }
     return file;
+}
+
+size_t SymbolFile::SlotOf(QByteArrayView name) const {
+    const size_t mask = Slots.size() - 1;
+    for (size_t slot = qHash(name) & mask;; slot = (slot + 1) & mask) {
+        const qint32 held = Slots[slot];
+        if (held == 0 || NameOf(Labels[size_t(held - 1)]) == name)
+            return slot;
+    }
 }
 
 SymbolFile SymbolFile::Read(const QString& fileName) {
@@ -140,20 +159,27 @@ SymbolFile SymbolFile::Read(const QString& fileName) {
 }
 
 std::optional<qint32> SymbolFile::Offset(const QString& label) const {
+    if (Slots.empty())
+        return std::nullopt;
     // No label holds a character outside Latin-1, or the '?' that such a one becomes.
     const QByteArray name = label.toLatin1();
-    const auto it = Names.constFind(QByteArrayView(name));
-    return it == Names.constEnd() ? std::nullopt
-                                  : std::optional<qint32>(Labels[size_t(*it)].Offset);
+    const qint32 held = Slots[SlotOf(name)];
+    return held == 0 ? std::nullopt : std::optional<qint32>(Labels[size_t(held - 1)].Offset);
 }
 
 QStringList SymbolFile::LabelsAt(qint32 offset) const {
-    const auto first = std::partition_point(ByOffset.begin(), ByOffset.end(), [&](qint32 i) {
-        return Labels[size_t(i)].Offset < offset;
-    });
     QStringList labels;
-    for (auto it = first; it != ByOffset.end() && Labels[size_t(*it)].Offset == offset; ++it)
-        labels.append(QString::fromLatin1(Labels[size_t(*it)].Name));
+    if (ByOffset.empty()) {
+        auto it = std::partition_point(Labels.begin(), Labels.end(),
+                                       [&](const Label& l) { return l.Offset < offset; });
+        for (; it != Labels.end() && it->Offset == offset; ++it)
+            labels.append(QString::fromLatin1(NameOf(*it)));
+        return labels;
+    }
+    auto it = std::partition_point(ByOffset.begin(), ByOffset.end(),
+                                   [&](qint32 i) { return Labels[size_t(i)].Offset < offset; });
+    for (; it != ByOffset.end() && Labels[size_t(*it)].Offset == offset; ++it)
+        labels.append(QString::fromLatin1(NameOf(Labels[size_t(*it)])));
     return labels;
 }
 
