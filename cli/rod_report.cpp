@@ -35,21 +35,9 @@ QStringList SlotDiff(const QString& what, EncounterSlot before, EncounterSlot af
 } // namespace
 
 void WriteOldRod(JsonText& json, const RodTables& rods, const SpeciesJson& names) {
-    const EncounterSlot slot = rods.OldRod;
-    json.Object()
-        .Key("englishName")
-        .Raw(names.English(slot.Species))
-        .Key("level")
-        .Int(slot.Level)
-        .Key("name")
-        .Raw(names.Name(slot.Species))
-        .Key("offset")
-        .Int(rods.Offsets.OldRod)
-        .Key("present")
-        .Bool(rods.Present())
-        .Key("species")
-        .Int(slot.Species)
-        .End();
+    WriteSlot(json, names, rods.OldRod, [&rods](JsonText& more) {
+        more.Key("offset").Int(rods.Offsets.OldRod).Key("present").Bool(rods.Present());
+    });
 }
 
 void WriteGoodRod(JsonText& json, const RodTables& rods, const SpeciesJson& names) {

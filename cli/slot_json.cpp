@@ -14,17 +14,18 @@ SpeciesJson::SpeciesJson(const SpeciesNameTable& names) {
     }
 }
 
-void WriteSlot(JsonText& json, const SpeciesJson& names, EncounterSlot slot) {
+void WriteSlot(JsonText& json, const SpeciesJson& names, EncounterSlot slot,
+               const std::function<void(JsonText&)>& more) {
     json.Object()
         .Key("englishName")
         .Raw(names.English(slot.Species))
         .Key("level")
         .Int(slot.Level)
         .Key("name")
-        .Raw(names.Name(slot.Species))
-        .Key("species")
-        .Int(slot.Species)
-        .End();
+        .Raw(names.Name(slot.Species));
+    if (more)
+        more(json);
+    json.Key("species").Int(slot.Species).End();
 }
 
 void WriteChance(JsonText& json, const SpeciesJson& names, const SpeciesChance& chance) {

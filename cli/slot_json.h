@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <array>
+#include <functional>
 
 namespace corvessa {
 
@@ -25,8 +26,10 @@ class SpeciesJson {
     std::array<QByteArray, 256> Englishes;
 };
 
-// An entry of a table: its level, species code, name and English name.
-void WriteSlot(JsonText& json, const SpeciesJson& names, EncounterSlot slot);
+// An entry of a table: its English name, level, name and species code; more, where given,
+// writes the keys that sort between "name" and "species", as the Old Rod's "offset".
+void WriteSlot(JsonText& json, const SpeciesJson& names, EncounterSlot slot,
+               const std::function<void(JsonText&)>& more = {});
 // One species' summed chance of a table.
 void WriteChance(JsonText& json, const SpeciesJson& names, const SpeciesChance& chance);
 
