@@ -1,7 +1,10 @@
 #include "bench_fixture.h"
 
+#include "code_fixture.h"
+#include "layout/image_layout.h"
 #include "layout/pointer_table.h"
 #include "rom/rom_image.h"
+#include "rom_builder.h"
 #include "species/species_table.h"
 #include "tables/encounter_block.h"
 #include "tables/map_state.h"
@@ -11,35 +14,41 @@ using namespace corvessa;
 namespace {
 
 constexpr qsizetype ImageSize = 1024 * 1024;
-// Past both games' pointer tables.
+// Past both games' pointer tables and their empty block.
 constexpr qint32 FirstBlock = 0xD100;
 
-void Put(QByteArray& bytes, qint32 offset, int value) {
-    bytes[offset] = char(quint8(value));
+std::vector<EncounterSlot> BenchSlots(int map, int water) {
+    std::vector<EncounterSlot> slotList;
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        const int species = 1 + (map * 7 + water * 31 + slot * 13) % (SpeciesCount - 1);
+        slotList.push_back({quint8(2 + (map + slot) % 60), SpeciesIds[size_t(species)]});
+    }
+    return slotList;
 }
 
 } // namespace
 
 QByteArray BenchImage(char titleLetter) {
-    QByteArray bytes(ImageSize, '\0');
-    Put(bytes, TitleLetterOffset, titleLetter);
-    const qint32 table = FallbackRelease(GameForTitleLetter(quint8(titleLetter))).WildTable;
-    for (int map = 0; map < MapCount; ++map) {
-        const qint32 data = BenchLandTable(map);
-        const qint32 pointer = data - 0x8000;
-        Put(bytes, table + 2 * map, pointer & 0xFF);
-        Put(bytes, table + 2 * map + 1, pointer >> 8);
-        for (int water = 0; water < 2; ++water) {
-            const qint32 block = data + BlockSize * water;
-            Put(bytes, block, water ? 5 : 25);
-            for (int slot = 0; slot < SlotCount; ++slot) {
-                const int species = 1 + (map * 7 + water * 31 + slot * 13) % (SpeciesCount - 1);
-                Put(bytes, block + 1 + 2 * slot, 2 + (map + slot) % 60);
-                Put(bytes, block + 2 + 2 * slot, SpeciesIds[species]);
-            }
-        }
+    // The US cartridge's header and pointer table, and the loader right before the table.
+    RomBuilder rom(titleLetter, ImageSize);
+    const qint32 table = BenchWildTable(titleLetter);
+    code::PutWildLoader(rom, table - code::WildLoaderSize, table);
+    const int maps = WildTableHolds(rom.Data(), table).value_or(0);
+    for (int map = 0; map < maps; ++map) {
+        const qint32 land = BenchLandTable(map);
+        rom.Pointer(quint8(map), land, table)
+            .Block(land, 25, BenchSlots(map, 0))
+            .Block(land + BlockSize, 5, BenchSlots(map, 1));
     }
-    return bytes;
+    return rom.Data();
+}
+
+qint32 BenchWildTable(char titleLetter) {
+    return titleLetter == 'Y' ? PointerTable::YellowOffset : PointerTable::RedBlueOffset;
+}
+
+qint32 BenchLoader(char titleLetter) {
+    return BenchWildTable(titleLetter) - code::WildLoaderSize;
 }
 
 qint32 BenchLandTable(int map) {

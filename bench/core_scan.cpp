@@ -1,3 +1,4 @@
+#include "dialog_guard.h"
 #include "layout/pointer_table.h"
 #include "measures.h"
 #include "rom/rom_image.h"
@@ -25,17 +26,19 @@ quint32 CopyMapBytes(const QByteArray& bytes, const ImageLayout& layout, int map
 
 } // namespace
 
-Figure CoreScan(const QByteArray& image, const QString& game) {
+Figure CoreScan(const Plan& plan, const QByteArray& image, const QString& game) {
+    const int rounds = plan.Rounds(Rounds);
     RomImage rom;
     rom.SetData(image);
     if (!rom.Layout().Usable())
-        qFatal("the benchmark's image has no wild table");
+        throw BenchFailure(QStringLiteral("the benchmark's image has no wild table: ") +
+                           rom.Layout().Refusal);
     MapState state;
     QList<double> ours;
     QList<double> baseline;
     QElapsedTimer timer;
     volatile quint32 sink = 0;
-    for (int round = 0; round < Rounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         timer.start();
         for (int map = 0; map < rom.MapCount(); ++map)
             state.ReadMapBlocks(rom, quint8(map));
@@ -45,10 +48,11 @@ Figure CoreScan(const QByteArray& image, const QString& game) {
             sink = sink + CopyMapBytes(image, rom.Layout(), map);
         baseline << double(timer.nsecsElapsed()) / rom.MapCount();
     }
-    return {QStringLiteral("core scan, %1 table, per map (median of 201 rounds)").arg(game),
-            Median(ours),
-            "memcpy of the pointer and both blocks",
-            Median(baseline),
-            "ns",
-            std::nullopt};
+    return {
+        QStringLiteral("core scan, %1 table, per map (median of %2 rounds)").arg(game).arg(rounds),
+        Median(ours),
+        "memcpy of the pointer and both blocks",
+        Median(baseline),
+        "ns",
+        std::nullopt};
 }

@@ -32,7 +32,7 @@ QString Row(const QStringList& cells) {
 
 } // namespace
 
-QString FigureTable(const QList<Figure>& figures) {
+QString FigureTable(const QList<Figure>& figures, const QList<Failure>& failures) {
     QString text = Row({"figure", "corvessa", "baseline", "ratio", "goal"}) +
                    Row({"---", "---:", "---", "---:", "---"});
     for (const Figure& figure : figures) {
@@ -47,10 +47,12 @@ QString FigureTable(const QList<Figure>& figures) {
                  Number(figure.BaselineValue, figure.Unit) + QStringLiteral(", ") + figure.Baseline,
                  QString::number(ratio, 'f', 2) + QStringLiteral("×"), goal});
     }
+    for (const Failure& failure : failures)
+        text += Row({failure.Measure, QStringLiteral("**failed**: ") + failure.Text, {}, {}, {}});
     return text;
 }
 
-QString GoalSummary(const QList<Figure>& figures) {
+QString GoalSummary(const QList<Figure>& figures, const QList<Failure>& failures) {
     int goals = 0;
     QStringList missed;
     for (const Figure& figure : figures) {
@@ -58,10 +60,15 @@ QString GoalSummary(const QList<Figure>& figures) {
         if (Missed(figure))
             missed << figure.Name;
     }
-    if (missed.isEmpty())
-        return QStringLiteral("Every goal met (%1 of %1).\n").arg(goals);
-    return QStringLiteral("Goals missed (%1 of %2): %3.\n")
-        .arg(missed.size())
-        .arg(goals)
-        .arg(missed.join(QStringLiteral("; ")));
+    QString text = missed.isEmpty() ? QStringLiteral("Every goal met (%1 of %1).\n").arg(goals)
+                                    : QStringLiteral("Goals missed (%1 of %2): %3.\n")
+                                          .arg(missed.size())
+                                          .arg(goals)
+                                          .arg(missed.join(QStringLiteral("; ")));
+    QStringList failed;
+    for (const Failure& failure : failures)
+        failed << failure.Measure + QStringLiteral(": ") + failure.Text;
+    if (!failed.isEmpty())
+        text += QStringLiteral("Failed (%1): %2.\n").arg(failed.size()).arg(failed.join("; "));
+    return text;
 }

@@ -15,9 +15,17 @@ struct Figure {
     std::optional<double> Goal;
 };
 
+// A measure that could not run, and why.
+struct Failure {
+    QString Measure;
+    QString Text;
+};
+
 // The median of samples; samples is reordered.
 double Median(QList<double>& samples);
-// The table, one row per figure, with the ratio and whether it meets its goal.
-QString FigureTable(const QList<Figure>& figures);
-// One line: every goal met, or the figures that missed theirs.
-QString GoalSummary(const QList<Figure>& figures);
+// The table, one row per figure, with the ratio and whether it meets its goal, then one row
+// per failed measure.
+QString FigureTable(const QList<Figure>& figures, const QList<Failure>& failures = {});
+// One line: every goal met, or the figures that missed theirs; and one naming the measures
+// that failed, if any did.
+QString GoalSummary(const QList<Figure>& figures, const QList<Failure>& failures = {});

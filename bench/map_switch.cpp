@@ -1,7 +1,9 @@
 #include "bench_fixture.h"
 #include "corvessa.h"
+#include "dialog_guard.h"
 #include "layout/pointer_table.h"
 #include "measures.h"
+#include "rom/rom_image.h"
 #include "window_shown.h"
 
 #include <QComboBox>
@@ -41,16 +43,18 @@ class BareLists : public QWidget {
     int Count = 0;
 };
 
-// Runs change for every map, Rounds times, and gives the median time of one, painted.
-template <typename Change> double MedianSwitch(Change change) {
+// Runs change for each of maps, rounds times, and gives the median time of one, painted.
+template <typename Change>
+double MedianSwitch(int rounds, int maps, const DialogGuard& guard, Change change) {
     QList<double> samples;
     QElapsedTimer timer;
-    for (int round = 0; round < Rounds; ++round) {
-        for (int map = 0; map < corvessa::MapCount; ++map) {
+    for (int round = 0; round < rounds; ++round) {
+        for (int map = 0; map < maps; ++map) {
             timer.start();
             change(map);
             QCoreApplication::processEvents();
             samples << double(timer.nsecsElapsed());
+            guard.Check();
         }
     }
     return Median(samples);
@@ -58,24 +62,31 @@ template <typename Change> double MedianSwitch(Change change) {
 
 } // namespace
 
-Figure MapSwitch(const QByteArray& image, const QString& romFile) {
+Figure MapSwitch(const Plan& plan, const QByteArray& image, const QString& romFile) {
+    const DialogGuard guard;
+    corvessa::RomImage rom;
+    rom.SetData(image);
+    const int maps = rom.MapCount();
+    const int rounds = plan.Rounds(Rounds);
     TCorvessa window;
     ShowAndPaint(window);
     window.OpenRomFile(romFile);
-    auto* maps = window.findChild<QComboBox*>(QStringLiteral("MapCombo1"));
-    const double ours = MedianSwitch([&](int map) {
-        maps->setCurrentIndex(map); // as the user's pick leaves it, before activated
+    guard.Check();
+    auto* mapList = window.findChild<QComboBox*>(QStringLiteral("MapCombo1"));
+    const double ours = MedianSwitch(rounds, maps, guard, [&](int map) {
+        mapList->setCurrentIndex(map); // as the user's pick leaves it, before activated
         window.MapCombo1Change();
     });
 
     QList<QList<QStringList>> rows;
-    for (int map = 0; map < corvessa::MapCount; ++map)
+    for (int map = 0; map < maps; ++map)
         rows << BenchRows(image, map);
     BareLists bare(window);
     window.hide();
     ShowAndPaint(bare);
-    const double baseline = MedianSwitch([&](int map) { bare.Show(rows[map]); });
-    return {"map switch (median of 5 × 255)",
+    const double baseline =
+        MedianSwitch(rounds, maps, guard, [&](int map) { bare.Show(rows[map]); });
+    return {QStringLiteral("map switch (median of %1 × %2)").arg(rounds).arg(maps),
             ours / 1e6,
             "four bare QListWidgets cleared and refilled",
             baseline / 1e6,

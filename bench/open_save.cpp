@@ -24,12 +24,13 @@ void PlainReadWrite(const QString& fileName) {
 
 } // namespace
 
-Figure OpenSave(const QString& romFile) {
+Figure OpenSave(const Plan& plan, const QString& romFile) {
+    const int rounds = plan.Rounds(Rounds);
     QList<double> ours;
     QList<double> baseline;
     QElapsedTimer timer;
     // Taken in turns, so that both see the same disk.
-    for (int round = 0; round < Rounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         timer.start();
         corvessa::RomFile file(romFile);
         // As the window saves: only while the file still holds what was loaded.
@@ -39,7 +40,7 @@ Figure OpenSave(const QString& romFile) {
         PlainReadWrite(romFile);
         baseline << double(timer.nsecsElapsed());
     }
-    return {"open + save of 1 MiB (median of 31)",
+    return {QStringLiteral("open + save of 1 MiB (median of %1)").arg(rounds),
             Median(ours) / 1e6,
             "QFile read, write and fsync",
             Median(baseline) / 1e6,

@@ -1,6 +1,7 @@
 #include "app_start.h"
 #include "baseline_window.h"
 #include "corvessa.h"
+#include "dialog_guard.h"
 #include "measures.h"
 #include "window_shown.h"
 
@@ -24,12 +25,14 @@ qint64 MonotonicNs() {
 }
 
 template <typename Window> double TimeToFirstPaint() {
+    const DialogGuard guard;
     QElapsedTimer timer;
     timer.start();
     auto window = std::make_unique<Window>();
     if (!ShowAndPaint(*window))
-        qFatal("the window was never painted");
+        throw BenchFailure(QStringLiteral("the window was never painted"));
     const double elapsed = double(timer.nsecsElapsed());
+    guard.Check();
     window.reset();
     QCoreApplication::processEvents();
     return elapsed;
@@ -58,8 +61,16 @@ ChildFigures RunChild(const QString& program, const QString& which) {
     QProcess child;
     const qint64 started = MonotonicNs();
     child.start(program, {QStringLiteral("--first-window"), which});
-    if (!child.waitForFinished(30000) || child.exitCode() != 0)
-        qFatal("the child showing a %s failed", qPrintable(which));
+    if (!child.waitForFinished(30000)) {
+        child.kill();
+        child.waitForFinished();
+        throw BenchFailure(
+            QStringLiteral("the child showing a %1 did not finish in 30 s").arg(which));
+    }
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        throw BenchFailure(
+            QStringLiteral("the child showing a %1 failed: %2")
+                .arg(which, QString::fromLocal8Bit(child.readAllStandardError()).trimmed()));
     const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
     return {figures.value(0).toDouble(), double(figures.value(1).toLongLong() - started),
             figures.value(2).toDouble() / 1024};
@@ -67,27 +78,30 @@ ChildFigures RunChild(const QString& program, const QString& which) {
 
 } // namespace
 
-Figure StartUp() {
+Figure StartUp(const Plan& plan) {
+    const int rounds = plan.Rounds(Rounds);
     // The first window of a process also loads fonts and the style: that is in FirstWindow.
     TimeToFirstPaint<BaselineWindow>();
     TimeToFirstPaint<TCorvessa>();
     QList<double> ours;
     QList<double> baseline;
-    for (int round = 0; round < Rounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         ours << TimeToFirstPaint<TCorvessa>();
         baseline << TimeToFirstPaint<BaselineWindow>();
     }
-    return {"window start-up, another window of the process (median of 15)",
-            Median(ours) / 1e6,
-            Baseline,
-            Median(baseline) / 1e6,
-            "ms",
-            2.0};
+    return {
+        QStringLiteral("window start-up, another window of the process (median of %1)").arg(rounds),
+        Median(ours) / 1e6,
+        Baseline,
+        Median(baseline) / 1e6,
+        "ms",
+        2.0};
 }
 
-QList<Figure> FirstWindow(const QString& program) {
+QList<Figure> FirstWindow(const Plan& plan, const QString& program) {
+    const int rounds = plan.Rounds(ChildRounds);
     QList<double> ourTimes, bareTimes, ourStarts, bareStarts, ourMemory, bareMemory;
-    for (int round = 0; round < ChildRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         const ChildFigures ours = RunChild(program, QStringLiteral("corvessa"));
         const ChildFigures bare = RunChild(program, QStringLiteral("baseline"));
         ourTimes << ours.WindowNs;
@@ -97,9 +111,10 @@ QList<Figure> FirstWindow(const QString& program) {
         bareStarts << bare.ProcessNs;
         bareMemory << bare.ResidentMiB;
     }
-    return {{"window start-up, first window of a process (median of 15 processes)",
+    const QString processes = QStringLiteral("(median of %1 processes)").arg(rounds);
+    return {{QStringLiteral("window start-up, first window of a process ") + processes,
              Median(ourTimes) / 1e6, Baseline, Median(bareTimes) / 1e6, "ms", 1.5},
-            {"process start, from exec to the first paint (median of 15 processes)",
+            {QStringLiteral("process start, from exec to the first paint ") + processes,
              Median(ourStarts) / 1e6, "that window, in a process of the same binary",
              Median(bareStarts) / 1e6, "ms", 1.3},
             {"resident memory after that first paint", Median(ourMemory), Baseline,
@@ -107,6 +122,7 @@ QList<Figure> FirstWindow(const QString& program) {
 }
 
 int ShowFirstWindow(const QString& which) {
+    const DialogGuard guard;
     QElapsedTimer timer;
     timer.start();
     const FirstPaint paint;
@@ -119,8 +135,15 @@ int ShowFirstWindow(const QString& which) {
         window = std::make_unique<BaselineWindow>();
         window->show();
     }
-    if (!WaitForPaint(paint))
+    const bool painted = WaitForPaint(paint);
+    if (!guard.Seen().isEmpty()) {
+        QTextStream(stderr) << "the window showed a dialog: \"" << guard.Seen() << "\"\n";
+        return 3;
+    }
+    if (!painted) {
+        QTextStream(stderr) << "the window was never painted\n";
         return 1;
+    }
     const qint64 elapsed = timer.nsecsElapsed();
     const qint64 paintedAt = MonotonicNs();
     QTextStream(stdout) << elapsed << ' ' << paintedAt << ' ' << ResidentKiB() << '\n';

@@ -7,6 +7,9 @@
 #include "species/species_names.h"
 #include "species/species_table.h"
 
+#include <QIODevice>
+#include <QTextStream>
+
 namespace corvessa {
 
 QString SpeciesLabel(const SpeciesNameTable& names, quint8 code) {
@@ -45,6 +48,17 @@ quint8 ParseMapNumber(const QString& text) {
                              .arg(text)
                              .arg(MapCount - 1));
     return quint8(map);
+}
+
+void WriteUtf8(QTextStream& out, QByteArrayView utf8) {
+    QIODevice* device = out.device();
+    if (!device) {
+        out << QString::fromUtf8(utf8);
+        return;
+    }
+    out.flush();
+    if (out.status() == QTextStream::Ok && device->write(utf8.data(), utf8.size()) != utf8.size())
+        out.setStatus(QTextStream::WriteFailed);
 }
 
 } // namespace corvessa

@@ -2,8 +2,11 @@
 
 #include "maps/map_labels.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
+
+class QTextStream;
 
 namespace corvessa {
 
@@ -16,6 +19,9 @@ QString SpeciesLabel(const SpeciesNameTable& names, quint8 code);
 QString PaddedToColumns(const QString& text, int columns);
 // The game as the dump shows it: "Red", or "not recognised".
 QString GameText(const QString& gameName);
+// Writes utf8 after what out holds, to its device as it is where it has one: a dump of
+// megabytes need not go to UTF-16 and back. A failed write sets out's status, as out's own does.
+void WriteUtf8(QTextStream& out, QByteArrayView utf8);
 // A map number given on the command line, 0 to 254; anything else is a UsageError.
 quint8 ParseMapNumber(const QString& text);
 

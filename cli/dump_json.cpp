@@ -1,109 +1,169 @@
 #include "dump_json.h"
 
+#include "cli_text.h"
+#include "json_text.h"
 #include "maps/map_table.h"
 #include "rod_report.h"
 #include "rom/rom_image.h"
 #include "slot_json.h"
 #include "tables/image_tables.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
-
 namespace corvessa {
 
 namespace {
 
-QJsonObject TableJson(const EncounterBlock& block, qint32 offset, const SpeciesNameTable& names) {
-    QJsonArray slotList;
-    QJsonArray chanceList;
+// Each object's keys in sorted order, as QJsonObject keeps them.
+
+void WriteTable(JsonText& json, const EncounterBlock& block, qint32 offset,
+                const SpeciesJson& names) {
+    json.Object();
+    if (block.Present()) {
+        json.Key("chances").Array();
+        for (const SpeciesChance& entry : SpeciesChances(block))
+            WriteChance(json, names, entry);
+        json.End();
+    }
+    json.Key("offset")
+        .Int(offset)
+        .Key("present")
+        .Bool(block.Present())
+        .Key("rate")
+        .Int(block.Rate())
+        .Key("slots")
+        .Array();
     if (block.Present()) {
         for (int i = 0; i < SlotCount; ++i)
-            slotList.append(SlotJson(names, block.Slot(i)));
-        for (const SpeciesChance& entry : SpeciesChances(block))
-            chanceList.append(ChanceJson(names, entry));
+            WriteSlot(json, names, block.Slot(i));
     }
-    QJsonObject table{{"present", block.Present()},
-                      {"offset", offset},
-                      {"rate", block.Rate()},
-                      {"slots", slotList}};
-    if (block.Present())
-        table.insert("chances", chanceList);
-    return table;
+    json.End().End();
 }
 
-QJsonArray SharedJson(const ImageTables& tables, int map) {
-    QJsonArray others;
-    for (int other : tables.SharedWith(map))
-        others.append(other);
-    return others;
+void WriteRelease(JsonText& json, const Release* release) {
+    if (!release) {
+        json.Null();
+        return;
+    }
+    json.Object()
+        .Key("language")
+        .String(QString(release->Language))
+        .Key("name")
+        .String(QString(release->Name))
+        .Key("region")
+        .String(QString(release->Region))
+        .Key("version")
+        .String(VersionText(*release))
+        .End();
 }
 
-QJsonValue ReleaseJson(const Release* release) {
-    if (!release)
-        return QJsonValue::Null;
-    return QJsonObject{{"name", QString(release->Name)},
-                       {"region", QString(release->Region)},
-                       {"language", QString(release->Language)},
-                       {"version", VersionText(*release)}};
-}
-
-QJsonValue PlaceJson(const TablePlace& place) {
-    if (!place.Found())
-        return QJsonValue::Null;
-    return QJsonObject{{"offset", *place.Offset}, {"source", SourceName(place.Source)}};
+void WritePlace(JsonText& json, QByteArrayView key, const TablePlace& place) {
+    json.Key(key);
+    if (!place.Found()) {
+        json.Null();
+        return;
+    }
+    json.Object()
+        .Key("offset")
+        .Int(*place.Offset)
+        .Key("source")
+        .String(SourceName(place.Source))
+        .End();
 }
 
 // Where each table was found, and how: "symbols", "code" or "release".
-QJsonObject LayoutJson(const ImageLayout& layout) {
-    return QJsonObject{
-        {"wildTable", PlaceJson(layout.WildTable)},
-        {"oldRod", PlaceJson(layout.OldRod)},
-        {"goodRod", PlaceJson(layout.GoodRod)},
-        {"superRod", PlaceJson(layout.SuperRod)},
-        {"baseStats", PlaceJson(layout.BaseStats)},
-        {"mewBaseStats", PlaceJson(layout.MewStats)},
-        {"evolutions", PlaceJson(layout.Evolutions)},
-        {"speciesNames", PlaceJson(layout.Names)},
-        {"symbolFile",
-         layout.SymbolName.isEmpty() ? QJsonValue(QJsonValue::Null) : layout.SymbolName},
-        {"notes", QJsonArray::fromStringList(layout.Notes)},
-    };
+void WriteLayout(JsonText& json, const ImageLayout& layout) {
+    json.Object();
+    WritePlace(json, "baseStats", layout.BaseStats);
+    WritePlace(json, "evolutions", layout.Evolutions);
+    WritePlace(json, "goodRod", layout.GoodRod);
+    WritePlace(json, "mewBaseStats", layout.MewStats);
+    json.Key("notes").Array();
+    for (const QString& note : layout.Notes)
+        json.String(note);
+    json.End();
+    WritePlace(json, "oldRod", layout.OldRod);
+    WritePlace(json, "speciesNames", layout.Names);
+    WritePlace(json, "superRod", layout.SuperRod);
+    json.Key("symbolFile");
+    if (layout.SymbolName.isEmpty())
+        json.Null();
+    else
+        json.String(layout.SymbolName);
+    WritePlace(json, "wildTable", layout.WildTable);
+    json.End();
 }
 
-QJsonObject MapJson(const RomImage& image, const ImageTables& tables, int map,
-                    const SpeciesNameTable& names) {
-    if (map >= tables.EndMap)
-        return QJsonObject{{"map", map}, {"name", image.MapName(map)}, {"pastTableEnd", true}};
+void WriteMap(JsonText& json, const RomImage& image, const ImageTables& tables, int map,
+              const SpeciesJson& names) {
+    if (map >= tables.EndMap) {
+        json.Object()
+            .Key("map")
+            .Int(map)
+            .Key("name")
+            .String(image.MapName(map))
+            .Key("pastTableEnd")
+            .Bool(true)
+            .End();
+        return;
+    }
     const MapState& state = tables.Maps[size_t(map)];
-    return QJsonObject{
-        {"map", map},
-        {"name", image.MapName(map)},
-        {"pointer", state.PointerBytes[0] | state.PointerBytes[1] << 8},
-        {"offset", state.MapOffset()},
-        {"sharedWith", SharedJson(tables, map)},
-        {"land", TableJson(state.LandData, state.MapOffset(), names)},
-        {"water", TableJson(state.WaterData, state.WaterOffset, names)},
-        {"superRod", SuperRodJson(tables.Rods, map, names)},
-    };
+    json.Object().Key("land");
+    WriteTable(json, state.LandData, state.MapOffset(), names);
+    json.Key("map")
+        .Int(map)
+        .Key("name")
+        .String(image.MapName(map))
+        .Key("offset")
+        .Int(state.MapOffset())
+        .Key("pointer")
+        .Int(state.PointerBytes[0] | state.PointerBytes[1] << 8)
+        .Key("sharedWith")
+        .Array();
+    for (int other : tables.SharedWith(map))
+        json.Int(other);
+    json.End().Key("superRod");
+    WriteSuperRod(json, tables.Rods, map, names);
+    json.Key("water");
+    WriteTable(json, state.WaterData, state.WaterOffset, names);
+    json.End();
+}
+
+void WriteDump(JsonText& json, const RomImage& image, std::optional<quint8> onlyMap,
+               NameChoice choice) {
+    const ImageTables tables = ReadImageTables(image);
+    const SpeciesJson names(image.NameTable().Shown(choice));
+    json.Object().Key("game").String(image.GameName()).Key("goodRod");
+    WriteGoodRod(json, tables.Rods, names);
+    json.Key("layout");
+    WriteLayout(json, image.Layout());
+    json.Key("mapCount").Int(tables.EndMap).Key("maps").Array();
+    for (int m = 0; m < MapCount; ++m) {
+        if (!onlyMap || *onlyMap == m)
+            WriteMap(json, image, tables, m, names);
+    }
+    json.End().Key("oldRod");
+    WriteOldRod(json, tables.Rods, names);
+    json.Key("release");
+    WriteRelease(json, image.DetectedRelease());
+    json.End();
 }
 
 } // namespace
 
+QByteArray DumpJsonText(const RomImage& image, std::optional<quint8> onlyMap, NameChoice choice) {
+    JsonText json;
+    WriteDump(json, image, onlyMap, choice);
+    return json.Finish();
+}
+
+void WriteDumpJson(QTextStream& out, const RomImage& image, std::optional<quint8> onlyMap,
+                   NameChoice choice) {
+    JsonText json([&out](QByteArrayView piece) { WriteUtf8(out, piece); });
+    WriteDump(json, image, onlyMap, choice);
+    json.Finish();
+}
+
 QJsonDocument DumpJson(const RomImage& image, std::optional<quint8> onlyMap, NameChoice choice) {
-    const ImageTables tables = ReadImageTables(image);
-    const SpeciesNameTable names = image.NameTable().Shown(choice);
-    QJsonArray mapList;
-    for (int m = 0; m < MapCount; ++m) {
-        if (!onlyMap || *onlyMap == m)
-            mapList.append(MapJson(image, tables, m, names));
-    }
-    return QJsonDocument(QJsonObject{{"game", image.GameName()},
-                                     {"release", ReleaseJson(image.DetectedRelease())},
-                                     {"mapCount", tables.EndMap},
-                                     {"layout", LayoutJson(image.Layout())},
-                                     {"oldRod", OldRodJson(tables.Rods, names)},
-                                     {"goodRod", GoodRodJson(tables.Rods, names)},
-                                     {"maps", mapList}});
+    return QJsonDocument::fromJson(DumpJsonText(image, onlyMap, choice));
 }
 
 } // namespace corvessa

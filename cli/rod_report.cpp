@@ -2,11 +2,11 @@
 
 #include "chances.h"
 #include "cli_text.h"
+#include "json_text.h"
 #include "slot_json.h"
 #include "tables/encounter_table.h"
 #include "text/byte_text.h"
 
-#include <QJsonArray>
 #include <QStringList>
 
 namespace corvessa {
@@ -34,43 +34,48 @@ QStringList SlotDiff(const QString& what, EncounterSlot before, EncounterSlot af
 
 } // namespace
 
-QJsonObject OldRodJson(const RodTables& rods, const SpeciesNameTable& names) {
-    QJsonObject json = SlotJson(names, rods.OldRod);
-    json.insert("present", rods.Present());
-    json.insert("offset", rods.Offsets.OldRod);
-    return json;
+void WriteOldRod(JsonText& json, const RodTables& rods, const SpeciesJson& names) {
+    WriteSlot(json, names, rods.OldRod, [&rods](JsonText& more) {
+        more.Key("offset").Int(rods.Offsets.OldRod).Key("present").Bool(rods.Present());
+    });
 }
 
-QJsonObject GoodRodJson(const RodTables& rods, const SpeciesNameTable& names) {
-    QJsonArray entries;
+void WriteGoodRod(JsonText& json, const RodTables& rods, const SpeciesJson& names) {
+    json.Object()
+        .Key("offset")
+        .Int(rods.Offsets.GoodRod)
+        .Key("present")
+        .Bool(rods.Present())
+        .Key("slots")
+        .Array();
     if (rods.Present()) {
         for (EncounterSlot slot : rods.GoodRod)
-            entries.append(SlotJson(names, slot));
+            WriteSlot(json, names, slot);
     }
-    return {{"present", rods.Present()}, {"offset", rods.Offsets.GoodRod}, {"slots", entries}};
+    json.End().End();
 }
 
-QJsonObject SuperRodJson(const RodTables& rods, int map, const SpeciesNameTable& names) {
+void WriteSuperRod(JsonText& json, const RodTables& rods, int map, const SpeciesJson& names) {
     const RodList* list = rods.SuperRodFor(map);
-    QJsonArray shared;
-    QJsonArray entries;
+    json.Object();
+    if (list) {
+        json.Key("chances").Array();
+        for (const SpeciesChance& entry : SpeciesChances(SuperRodTable(*list)))
+            WriteChance(json, names, entry);
+        json.End();
+    }
+    json.Key("offset").Int(list ? list->Offset : 0).Key("present").Bool(list != nullptr);
+    json.Key("sharedWith").Array();
     if (list) {
         for (int other : rods.SharedWith(map))
-            shared.append(other);
-        for (int i = 0; i < list->Count; ++i)
-            entries.append(SlotJson(names, list->Slots[i]));
+            json.Int(other);
     }
-    QJsonObject json{{"present", list != nullptr},
-                     {"offset", list ? list->Offset : 0},
-                     {"sharedWith", shared},
-                     {"slots", entries}};
+    json.End().Key("slots").Array();
     if (list) {
-        QJsonArray chances;
-        for (const SpeciesChance& entry : SpeciesChances(SuperRodTable(*list)))
-            chances.append(ChanceJson(names, entry));
-        json.insert("chances", chances);
+        for (int i = 0; i < list->Count; ++i)
+            WriteSlot(json, names, list->Slots[i]);
     }
-    return json;
+    json.End().End();
 }
 
 QString RodsText(const RodTables& rods, const SpeciesNameTable& names) {

@@ -2,19 +2,20 @@
 
 #include "tables/rod_tables.h"
 
-#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <vector>
 
 namespace corvessa {
 
+class JsonText;
+class SpeciesJson;
 class SpeciesNameTable;
 
 // The dump's "oldRod" and "goodRod", and a map's "superRod", species named by names.
-QJsonObject OldRodJson(const RodTables& rods, const SpeciesNameTable& names);
-QJsonObject GoodRodJson(const RodTables& rods, const SpeciesNameTable& names);
-QJsonObject SuperRodJson(const RodTables& rods, int map, const SpeciesNameTable& names);
+void WriteOldRod(JsonText& json, const RodTables& rods, const SpeciesJson& names);
+void WriteGoodRod(JsonText& json, const RodTables& rods, const SpeciesJson& names);
+void WriteSuperRod(JsonText& json, const RodTables& rods, int map, const SpeciesJson& names);
 
 // The text dump's lines: the game's Old and Good Rod, and a map's Super Rod list.
 QString RodsText(const RodTables& rods, const SpeciesNameTable& names);

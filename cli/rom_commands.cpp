@@ -83,8 +83,7 @@ Command Dump() {
                 const RomFile rom(call.Argument(0), RomFile::Lock::None, SymbolFileOf(call));
                 const RomImage& image = WithTables(rom);
                 if (parser.isSet(json))
-                    out << QString::fromUtf8(
-                        DumpJson(image, only, names).toJson(QJsonDocument::Indented));
+                    WriteDumpJson(out, image, only, names);
                 else
                     out << DumpText(image, only, names);
                 return 0;

@@ -1,37 +1,46 @@
 #include "slot_json.h"
 
+#include "json_text.h"
 #include "species/species_names.h"
 #include "species/species_table.h"
 
 namespace corvessa {
 
-QJsonValue SpeciesNameJson(const SpeciesNameTable& names, quint8 code) {
-    const std::optional<int> index = FindSpeciesIndex(code);
-    return index ? QJsonValue(names.Name(*index)) : QJsonValue(QJsonValue::Null);
+SpeciesJson::SpeciesJson(const SpeciesNameTable& names) {
+    for (int code = 0; code < 256; ++code) {
+        const std::optional<int> index = FindSpeciesIndex(quint8(code));
+        Names[size_t(code)] = index ? JsonText::Quoted(names.Name(*index)) : "null";
+        Englishes[size_t(code)] = index ? JsonText::Quoted(SpeciesName(*index)) : "null";
+    }
 }
 
-namespace {
-
-QJsonValue EnglishNameJson(quint8 code) {
-    const std::optional<int> index = FindSpeciesIndex(code);
-    return index ? QJsonValue(SpeciesName(*index)) : QJsonValue(QJsonValue::Null);
+void WriteSlot(JsonText& json, const SpeciesJson& names, EncounterSlot slot,
+               const std::function<void(JsonText&)>& more) {
+    json.Object()
+        .Key("englishName")
+        .Raw(names.English(slot.Species))
+        .Key("level")
+        .Int(slot.Level)
+        .Key("name")
+        .Raw(names.Name(slot.Species));
+    if (more)
+        more(json);
+    json.Key("species").Int(slot.Species).End();
 }
 
-} // namespace
-
-QJsonObject SlotJson(const SpeciesNameTable& names, EncounterSlot slot) {
-    return {{"level", slot.Level},
-            {"species", slot.Species},
-            {"name", SpeciesNameJson(names, slot.Species)},
-            {"englishName", EnglishNameJson(slot.Species)}};
-}
-
-QJsonObject ChanceJson(const SpeciesNameTable& names, const SpeciesChance& chance) {
-    return {{"species", chance.Species},
-            {"name", SpeciesNameJson(names, chance.Species)},
-            {"englishName", EnglishNameJson(chance.Species)},
-            {"chance", chance.Chance},
-            {"outOf", chance.OutOf}};
+void WriteChance(JsonText& json, const SpeciesJson& names, const SpeciesChance& chance) {
+    json.Object()
+        .Key("chance")
+        .Int(chance.Chance)
+        .Key("englishName")
+        .Raw(names.English(chance.Species))
+        .Key("name")
+        .Raw(names.Name(chance.Species))
+        .Key("outOf")
+        .Int(chance.OutOf)
+        .Key("species")
+        .Int(chance.Species)
+        .End();
 }
 
 } // namespace corvessa

@@ -3,18 +3,34 @@
 #include "tables/encounter_block.h"
 #include "tables/encounter_table.h"
 
-#include <QJsonObject>
-#include <QJsonValue>
+#include <QByteArray>
+#include <QByteArrayView>
+#include <array>
+#include <functional>
 
 namespace corvessa {
 
+class JsonText;
 class SpeciesNameTable;
 
-// A species code's name by names in the dump, or null for a code without one.
-QJsonValue SpeciesNameJson(const SpeciesNameTable& names, quint8 code);
-// An entry of a table: its level, species code, name and English name.
-QJsonObject SlotJson(const SpeciesNameTable& names, EncounterSlot slot);
+// Each species code's "name" by a name table and its "englishName", as JSON values ("Pidgey",
+// or null for a code without a species), made once for a whole dump.
+class SpeciesJson {
+  public:
+    explicit SpeciesJson(const SpeciesNameTable& names);
+    QByteArrayView Name(quint8 code) const { return Names[code]; }
+    QByteArrayView English(quint8 code) const { return Englishes[code]; }
+
+  private:
+    std::array<QByteArray, 256> Names;
+    std::array<QByteArray, 256> Englishes;
+};
+
+// An entry of a table: its English name, level, name and species code; more, where given,
+// writes the keys that sort between "name" and "species", as the Old Rod's "offset".
+void WriteSlot(JsonText& json, const SpeciesJson& names, EncounterSlot slot,
+               const std::function<void(JsonText&)>& more = {});
 // One species' summed chance of a table.
-QJsonObject ChanceJson(const SpeciesNameTable& names, const SpeciesChance& chance);
+void WriteChance(JsonText& json, const SpeciesJson& names, const SpeciesChance& chance);
 
 } // namespace corvessa

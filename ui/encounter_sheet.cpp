@@ -66,7 +66,10 @@ void EncounterSheet::Reset() {
     Controls.PkmnBox->clear();
     Controls.LvlBox->clear();
     Controls.PkmnCombo->setCurrentIndex(-1);
-    Controls.LvlEdit->setMaximum(HighestLevel);
+    // Setting the same maximum again lays out and repaints the editor and the group around it:
+    // on every map switch.
+    if (Controls.LvlEdit->maximum() != HighestLevel)
+        Controls.LvlEdit->setMaximum(HighestLevel);
     Controls.LvlEdit->clear();
     for (QLabel* chance : Controls.Chances)
         chance->hide();

@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHashFunctions>
+#include <algorithm>
 
 namespace corvessa {
 
@@ -46,7 +48,7 @@ bool Blank(char c) {
 
 struct Entry {
     qint32 Offset;
-    QString Label;
+    QByteArrayView Label;
 };
 
 // "BB:AAAA Label", optionally followed by blanks and a comment; anything else is none.
@@ -71,7 +73,7 @@ std::optional<Entry> ParseLine(QByteArrayView line) {
     const std::optional<qint32> offset = RomOffsetFor(*bank, *address);
     if (!offset)
         return std::nullopt;
-    return Entry{*offset, QString::fromLatin1(line.sliced(start, at - start))};
+    return Entry{*offset, line.sliced(start, at - start)};
 }
 
 } // namespace
@@ -88,18 +90,57 @@ std::optional<qint32> RomOffsetFor(int bank, int address) {
 
 SymbolFile SymbolFile::Parse(const QByteArray& text) {
     SymbolFile file;
-    QByteArrayView rest(text);
+    // Shared, not copied: the labels are pieces of these bytes.
+    file.Text = text;
+    const QByteArrayView all(file.Text);
+    // A line is some 25 bytes: room for them all is reserved, and only what is used touched.
+    file.Labels.reserve(size_t(all.size() / 12 + 1));
+    QByteArrayView rest = all;
     while (!rest.isEmpty()) {
         const qsizetype end = rest.indexOf('\n');
         const QByteArrayView line = end < 0 ? rest : rest.first(end);
         rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
-        const std::optional<Entry> entry = ParseLine(line);
-        if (!entry || file.Offsets.contains(entry->Label))
+        if (const std::optional<Entry> entry = ParseLine(line))
+            file.Labels.push_back({entry->Offset, qint32(entry->Label.data() - all.data()),
+                                   qint32(entry->Label.size())});
+    }
+    // At most three quarters full.
+    size_t size = 16;
+    while (size * 3 < file.Labels.size() * 4)
+        size *= 2;
+    file.Slots.assign(size, 0);
+    // The first line of a label counts: later ones are dropped, and the rest close up.
+    size_t kept = 0;
+    for (size_t i = 0; i < file.Labels.size(); ++i) {
+        const size_t slot = file.SlotOf(file.NameOf(file.Labels[i]));
+        if (file.Slots[slot] != 0)
             continue;
-        file.Offsets.insert(entry->Label, entry->Offset);
-        file.ByOffset[entry->Offset].append(entry->Label);
+        file.Labels[kept] = file.Labels[i];
+        file.Slots[slot] = qint32(++kept);
+    }
+    file.Labels.resize(kept);
+    const auto byOffset = [&file](qint32 a, qint32 b) {
+        const qint32 x = file.Labels[size_t(a)].Offset;
+        const qint32 y = file.Labels[size_t(b)].Offset;
+        return x != y ? x < y : a < b;
+    };
+    const auto offsetOrder = [](const Label& a, const Label& b) { return a.Offset < b.Offset; };
+    if (!std::is_sorted(file.Labels.begin(), file.Labels.end(), offsetOrder)) {
+        file.ByOffset.resize(kept);
+        for (size_t i = 0; i < kept; ++i)
+            file.ByOffset[i] = qint32(i);
+        std::sort(file.ByOffset.begin(), file.ByOffset.end(), byOffset);
     }
     return file;
+}
+
+size_t SymbolFile::SlotOf(QByteArrayView name) const {
+    const size_t mask = Slots.size() - 1;
+    for (size_t slot = qHash(name) & mask;; slot = (slot + 1) & mask) {
+        const qint32 held = Slots[slot];
+        if (held == 0 || NameOf(Labels[size_t(held - 1)]) == name)
+            return slot;
+    }
 }
 
 SymbolFile SymbolFile::Read(const QString& fileName) {
@@ -118,12 +159,28 @@ SymbolFile SymbolFile::Read(const QString& fileName) {
 }
 
 std::optional<qint32> SymbolFile::Offset(const QString& label) const {
-    const auto it = Offsets.constFind(label);
-    return it == Offsets.constEnd() ? std::nullopt : std::optional<qint32>(*it);
+    if (Slots.empty())
+        return std::nullopt;
+    // No label holds a character outside Latin-1, or the '?' that such a one becomes.
+    const QByteArray name = label.toLatin1();
+    const qint32 held = Slots[SlotOf(name)];
+    return held == 0 ? std::nullopt : std::optional<qint32>(Labels[size_t(held - 1)].Offset);
 }
 
 QStringList SymbolFile::LabelsAt(qint32 offset) const {
-    return ByOffset.value(offset);
+    QStringList labels;
+    if (ByOffset.empty()) {
+        auto it = std::partition_point(Labels.begin(), Labels.end(),
+                                       [&](const Label& l) { return l.Offset < offset; });
+        for (; it != Labels.end() && it->Offset == offset; ++it)
+            labels.append(QString::fromLatin1(NameOf(*it)));
+        return labels;
+    }
+    auto it = std::partition_point(ByOffset.begin(), ByOffset.end(),
+                                   [&](qint32 i) { return Labels[size_t(i)].Offset < offset; });
+    for (; it != ByOffset.end() && Labels[size_t(*it)].Offset == offset; ++it)
+        labels.append(QString::fromLatin1(NameOf(Labels[size_t(*it)])));
+    return labels;
 }
 
 QString SymbolFileBeside(const QString& romFile) {

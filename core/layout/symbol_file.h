@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 #include <optional>
+#include <vector>
 
 namespace corvessa {
 
@@ -27,12 +27,31 @@ class SymbolFile {
     std::optional<qint32> Offset(const QString& label) const;
     // Every label at offset, in the file's order.
     QStringList LabelsAt(qint32 offset) const;
-    bool Empty() const { return Offsets.isEmpty(); }
-    qsizetype Count() const { return Offsets.size(); }
+    bool Empty() const { return Labels.empty(); }
+    qsizetype Count() const { return qsizetype(Labels.size()); }
 
   private:
-    QHash<QString, qint32> Offsets; // the first line of a label counts
-    QHash<qint32, QStringList> ByOffset;
+    // A build's file has tens of thousands of labels, of which a load asks for a few. Each
+    // stays a piece of the file's text, and the index is as small as it can be: on a loaded
+    // machine each fresh page of memory costs more than parsing the lines it holds.
+    struct Label {
+        qint32 Offset;
+        qint32 Start; // of its name in Text
+        qint32 Length;
+    };
+    QByteArrayView NameOf(const Label& label) const {
+        return QByteArrayView(Text).sliced(label.Start, label.Length);
+    }
+    // The slot of name in Slots: the one that holds it, or the empty one where it would go.
+    size_t SlotOf(QByteArrayView name) const;
+
+    QByteArray Text;
+    std::vector<Label> Labels; // the first line of each label, in the file's order
+    // Open addressing by name: each slot holds a label's index in Labels + 1, or 0.
+    std::vector<qint32> Slots;
+    // Labels' indexes by offset, then in the file's order; empty where Labels are in offset
+    // order already, as a build writes them.
+    std::vector<qint32> ByOffset;
 };
 
 // Where the build's symbol file of romFile lies: the same name with the extension .sym
