@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <optional>
 
 namespace corvessa {
 
@@ -16,6 +17,18 @@ constexpr int BankOf(qint32 offset) {
 // The file offset a pointer into the window (4000-7FFF) leads to while bank is in it.
 constexpr qint32 BankedOffset(int bank, int pointer) {
     return bank * BankSize + pointer - BankSize;
+}
+
+// The file offset of bank:address in the image, or none for an address outside its bank's
+// window (bank 0: 0000-3FFF, others 4000-7FFF), such as RAM.
+constexpr std::optional<qint32> RomOffsetFor(int bank, int address) {
+    if (bank < 0 || address < 0)
+        return std::nullopt;
+    if (bank == 0)
+        return address < BankSize ? std::optional<qint32>(address) : std::nullopt;
+    if (address < BankSize || address >= 2 * BankSize)
+        return std::nullopt;
+    return BankedOffset(bank, address);
 }
 
 } // namespace corvessa

@@ -1,6 +1,7 @@
 #include "layout/symbol_file.h"
 
 #include "core_error.h"
+#include "layout/banks.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,8 +11,6 @@
 namespace corvessa {
 
 namespace {
-
-constexpr int BankSize = 0x4000;
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9')
@@ -77,16 +76,6 @@ std::optional<Entry> ParseLine(QByteArrayView line) {
 }
 
 } // namespace
-
-std::optional<qint32> RomOffsetFor(int bank, int address) {
-    if (bank < 0 || address < 0)
-        return std::nullopt;
-    if (bank == 0)
-        return address < BankSize ? std::optional<qint32>(address) : std::nullopt;
-    if (address < BankSize || address >= 2 * BankSize)
-        return std::nullopt;
-    return qint32(bank) * BankSize + address - BankSize;
-}
 
 SymbolFile SymbolFile::Parse(const QByteArray& text) {
     SymbolFile file;

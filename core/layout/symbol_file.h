@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layout/banks.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -11,10 +13,6 @@ namespace corvessa {
 
 // The longest symbol file read: far more than any build of these games writes.
 constexpr qint64 MaxSymbolFileLength = 16 * 1024 * 1024;
-
-// The file offset of bank:address in the image, or none for an address outside its bank's
-// window (bank 0: 0000-3FFF, others 4000-7FFF), such as RAM.
-std::optional<qint32> RomOffsetFor(int bank, int address);
 
 // The labels of an RGBDS symbol file ("03:4eeb WildDataPointers") that lie in ROM, with their
 // file offsets. Malformed lines, comments and labels outside ROM are passed over.
