@@ -217,14 +217,6 @@ void RodTables::ReadRodTables(const RomImage& image) {
                   found ? std::span<const RodOffsets>(&*found, 1) : std::span<const RodOffsets>());
 }
 
-void RodTables::CommitRodTables(RomImage& image) const {
-    CommitOldAndGoodRod(image);
-    if (!Found)
-        return;
-    for (const RodList& list : SuperRod)
-        list.CommitSlots(image);
-}
-
 void RodTables::CommitOldAndGoodRod(RomImage& image) const {
     if (!Found)
         return;

@@ -50,9 +50,8 @@ class RodTables {
     void ReadRodTables(const RomImage& image, std::span<const RodOffsets> candidates);
     // The same where the image's layout found them; absent where it found none.
     void ReadRodTables(const RomImage& image);
-    // Writes every entry back where it was read; nothing when absent.
-    void CommitRodTables(RomImage& image) const;
-    // The same for the Old and Good Rod alone, which every map shares.
+    // Writes the Old and Good Rod back where they were read, which every map shares; nothing
+    // when absent.
     void CommitOldAndGoodRod(RomImage& image) const;
 
     bool Present() const { return Found; }

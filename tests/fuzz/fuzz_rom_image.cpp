@@ -152,6 +152,13 @@ void CheckAllMaps(const RomImage& image, const Reference& ref, MapState& state) 
           "a grown image must end in the zeros that were read past its end");
 }
 
+// Every entry written back where it was read, as the window saves them.
+void CommitRods(const RodTables& rods, RomImage& image) {
+    rods.CommitOldAndGoodRod(image);
+    for (const RodList& list : rods.SuperRod)
+        list.CommitSlots(image);
+}
+
 // Rod tables are read only where every byte they rest on lies inside the image; committed
 // unedited they change nothing, and an edited entry changes its two bytes, seen by every map
 // of its list.
@@ -159,7 +166,7 @@ void CheckRods(const RomImage& image, const Reference& ref) {
     RodTables rods;
     rods.ReadRodTables(image);
     RomImage work = image;
-    rods.CommitRodTables(work);
+    CommitRods(rods, work);
     Check(work.Data() == image.Data(), "rod tables committed unedited change the image");
     if (!rods.Present()) {
         Check(rods.SuperRod.empty(), "absent rod tables with Super Rod lists");
@@ -182,7 +189,7 @@ void CheckRods(const RomImage& image, const Reference& ref) {
         list.Slots[i] = {quint8(~list.Slots[i].Level), quint8(list.Slots[i].Species ^ 0x5A)};
         changes += 2;
     }
-    edited.CommitRodTables(work);
+    CommitRods(edited, work);
     Check(work.Length() == image.Length(), "a rod commit grew the image");
     qint64 differing = 0;
     for (qint64 i = 0; i < ref.Length(); ++i)
@@ -191,7 +198,7 @@ void CheckRods(const RomImage& image, const Reference& ref) {
     RodTables reread;
     reread.ReadRodTables(work);
     Check(reread.Present() && reread.SuperRod == edited.SuperRod, "edited rods read back");
-    rods.CommitRodTables(work);
+    CommitRods(rods, work);
     Check(work.Data() == image.Data(), "rod tables committed back");
 }
 
