@@ -416,6 +416,13 @@ EditOutcome EditTables(RomImage& image, std::span<const EncounterEdit> edits) {
     return outcome;
 }
 
+void AppendTableEdits(TableKind kind, int map, const EncounterBlock& block,
+                      std::vector<EncounterEdit>& edits) {
+    edits.push_back({kind, map, -1, {}, block.Rate()});
+    for (int i = 0; i < SlotCount; ++i)
+        edits.push_back({kind, map, i, block.Slot(i), 0});
+}
+
 void PutAfter(RomImage& image, const std::vector<ByteChange>& bytes) {
     for (const ByteChange& change : bytes)
         image.WriteAt(change.Offset, 1, &change.After);
