@@ -176,13 +176,6 @@ qint32 RodList::SpeciesOffset(int i) const {
     return SlotsOffset + 2 * i + (Layout == SuperRodLayout::Groups ? 1 : 0);
 }
 
-void RodList::CommitSlots(RomImage& image) const {
-    for (int i = 0; i < Count; ++i) {
-        image.WriteAt(LevelOffset(i), 1, &Slots[i].Level);
-        image.WriteAt(SpeciesOffset(i), 1, &Slots[i].Species);
-    }
-}
-
 bool RodTablesHold(const QByteArray& image, const RodOffsets& offsets) {
     return ReadCandidate(image, offsets).has_value();
 }

@@ -36,9 +36,6 @@ struct RodList {
     qint32 LevelOffset(int i) const;
     qint32 SpeciesOffset(int i) const;
 
-    // Writes back the slots only: a count or a map byte never changes.
-    void CommitSlots(RomImage& image) const;
-
     friend bool operator==(const RodList&, const RodList&) = default;
 };
 

@@ -201,9 +201,11 @@ void TestMapState::shortBlockIsClearedAndGrowsTheImageOnCommit() {
     for (int i = 2; i < SlotCount; ++i)
         QCOMPARE(state.LandData.Slot(i), (EncounterSlot{}));
     QVERIFY(!state.WaterPresent());
-    state.SavePkmn(image);
+    // The table is written whole, with the zeros read past the image's end.
+    const EncounterEdit edit{TableKind::Land, 2, -1, {}, 13};
+    QCOMPARE(EditTables(image, std::span(&edit, 1)).Errors, QStringList());
     QCOMPARE(image.Length(), size + 16);
-    QCOMPARE(image.Data().left(size), rom.Data());
+    QCOMPARE(image.Data().left(size), rom.Put(size - 5, 13).Data());
     QCOMPARE(image.Data().right(16), QByteArray(16, '\0'));
 }
 
@@ -242,8 +244,7 @@ void TestMapState::noBytesFromThePreviousMap() {
     QCOMPARE(state.WaterData, EncounterBlock{});
 }
 
-// Pallet Town has no block but a Super Rod list: it is read, and committed with the blocks
-// all the same; SavePkmn alone writes the blocks only.
+// Pallet Town has no block but a Super Rod list: it is read, and written all the same.
 void TestMapState::fishingListWithoutBlocks() {
     RomBuilder rom;
     rods::PutRedBlueRods(rom);
@@ -254,10 +255,8 @@ void TestMapState::fishingListWithoutBlocks() {
     QVERIFY(state.FishingPresent());
     QCOMPARE(state.FishingData.Offset, rods::TownGroup);
     QCOMPARE(state.FishingShared, QList<int>{1});
-    state.FishingData.Slots[0] = {9, rods::Poliwag};
-    state.SavePkmn(image);
-    QCOMPARE(image.Data(), rom.Data());
-    state.SaveWithFishing(image);
+    const EncounterEdit edit{TableKind::SuperRod, 0, 0, {9, rods::Poliwag}, 0};
+    QCOMPARE(EditTables(image, std::span(&edit, 1)).Errors, QStringList());
     QByteArray expected = rom.Data();
     expected[rods::TownGroup + 1] = 9;
     expected[rods::TownGroup + 2] = char(rods::Poliwag);
