@@ -163,7 +163,7 @@ class Editor {
 
     // The first byte two asks both name but want different values at, or none.
     static std::optional<qint32> Disagreement(const Asked& a, const Asked& b) {
-        if (a.Table->End() <= b.Table->First() || b.Table->End() <= a.Table->First())
+        if (!a.Table->SharesBytesWith(*b.Table))
             return std::nullopt;
         for (int i = a.FirstPosition(); i < a.EndPosition(); ++i) {
             if (!a.Named[size_t(i)])
