@@ -56,7 +56,8 @@ EditOutcome EditTables(RomImage& image, std::span<const EncounterEdit> edits);
 void AppendTableEdits(TableKind kind, int map, const EncounterBlock& block,
                       std::vector<EncounterEdit>& edits);
 
-// Puts each change's After, or each Before, back into image: a step's redo and undo.
+// Puts each change's After, or each Before, back into image: a step's redo and undo. Undoing
+// a change that grew the image cuts the grown bytes off again.
 void PutAfter(RomImage& image, const std::vector<ByteChange>& bytes);
 void PutBefore(RomImage& image, const std::vector<ByteChange>& bytes);
 
