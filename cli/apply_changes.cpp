@@ -19,11 +19,8 @@ void AskTables(const RequestedMap& request, std::vector<EncounterEdit>& edits) {
     for (const TableKind kind : {TableKind::Land, TableKind::Water}) {
         const EncounterBlock& wanted =
             kind == TableKind::Land ? request.Wanted.LandData : request.Wanted.WaterData;
-        if (!wanted.Present())
-            continue;
-        edits.push_back({kind, request.Map, -1, {}, wanted.Rate()});
-        for (int i = 0; i < SlotCount; ++i)
-            edits.push_back({kind, request.Map, i, wanted.Slot(i), 0});
+        if (wanted.Present())
+            AppendTableEdits(kind, request.Map, wanted, edits);
     }
 }
 

@@ -73,7 +73,7 @@ WildTables CollectWildTables(const RomImage& image) {
                 << QStringLiteral("%1 runs past the end of the image").arg(LabelAt(all[i]));
         }
         for (size_t j = i + 1; j < all.size(); ++j) {
-            if (all[i].First() < all[j].End() && all[j].First() < all[i].End()) {
+            if (all[i].SharesBytesWith(all[j])) {
                 leave[i] = leave[j] = true;
                 result.LeftAlone
                     << QStringLiteral("%1 overlaps %2").arg(LabelAt(all[i]), LabelAt(all[j]));

@@ -70,6 +70,10 @@ qint32 EncounterTable::End() const {
     return end;
 }
 
+bool EncounterTable::SharesBytesWith(const EncounterTable& other) const {
+    return First() < other.End() && other.First() < End();
+}
+
 EncounterTable LandOrWaterTable(TableKind kind, qint32 offset, const EncounterBlock& block) {
     EncounterTable table;
     table.Kind = kind;

@@ -36,6 +36,8 @@ struct EncounterTable {
     // The bytes from First() up to End() hold the table.
     qint32 First() const;
     qint32 End() const;
+    // Whether a byte from First() up to End() is also one of other's.
+    bool SharesBytesWith(const EncounterTable& other) const;
 };
 
 // A land or water table at offset, read by no map yet.

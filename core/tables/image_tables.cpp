@@ -22,10 +22,6 @@ void AddBlock(std::vector<EncounterTable>& tables, int map, TableKind kind, qint
     it->MixedKinds = it->MixedKinds || it->Kind != kind;
 }
 
-bool Overlap(const EncounterTable& a, const EncounterTable& b) {
-    return a.Offset < b.Offset + BlockSize && b.Offset < a.Offset + BlockSize;
-}
-
 } // namespace
 
 ImageTables ReadImageTables(const RomImage& image) {
@@ -59,7 +55,7 @@ QList<int> ImageTables::SharedWith(int map) const {
     QList<int> others;
     for (const EncounterTable& table : Tables) {
         if (IsRod(table.Kind) || std::none_of(own.begin(), own.end(), [&](const EncounterTable* t) {
-                return Overlap(*t, table);
+                return t->SharesBytesWith(table);
             }))
             continue;
         for (int other : table.Maps) {

@@ -64,18 +64,15 @@ void MapState::ReadMapBlocks(const RomImage& image, quint8 map, const RodTables&
     }
 }
 
-void MapState::SavePkmn(RomImage& image) const {
-    if (DataOffset == 0)
-        return;
-    if (LandData.Present())
-        image.WriteAt(LandCommitOffset(), BlockSize, LandData.Bytes.data());
-    if (WaterData.Present())
-        image.WriteAt(WaterCommitOffset(), BlockSize, WaterData.Bytes.data());
-}
-
 void MapState::SaveWithFishing(RomImage& image) const {
-    SavePkmn(image);
-    FishingData.CommitSlots(image);
+    if (LandData.Present() && DataOffset != 0)
+        image.WriteAt(LandCommitOffset(), BlockSize, LandData.Bytes.data());
+    if (WaterData.Present() && DataOffset != 0)
+        image.WriteAt(WaterCommitOffset(), BlockSize, WaterData.Bytes.data());
+    for (int i = 0; i < FishingData.Count; ++i) {
+        image.WriteAt(FishingData.LevelOffset(i), 1, &FishingData.Slots[size_t(i)].Level);
+        image.WriteAt(FishingData.SpeciesOffset(i), 1, &FishingData.Slots[size_t(i)].Species);
+    }
 }
 
 } // namespace corvessa

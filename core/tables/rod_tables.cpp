@@ -176,13 +176,6 @@ qint32 RodList::SpeciesOffset(int i) const {
     return SlotsOffset + 2 * i + (Layout == SuperRodLayout::Groups ? 1 : 0);
 }
 
-void RodList::CommitSlots(RomImage& image) const {
-    for (int i = 0; i < Count; ++i) {
-        image.WriteAt(LevelOffset(i), 1, &Slots[i].Level);
-        image.WriteAt(SpeciesOffset(i), 1, &Slots[i].Species);
-    }
-}
-
 bool RodTablesHold(const QByteArray& image, const RodOffsets& offsets) {
     return ReadCandidate(image, offsets).has_value();
 }
@@ -215,14 +208,6 @@ void RodTables::ReadRodTables(const RomImage& image) {
     const std::optional<RodOffsets> found = image.Layout().Rods();
     ReadRodTables(image,
                   found ? std::span<const RodOffsets>(&*found, 1) : std::span<const RodOffsets>());
-}
-
-void RodTables::CommitRodTables(RomImage& image) const {
-    CommitOldAndGoodRod(image);
-    if (!Found)
-        return;
-    for (const RodList& list : SuperRod)
-        list.CommitSlots(image);
 }
 
 void RodTables::CommitOldAndGoodRod(RomImage& image) const {

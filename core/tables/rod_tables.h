@@ -36,9 +36,6 @@ struct RodList {
     qint32 LevelOffset(int i) const;
     qint32 SpeciesOffset(int i) const;
 
-    // Writes back the slots only: a count or a map byte never changes.
-    void CommitSlots(RomImage& image) const;
-
     friend bool operator==(const RodList&, const RodList&) = default;
 };
 
@@ -50,9 +47,8 @@ class RodTables {
     void ReadRodTables(const RomImage& image, std::span<const RodOffsets> candidates);
     // The same where the image's layout found them; absent where it found none.
     void ReadRodTables(const RomImage& image);
-    // Writes every entry back where it was read; nothing when absent.
-    void CommitRodTables(RomImage& image) const;
-    // The same for the Old and Good Rod alone, which every map shares.
+    // Writes the Old and Good Rod back where they were read, which every map shares; nothing
+    // when absent.
     void CommitOldAndGoodRod(RomImage& image) const;
 
     bool Present() const { return Found; }

@@ -163,7 +163,7 @@ class Editor {
 
     // The first byte two asks both name but want different values at, or none.
     static std::optional<qint32> Disagreement(const Asked& a, const Asked& b) {
-        if (a.Table->End() <= b.Table->First() || b.Table->End() <= a.Table->First())
+        if (!a.Table->SharesBytesWith(*b.Table))
             return std::nullopt;
         for (int i = a.FirstPosition(); i < a.EndPosition(); ++i) {
             if (!a.Named[size_t(i)])
@@ -416,6 +416,13 @@ EditOutcome EditTables(RomImage& image, std::span<const EncounterEdit> edits) {
     if (outcome.Written())
         PutAfter(image, outcome.Bytes);
     return outcome;
+}
+
+void AppendTableEdits(TableKind kind, int map, const EncounterBlock& block,
+                      std::vector<EncounterEdit>& edits) {
+    edits.push_back({kind, map, -1, {}, block.Rate()});
+    for (int i = 0; i < SlotCount; ++i)
+        edits.push_back({kind, map, i, block.Slot(i), 0});
 }
 
 void PutAfter(RomImage& image, const std::vector<ByteChange>& bytes) {

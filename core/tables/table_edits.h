@@ -51,7 +51,13 @@ struct EditOutcome {
 // they both name; of one table through one map, the later wins.
 EditOutcome EditTables(RomImage& image, std::span<const EncounterEdit> edits);
 
-// Puts each change's After, or each Before, back into image: a step's redo and undo.
+// Appends the edits that ask for a whole land or water table of map as block holds it: its rate
+// and every slot.
+void AppendTableEdits(TableKind kind, int map, const EncounterBlock& block,
+                      std::vector<EncounterEdit>& edits);
+
+// Puts each change's After, or each Before, back into image: a step's redo and undo. Undoing
+// a change that grew the image cuts the grown bytes off again.
 void PutAfter(RomImage& image, const std::vector<ByteChange>& bytes);
 void PutBefore(RomImage& image, const std::vector<ByteChange>& bytes);
 

@@ -1,5 +1,6 @@
 #include "apply_changes.h"
 #include "apply_refusal.h"
+#include "byte_changes.h"
 #include "cli_error.h"
 #include "cli_fixture.h"
 #include "code_fixture.h"
@@ -167,13 +168,7 @@ void TestCliApply::changesExactlyTheirBytes() {
     image.SetData(rom);
     const AppliedChanges applied = ApplyChanges(image, changes);
     QCOMPARE(applied.Bytes, bytes);
-    QByteArray expected = rom;
-    for (const ByteChange& change : bytes) {
-        if (change.Offset >= expected.size())
-            expected.resize(change.Offset + 1);
-        expected[change.Offset] = char(change.After);
-    }
-    QCOMPARE(applied.Image.Data(), expected);
+    QCOMPARE(applied.Image.Data(), WithChanges(rom, bytes));
     QCOMPARE(image.Data(), rom);
 }
 

@@ -1,7 +1,9 @@
 #include "rod_fixture.h"
 #include "rom/rom_image.h"
 #include "rom_builder.h"
+#include "tables/image_tables.h"
 #include "tables/map_state.h"
+#include "tables/table_edits.h"
 
 #include <QTest>
 
@@ -98,17 +100,18 @@ void TestMapState::presence() {
     if (waterRate)
         QCOMPARE(state.WaterData.Slot(1), (EncounterSlot{25, 0x9B}));
 
-    // Mark every slot so that the commit shows where each block lands.
-    for (int i = 0; i < SlotCount; ++i) {
-        state.LandData.SetSlot(i, {0xAA, 0xAA});
-        state.WaterData.SetSlot(i, {0xBB, 0xBB});
-    }
-    state.SavePkmn(image);
+    // Mark every slot (level and species alike) so that the write shows where each block lands.
+    std::vector<EncounterEdit> edits;
+    for (int i = 0; i < SlotCount && landRate; ++i)
+        edits.push_back({TableKind::Land, 7, i, {0x24, 0x24}, 0});
+    for (int i = 0; i < SlotCount && waterRate; ++i)
+        edits.push_back({TableKind::Water, 7, i, {0x47, 0x47}, 0});
+    QCOMPARE(EditTables(image, edits).Errors, QStringList());
     QByteArray expected = rom.Data();
     if (landRate)
-        expected.replace(off + 1, 20, QByteArray(20, '\xAA'));
+        expected.replace(off + 1, 20, QByteArray(20, '\x24'));
     if (waterRate)
-        expected.replace(waterOffset + 1, 20, QByteArray(20, '\xBB'));
+        expected.replace(waterOffset + 1, 20, QByteArray(20, '\x47'));
     QCOMPARE(image.Data(), expected);
 }
 
@@ -157,17 +160,29 @@ void TestMapState::realRoute1() {
 }
 
 void TestMapState::readAndCommitWithoutEditChangesNothing() {
+    // Each map's tables overlap its neighbours'; the end marker at map 248 stays.
+    constexpr int EndMap = 248;
     RomBuilder rom;
-    for (int map = 0; map < MapCount; ++map)
+    for (int map = 0; map < EndMap; ++map)
         rom.Pointer(quint8(map), 0xD100 + 3 * map);
     for (int i = 0xD100; i < 0xE000; ++i)
         rom.Put(i, quint8(i * 7));
     RomImage image = rom.Image();
-    MapState state;
-    for (int map = 0; map < MapCount; ++map) {
-        state.ReadMapBlocks(image, quint8(map));
-        state.SavePkmn(image);
-        state.SavePkmn(image);
+    // Every table, through each map that reads it, edited to what it holds; twice.
+    const ImageTables tables = ReadImageTables(image);
+    QCOMPARE(tables.EndMap, EndMap);
+    std::vector<EncounterEdit> edits;
+    for (int map = 0; map < tables.EndMap; ++map) {
+        const MapState& state = tables.Maps[size_t(map)];
+        if (state.LandPresent())
+            AppendTableEdits(TableKind::Land, map, state.LandData, edits);
+        if (state.WaterPresent())
+            AppendTableEdits(TableKind::Water, map, state.WaterData, edits);
+    }
+    for (int twice = 0; twice < 2; ++twice) {
+        const EditOutcome outcome = EditTables(image, edits);
+        QCOMPARE(outcome.Errors, QStringList());
+        QVERIFY(outcome.Bytes.empty());
     }
     QCOMPARE(image.Data(), rom.Data());
 }
@@ -186,9 +201,11 @@ void TestMapState::shortBlockIsClearedAndGrowsTheImageOnCommit() {
     for (int i = 2; i < SlotCount; ++i)
         QCOMPARE(state.LandData.Slot(i), (EncounterSlot{}));
     QVERIFY(!state.WaterPresent());
-    state.SavePkmn(image);
+    // The table is written whole, with the zeros read past the image's end.
+    const EncounterEdit edit{TableKind::Land, 2, -1, {}, 13};
+    QCOMPARE(EditTables(image, std::span(&edit, 1)).Errors, QStringList());
     QCOMPARE(image.Length(), size + 16);
-    QCOMPARE(image.Data().left(size), rom.Data());
+    QCOMPARE(image.Data().left(size), rom.Put(size - 5, 13).Data());
     QCOMPARE(image.Data().right(16), QByteArray(16, '\0'));
 }
 
@@ -203,7 +220,9 @@ void TestMapState::pointerPastTheEnd() {
     QCOMPARE(state.DataOffset, 0);
     QCOMPARE(state.LandOffsetText(), QString("$F000"));
     QCOMPARE(state.WaterOffsetText(), QString("$F001"));
-    state.SavePkmn(image);
+    const EncounterEdit edit{TableKind::Land, 4, -1, {}, 9};
+    QCOMPARE(EditTables(image, std::span(&edit, 1)).Errors,
+             QStringList{"map 4, land: the map has no land table"});
     QCOMPARE(image.Data(), rom.Data());
 }
 
@@ -225,8 +244,7 @@ void TestMapState::noBytesFromThePreviousMap() {
     QCOMPARE(state.WaterData, EncounterBlock{});
 }
 
-// Pallet Town has no block but a Super Rod list: it is read, and committed with the blocks
-// all the same; SavePkmn alone writes the blocks only.
+// Pallet Town has no block but a Super Rod list: it is read, and written all the same.
 void TestMapState::fishingListWithoutBlocks() {
     RomBuilder rom;
     rods::PutRedBlueRods(rom);
@@ -237,10 +255,8 @@ void TestMapState::fishingListWithoutBlocks() {
     QVERIFY(state.FishingPresent());
     QCOMPARE(state.FishingData.Offset, rods::TownGroup);
     QCOMPARE(state.FishingShared, QList<int>{1});
-    state.FishingData.Slots[0] = {9, rods::Poliwag};
-    state.SavePkmn(image);
-    QCOMPARE(image.Data(), rom.Data());
-    state.SaveWithFishing(image);
+    const EncounterEdit edit{TableKind::SuperRod, 0, 0, {9, rods::Poliwag}, 0};
+    QCOMPARE(EditTables(image, std::span(&edit, 1)).Errors, QStringList());
     QByteArray expected = rom.Data();
     expected[rods::TownGroup + 1] = 9;
     expected[rods::TownGroup + 2] = char(rods::Poliwag);

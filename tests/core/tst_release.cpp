@@ -2,6 +2,7 @@
 #include "release_fixture.h"
 #include "rom/rom_image.h"
 #include "tables/map_state.h"
+#include "tables/table_edits.h"
 
 #include <QTest>
 
@@ -184,11 +185,11 @@ void TestRelease::japaneseRedIgnoresTheUsTable() {
     RomImage image = rom.Image();
     QCOMPARE(image.GameName(), QString("Red"));
 
-    MapState route1 = ReadMap(image, Route1);
+    const MapState route1 = ReadMap(image, Route1);
     QCOMPARE(route1.DataOffset, Route1Block);
     QCOMPARE(route1.LandData.Rate(), quint8(25));
-    route1.LandData.SetSlot(0, {50, 0x15});
-    route1.SavePkmn(image);
+    const EncounterEdit edit{TableKind::Land, Route1, 0, {50, 0x15}, 0};
+    QCOMPARE(EditTables(image, std::span(&edit, 1)).Errors, QStringList());
     QByteArray expected = rom.Data();
     expected[Route1Block + 1] = char(50);
     expected[Route1Block + 2] = char(0x15);

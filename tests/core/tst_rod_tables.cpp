@@ -2,6 +2,7 @@
 #include "rod_fixture.h"
 #include "rom/rom_image.h"
 #include "tables/rod_tables.h"
+#include "tables/table_edits.h"
 
 #include <QTest>
 
@@ -174,7 +175,7 @@ void TestRodTables::malformed_data() {
     QTest::newRow("Yellow: zeros") << QByteArray(rods::YellowSize, '\0') << true << false;
 }
 
-// A table whose checks fail is absent, and an absent table commits nothing.
+// A table whose checks fail is absent, and an absent table takes no edit.
 void TestRodTables::malformed() {
     QFETCH(QByteArray, image);
     QFETCH(bool, yellow);
@@ -187,7 +188,11 @@ void TestRodTables::malformed() {
         QVERIFY(tables.SuperRod.empty());
         QVERIFY(!tables.SuperRodFor(0));
     }
-    tables.CommitRodTables(rom);
+    if (!present) {
+        const EncounterEdit oldRod{TableKind::OldRod, -1, 0, {9, rods::Magikarp}, 0};
+        QCOMPARE(EditTables(rom, std::span(&oldRod, 1)).Errors,
+                 QStringList{"Old Rod: the image has no rod tables"});
+    }
     QCOMPARE(rom.Data(), image);
 }
 
@@ -290,7 +295,19 @@ void TestRodTables::roundTripChangesNoByte() {
     rom.SetData(image);
     const RodTables tables = Read(rom, yellow ? std::span(YellowOnly) : std::span(UsOnly));
     QVERIFY(tables.Present());
-    tables.CommitRodTables(rom);
+    // Every entry edited to what it holds, each Super Rod list through each of its maps.
+    std::vector<EncounterEdit> edits{{TableKind::OldRod, -1, 0, tables.OldRod, 0}};
+    for (int i = 0; i < GoodRodSlots; ++i)
+        edits.push_back({TableKind::GoodRod, -1, i, tables.GoodRod[size_t(i)], 0});
+    for (const RodList& list : tables.SuperRod) {
+        for (int map : list.Maps) {
+            for (int i = 0; i < list.Count; ++i)
+                edits.push_back({TableKind::SuperRod, map, i, list.Slots[size_t(i)], 0});
+        }
+    }
+    const EditOutcome outcome = EditTables(rom, edits);
+    QCOMPARE(outcome.Errors, QStringList());
+    QVERIFY(outcome.Bytes.empty());
     QCOMPARE(rom.Data(), image);
 }
 
@@ -316,10 +333,10 @@ void TestRodTables::oneEditChangesItsTwoBytes() {
     const auto candidates = yellow ? std::span(YellowOnly) : std::span(UsOnly);
     RomImage rom;
     rom.SetData(image);
-    RodTables tables = Read(rom, candidates);
-    RodList* list = tables.SuperRodFor(map);
-    list->Slots[entry] = {77, rods::Magikarp};
-    tables.CommitRodTables(rom);
+    const RodTables tables = Read(rom, candidates);
+    const RodList* list = tables.SuperRodFor(map);
+    const EncounterEdit edit{TableKind::SuperRod, map, entry, {77, rods::Magikarp}, 0};
+    QCOMPARE(EditTables(rom, std::span(&edit, 1)).Errors, QStringList());
     const QList<qint32> changed{list->LevelOffset(entry), list->SpeciesOffset(entry)};
     QList<qint32> sorted = changed;
     std::sort(sorted.begin(), sorted.end());

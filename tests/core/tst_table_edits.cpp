@@ -1,4 +1,5 @@
 // The one way an image's tables are written: what it refuses, what it notes, the bytes it writes.
+#include "byte_changes.h"
 #include "code_fixture.h"
 #include "release_fixture.h"
 #include "rod_fixture.h"
@@ -48,13 +49,17 @@ EncounterEdit Rate(TableKind kind, int map, quint8 rate) {
     return {kind, map, -1, {}, rate};
 }
 
-QByteArray Edited(QByteArray bytes, const std::vector<ByteChange>& changes) {
-    for (const ByteChange& change : changes) {
-        if (change.Offset >= bytes.size())
-            bytes.resize(change.Offset + 1);
-        bytes[change.Offset] = char(change.After);
-    }
-    return bytes;
+// The image of rom after the edits, and what they did.
+struct Edited {
+    RomImage Image;
+    EditOutcome Outcome;
+};
+
+Edited Edit(const QByteArray& rom, const std::vector<EncounterEdit>& edits) {
+    Edited result;
+    result.Image.SetData(rom);
+    result.Outcome = EditTables(result.Image, edits);
+    return result;
 }
 
 } // namespace
@@ -177,18 +182,16 @@ void TestTableEdits::edits_data() {
 void TestTableEdits::edits() {
     QFETCH(QByteArray, rom);
     QFETCH(std::vector<EncounterEdit>, edits);
+    auto [image, outcome] = Edit(rom, edits);
     QFETCH(QStringList, errors);
-    QFETCH(QStringList, notes);
-    QFETCH(std::vector<ByteChange>, bytes);
-    RomImage image;
-    image.SetData(rom);
-    const EditOutcome outcome = EditTables(image, edits);
     QCOMPARE(outcome.Errors, errors);
+    QFETCH(QStringList, notes);
     QCOMPARE(outcome.Notes, notes);
+    QFETCH(std::vector<ByteChange>, bytes);
     QCOMPARE(outcome.Written(), errors.isEmpty());
     if (errors.isEmpty()) {
         QCOMPARE(outcome.Bytes, bytes);
-        QCOMPARE(image.Data(), Edited(rom, bytes));
+        QCOMPARE(image.Data(), WithChanges(rom, bytes));
     } else {
         QCOMPARE(image.Data(), rom);
     }
@@ -211,13 +214,11 @@ void TestTableEdits::undoAndRedo_data() {
 void TestTableEdits::undoAndRedo() {
     QFETCH(QByteArray, rom);
     QFETCH(std::vector<EncounterEdit>, edits);
-    RomImage image;
-    image.SetData(rom);
-    const EditOutcome outcome = EditTables(image, edits);
+    auto [image, outcome] = Edit(rom, edits);
     QVERIFY2(outcome.Written(), qPrintable(outcome.Errors.join('\n')));
     const QByteArray edited = image.Data();
     QVERIFY(edited != rom);
-    QCOMPARE(edited, Edited(rom, outcome.Bytes));
+    QCOMPARE(edited, WithChanges(rom, outcome.Bytes));
     PutBefore(image, outcome.Bytes);
     QCOMPARE(image.Data(), rom);
     PutAfter(image, outcome.Bytes);

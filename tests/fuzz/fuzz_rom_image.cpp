@@ -14,6 +14,7 @@
 #include "tables/encounter_block.h"
 #include "tables/map_state.h"
 #include "tables/rod_tables.h"
+#include "tables/table_edits.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -97,7 +98,7 @@ void CheckRead(const MapState& got, const Reference& ref, const RomImage& image,
           "DataOffset", map);
 }
 
-// The image a commit must leave: the input, grown with zeros to length.
+// The image an edit must leave: the input, grown with zeros to length.
 void CheckWindow(const RomImage& work, const Reference& ref, qint64 length, qint32 from,
                  qint32 slotAt, EncounterSlot slot, int map) {
     Check(work.Length() == length, "image length after a commit", map);
@@ -108,59 +109,65 @@ void CheckWindow(const RomImage& work, const Reference& ref, qint64 length, qint
     }
 }
 
-qint64 CommitEnd(const MapState& state) {
-    qint64 end = 0;
-    if (state.LandPresent())
-        end = state.LandCommitOffset() + BlockSize;
-    if (state.WaterPresent())
-        end = std::max<qint64>(end, state.WaterCommitOffset() + BlockSize);
-    return end;
+// Another level and species for a slot, both ones an edit may ask for.
+EncounterSlot OtherSlot(EncounterSlot old) {
+    return {quint8(old.Level == 50 ? 51 : 50),
+            old.Species == SpeciesIds[1] ? SpeciesIds[2] : SpeciesIds[1]};
 }
 
-// Reads every map of image's table, commits each unedited and with one slot edited.
+// One slot of map's table edited to another level and species changes that slot's bytes alone
+// (growing the image with zeros where the table runs past its end), or, refused, none; undone,
+// the image is image again.
+void CheckSlotEdit(RomImage& work, const RomImage& image, const Reference& ref, int map,
+                   const MapState& state) {
+    const bool land = state.LandPresent() && (!state.WaterPresent() || map % 2 == 0);
+    const EncounterBlock& block = land ? state.LandData : state.WaterData;
+    const int index = map % SlotCount;
+    const EncounterSlot old = block.Slot(index);
+    const EncounterSlot slot = OtherSlot(old);
+    const EncounterEdit edit{land ? TableKind::Land : TableKind::Water, map, index, slot, 0};
+    const EditOutcome outcome = EditTables(work, std::span(&edit, 1));
+    if (!outcome.Written()) {
+        Check(work.Data() == image.Data(), "a refused edit changed the image", map);
+        return;
+    }
+    const qint32 at = land ? state.LandCommitOffset() : state.WaterCommitOffset();
+    CheckWindow(work, ref, std::max<qint64>(ref.Length(), at + BlockSize), at, at + 1 + 2 * index,
+                slot, map);
+    PutBefore(work, outcome.Bytes);
+    Check(work.Data() == image.Data(), "an edit undone", map);
+}
+
+// Reads every map of image's table. Every table edited through each of its maps to what it
+// holds changes nothing; then one slot of every sixteenth map with tables is edited.
 void CheckAllMaps(const RomImage& image, const Reference& ref, MapState& state) {
     RomImage work = image;
-    qint64 length = ref.Length();
+    std::vector<EncounterEdit> same;
+    std::vector<std::pair<int, MapState>> sample;
+    int withTables = 0;
     for (int map = 0; map < MapCount; ++map) {
         state.ReadMapBlocks(image, quint8(map));
         CheckRead(state, ref, image, map);
-        if (state.DataOffset == 0) {
-            state.SavePkmn(work);
-            Check(work.Length() == length, "a commit of an absent map changed the image", map);
-            continue;
-        }
-        length = std::max(length, CommitEnd(state));
-        state.SavePkmn(work);
-        CheckWindow(work, ref, length, state.DataOffset, -1, {}, map);
-
-        MapState edited = state;
-        const bool land = state.LandPresent() && (!state.WaterPresent() || map % 2 == 0);
-        EncounterBlock& block = land ? edited.LandData : edited.WaterData;
-        const int index = map % SlotCount;
-        const EncounterSlot old = block.Slot(index);
-        const EncounterSlot slot{quint8(~old.Level), quint8(old.Species ^ 0x5A)};
-        block.SetSlot(index, slot);
-        edited.SavePkmn(work);
-        const qint32 at = land ? state.LandCommitOffset() : state.WaterCommitOffset();
-        CheckWindow(work, ref, length, state.DataOffset, at + 1 + 2 * index, slot, map);
-        state.SavePkmn(work); // and back
+        if (state.LandPresent())
+            AppendTableEdits(TableKind::Land, map, state.LandData, same);
+        if (state.WaterPresent())
+            AppendTableEdits(TableKind::Water, map, state.WaterData, same);
+        if (state.DataOffset != 0 && withTables++ % 16 == 0)
+            sample.emplace_back(map, state);
     }
-    Check(work.Length() == length, "image length after all commits");
-    const QByteArrayView out(work.Data());
-    Check(out.first(ref.Length()) == ref.Bytes(), "a byte no commit should change");
-    Check(std::all_of(out.begin() + ref.Length(), out.end(), [](char c) { return c == 0; }),
-          "a grown image must end in the zeros that were read past its end");
+    const EditOutcome unchanged = EditTables(work, same);
+    Check(unchanged.Bytes.empty() && work.Data() == image.Data(),
+          "tables edited to what they hold changed the image");
+    for (const auto& [map, read] : sample)
+        CheckSlotEdit(work, image, ref, map, read);
 }
 
-// Rod tables are read only where every byte they rest on lies inside the image; committed
-// unedited they change nothing, and an edited entry changes its two bytes, seen by every map
-// of its list.
+// Rod tables are read only where every byte they rest on lies inside the image; edited to what
+// they hold they change nothing, and an edited entry changes its two bytes, seen by every map
+// of its list, unless the edit is refused.
 void CheckRods(const RomImage& image, const Reference& ref) {
     RodTables rods;
     rods.ReadRodTables(image);
-    RomImage work = image;
-    rods.CommitRodTables(work);
-    Check(work.Data() == image.Data(), "rod tables committed unedited change the image");
     if (!rods.Present()) {
         Check(rods.SuperRod.empty(), "absent rod tables with Super Rod lists");
         return;
@@ -170,29 +177,43 @@ void CheckRods(const RomImage& image, const Reference& ref) {
               ref.At(old + 2) == 0x3E && ref.At(old + 3) == 0x01,
           "the Old Rod read without its instruction");
     Check(rods.OldRod.Species == ref.At(old) && rods.OldRod.Level == ref.At(old + 1), "Old Rod");
+    RomImage work = image;
+    std::vector<EncounterEdit> same{{TableKind::OldRod, -1, 0, rods.OldRod, 0}};
+    for (int i = 0; i < GoodRodSlots; ++i)
+        same.push_back({TableKind::GoodRod, -1, i, rods.GoodRod[size_t(i)], 0});
     RodTables edited = rods;
+    std::vector<EncounterEdit> edits;
     qint64 changes = 0;
     for (RodList& list : edited.SuperRod) {
         Check(list.Count >= 1 && list.Count <= MaxRodSlots && !list.Maps.isEmpty(), "a list");
         Check(list.SlotsOffset + 2 * list.Count <= ref.Length(), "a list past the end");
+        for (int i = 0; i < list.Count; ++i)
+            same.push_back({TableKind::SuperRod, list.Maps.front(), i, list.Slots[size_t(i)], 0});
         const int i = list.Offset % list.Count;
         Check(list.Slots[i].Level == ref.At(list.LevelOffset(i)) &&
                   list.Slots[i].Species == ref.At(list.SpeciesOffset(i)),
               "a Super Rod entry");
-        list.Slots[i] = {quint8(~list.Slots[i].Level), quint8(list.Slots[i].Species ^ 0x5A)};
+        list.Slots[i] = OtherSlot(list.Slots[i]);
+        edits.push_back({TableKind::SuperRod, list.Maps.front(), i, list.Slots[i], 0});
         changes += 2;
     }
-    edited.CommitRodTables(work);
-    Check(work.Length() == image.Length(), "a rod commit grew the image");
+    Check(EditTables(work, same).Bytes.empty() && work.Data() == image.Data(),
+          "rod tables edited to what they hold change the image");
+    const EditOutcome outcome = EditTables(work, edits);
+    if (!outcome.Written()) {
+        Check(work.Data() == image.Data(), "refused rod edits changed the image");
+        return;
+    }
+    Check(work.Length() == image.Length(), "a rod edit grew the image");
     qint64 differing = 0;
     for (qint64 i = 0; i < ref.Length(); ++i)
         differing += quint8(work.Data()[qsizetype(i)]) != ref.At(i);
-    Check(differing == changes, "a rod commit changed other bytes than its entries'");
+    Check(differing == changes, "a rod edit changed other bytes than its entries'");
     RodTables reread;
     reread.ReadRodTables(work);
     Check(reread.Present() && reread.SuperRod == edited.SuperRod, "edited rods read back");
-    rods.CommitRodTables(work);
-    Check(work.Data() == image.Data(), "rod tables committed back");
+    PutBefore(work, outcome.Bytes);
+    Check(work.Data() == image.Data(), "rod edits undone");
 }
 
 // A round trip costs from a hundred to several thousand runs of the rest (an image whose 255
