@@ -64,15 +64,4 @@ void MapState::ReadMapBlocks(const RomImage& image, quint8 map, const RodTables&
     }
 }
 
-void MapState::SaveWithFishing(RomImage& image) const {
-    if (LandData.Present() && DataOffset != 0)
-        image.WriteAt(LandCommitOffset(), BlockSize, LandData.Bytes.data());
-    if (WaterData.Present() && DataOffset != 0)
-        image.WriteAt(WaterCommitOffset(), BlockSize, WaterData.Bytes.data());
-    for (int i = 0; i < FishingData.Count; ++i) {
-        image.WriteAt(FishingData.LevelOffset(i), 1, &FishingData.Slots[size_t(i)].Level);
-        image.WriteAt(FishingData.SpeciesOffset(i), 1, &FishingData.Slots[size_t(i)].Species);
-    }
-}
-
 } // namespace corvessa

@@ -18,11 +18,6 @@ class MapState {
     // or of an image with no table found, has no tables.
     void ReadMapBlocks(const RomImage& image, quint8 map, const RodTables& rods);
     void ReadMapBlocks(const RomImage& image, quint8 map);
-    // Writes the present blocks back where they were read from (none when DataOffset is 0),
-    // and then the Super Rod list, which lies apart from the blocks: all of a map that the
-    // window edits.
-    void SaveWithFishing(RomImage& image) const;
-
     bool LandPresent() const { return LandData.Present(); }
     bool WaterPresent() const { return WaterData.Present(); }
     bool FishingPresent() const { return FishingData.Present(); }

@@ -210,17 +210,6 @@ void RodTables::ReadRodTables(const RomImage& image) {
                   found ? std::span<const RodOffsets>(&*found, 1) : std::span<const RodOffsets>());
 }
 
-void RodTables::CommitOldAndGoodRod(RomImage& image) const {
-    if (!Found)
-        return;
-    const quint8 old[] = {OldRod.Species, OldRod.Level};
-    image.WriteAt(Offsets.OldRod, 2, old);
-    for (int i = 0; i < GoodRodSlots; ++i) {
-        const quint8 pair[] = {GoodRod[i].Level, GoodRod[i].Species};
-        image.WriteAt(Offsets.GoodRod + 2 * i, 2, pair);
-    }
-}
-
 bool RodTables::Overlaps(qint32 offset, qint32 length) const {
     return std::any_of(Held.begin(), Held.end(), [&](const std::pair<qint32, qint32>& range) {
         return offset < range.second && range.first < offset + length;

@@ -47,10 +47,6 @@ class RodTables {
     void ReadRodTables(const RomImage& image, std::span<const RodOffsets> candidates);
     // The same where the image's layout found them; absent where it found none.
     void ReadRodTables(const RomImage& image);
-    // Writes the Old and Good Rod back where they were read, which every map shares; nothing
-    // when absent.
-    void CommitOldAndGoodRod(RomImage& image) const;
-
     bool Present() const { return Found; }
     // The Super Rod list map fishes from, or none.
     const RodList* SuperRodFor(int map) const;
