@@ -15,8 +15,8 @@
 namespace {
 
 constexpr int Rounds = 5;
-constexpr std::array<const char*, 4> ListNames = {"LandPkmnBox1", "LandLvlBox1", "WaterPkmnBox1",
-                                                  "WaterLvlBox1"};
+constexpr std::array<const char*, 4> ListNames = {"LandSpeciesList", "LandLevelList",
+                                                  "WaterSpeciesList", "WaterLevelList"};
 
 // Four bare lists the size of the window's, side by side in a plain widget.
 class BareLists : public QWidget {
@@ -72,10 +72,10 @@ Figure MapSwitch(const Plan& plan, const QByteArray& image, const QString& romFi
     ShowAndPaint(window);
     window.OpenRomFile(romFile);
     guard.Check();
-    auto* mapList = window.findChild<QComboBox*>(QStringLiteral("MapCombo1"));
+    auto* mapList = window.findChild<QComboBox*>(QStringLiteral("MapCombo"));
     const double ours = MedianSwitch(rounds, maps, guard, [&](int map) {
         mapList->setCurrentIndex(map); // as the user's pick leaves it, before activated
-        window.MapCombo1Change();
+        window.MapPicked();
     });
 
     QList<QList<QStringList>> rows;

@@ -16,7 +16,7 @@ struct Plan {
 // Each measure runs the program's own code and its baseline in turn, in this process; a
 // measure that cannot run throws BenchFailure.
 
-// MapCombo1Change over every map of the image's table in the real window, against refilling
+// MapPicked over every map of the image's table in the real window, against refilling
 // four bare lists.
 Figure MapSwitch(const Plan& plan, const QByteArray& image, const QString& romFile);
 // LoadRomFile + WriteRomFile, checking the file still holds what was loaded, against a plain

@@ -6,14 +6,14 @@
 #include <QMenuBar>
 
 void TCorvessa::AddHelpCommands() {
-    QMenu* help = Form->MainMenu1->addMenu(tr("&Help"));
+    QMenu* help = Form->MainMenuBar->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("Help1"));
     QAction* about = help->addAction(tr("&About Corvessa"));
     about->setObjectName(QStringLiteral("About1"));
-    connect(about, &QAction::triggered, this, &TCorvessa::About1Click);
+    connect(about, &QAction::triggered, this, &TCorvessa::AboutChosen);
 }
 
-void TCorvessa::About1Click() {
+void TCorvessa::AboutChosen() {
     RunHandler([this] {
         // A man: link opens the manual in the desktop's help viewer; the box's label follows
         // links itself.

@@ -28,43 +28,44 @@ std::unique_ptr<Ui::TCorvessa> BuildForm(QMainWindow* window) {
 }
 
 SheetControls LandControls(const Ui::TCorvessa& form) {
-    return {form.PkmnControl1,    form.LandSheet1,   form.LandPkmnBox1,   form.LandLvlBox1,
-            form.LandPkmnCombo1,  form.LandLvlEdit1, form.LandRateTrack1, form.LandPercent1,
-            form.LandReplaceBtn1, form.LandOffset2};
+    return {form.TableTabs,         form.LandTab,        form.LandSpeciesList, form.LandLevelList,
+            form.LandSpeciesCombo,  form.LandLevelSpin,  form.LandRateSlider,  form.LandRatePercent,
+            form.LandReplaceButton, form.LandOffsetValue};
 }
 
 SheetControls WaterControls(const Ui::TCorvessa& form) {
-    return {form.PkmnControl1,     form.WaterSheet1,   form.WaterPkmnBox1,   form.WaterLvlBox1,
-            form.WaterPkmnCombo1,  form.WaterLvlEdit1, form.WaterRateTrack1, form.WaterPercent1,
-            form.WaterReplaceBtn1, form.WaterOffset2};
+    return {form.TableTabs,       form.WaterTab,          form.WaterSpeciesList,
+            form.WaterLevelList,  form.WaterSpeciesCombo, form.WaterLevelSpin,
+            form.WaterRateSlider, form.WaterRatePercent,  form.WaterReplaceButton,
+            form.WaterOffsetValue};
 }
 
 SheetControls FishingControls(const Ui::TCorvessa& form) {
-    return {form.PkmnControl1,
-            form.FishingSheet1,
-            form.FishingPkmnBox1,
-            form.FishingLvlBox1,
-            form.FishingPkmnCombo1,
-            form.FishingLvlEdit1,
+    return {form.TableTabs,
+            form.FishingTab,
+            form.FishingSpeciesList,
+            form.FishingLevelList,
+            form.FishingSpeciesCombo,
+            form.FishingLevelSpin,
             nullptr,
             nullptr,
-            form.FishingReplaceBtn1,
-            form.FishingOffset2,
-            {form.FER_1, form.FER_2, form.FER_3, form.FER_4}};
+            form.FishingReplaceButton,
+            form.FishingOffsetValue,
+            {form.FishingChance1, form.FishingChance2, form.FishingChance3, form.FishingChance4}};
 }
 
 // The Old and Good Rod's lists edit with the Super Rod list's editors.
 SheetControls EveryMapRodControls(const Ui::TCorvessa& form, QListWidget* pkmnBox,
                                   QListWidget* lvlBox) {
-    return {form.PkmnControl1,
-            form.FishingSheet1,
+    return {form.TableTabs,
+            form.FishingTab,
             pkmnBox,
             lvlBox,
-            form.FishingPkmnCombo1,
-            form.FishingLvlEdit1,
+            form.FishingSpeciesCombo,
+            form.FishingLevelSpin,
             nullptr,
             nullptr,
-            form.FishingReplaceBtn1,
+            form.FishingReplaceButton,
             nullptr};
 }
 
@@ -83,11 +84,11 @@ void MoveIntoClientAreas(QWidget* clientArea) {
 constexpr int SheetFontPixels = 11;
 
 void FixSheetFonts(const Ui::TCorvessa& form) {
-    static const QRegularExpression chanceLabel(QStringLiteral("^[LWF]ER"));
-    QList<QWidget*> fixed{form.LandPkmnBox1,    form.LandLvlBox1,     form.WaterPkmnBox1,
-                          form.WaterLvlBox1,    form.FishingPkmnBox1, form.FishingLvlBox1,
-                          form.GoodRodPkmnBox1, form.GoodRodLvlBox1,  form.OldRodPkmnBox1,
-                          form.OldRodLvlBox1,   form.LandPercent1,    form.WaterPercent1};
+    static const QRegularExpression chanceLabel(QStringLiteral("^(Land|Water|Fishing)Chance"));
+    QList<QWidget*> fixed{form.LandSpeciesList,    form.LandLevelList,      form.WaterSpeciesList,
+                          form.WaterLevelList,     form.FishingSpeciesList, form.FishingLevelList,
+                          form.GoodRodSpeciesList, form.GoodRodLevelList,   form.OldRodSpeciesList,
+                          form.OldRodLevelList,    form.LandRatePercent,    form.WaterRatePercent};
     for (QLabel* label : form.ClientArea->findChildren<QLabel*>()) {
         if (chanceLabel.match(label->objectName()).hasMatch())
             fixed << label;
@@ -102,8 +103,8 @@ void FixSheetFonts(const Ui::TCorvessa& form) {
 // Labels fit their text, except the two rate captions and the fishing sheet's note.
 void SizeLabels(const Ui::TCorvessa& form) {
     for (QLabel* label : form.ClientArea->findChildren<QLabel*>()) {
-        if (label != form.LandPercent1 && label != form.WaterPercent1 &&
-            label != form.FishingShared1)
+        if (label != form.LandRatePercent && label != form.WaterRatePercent &&
+            label != form.FishingSharedLabel)
             label->adjustSize();
     }
 }
@@ -116,13 +117,13 @@ void KeepGap(QLabel* title, QLabel* value, int formWidth) {
 }
 
 void SizeCaptions(const Ui::TCorvessa& form) {
-    const int gameWidth = form.GLabel->width();
-    const int offsetWidth = form.LandOffset1->width();
+    const int gameWidth = form.GameCaption->width();
+    const int offsetWidth = form.LandOffsetCaption->width();
     SizeLabels(form);
-    KeepGap(form.GLabel, form.Gload, gameWidth);
-    KeepGap(form.LandOffset1, form.LandOffset2, offsetWidth);
-    KeepGap(form.WaterOffset1, form.WaterOffset2, offsetWidth);
-    KeepGap(form.FishingOffset1, form.FishingOffset2, offsetWidth);
+    KeepGap(form.GameCaption, form.GameNameLabel, gameWidth);
+    KeepGap(form.LandOffsetCaption, form.LandOffsetValue, offsetWidth);
+    KeepGap(form.WaterOffsetCaption, form.WaterOffsetValue, offsetWidth);
+    KeepGap(form.FishingOffsetCaption, form.FishingOffsetValue, offsetWidth);
 }
 
 } // namespace
@@ -131,14 +132,14 @@ TCorvessa::TCorvessa(QWidget* parent)
     : QMainWindow(parent), Form(BuildForm(this)), Scale(FormScale::ForFont(QApplication::font())),
       Land(LandControls(*Form), LandTable, Scale), Water(WaterControls(*Form), WaterTable, Scale),
       Fishing(FishingControls(*Form), FishingTable, Scale),
-      GoodRod(EveryMapRodControls(*Form, Form->GoodRodPkmnBox1, Form->GoodRodLvlBox1), GoodRodTable,
-              Scale),
-      OldRod(EveryMapRodControls(*Form, Form->OldRodPkmnBox1, Form->OldRodLvlBox1), OldRodTable,
-             Scale) {
-    FillMapDropDown(Form->MapCombo1);
-    FillSpeciesDropDown(Form->LandPkmnCombo1);
-    FillSpeciesDropDown(Form->WaterPkmnCombo1);
-    FillSpeciesDropDown(Form->FishingPkmnCombo1);
+      GoodRod(EveryMapRodControls(*Form, Form->GoodRodSpeciesList, Form->GoodRodLevelList),
+              GoodRodTable, Scale),
+      OldRod(EveryMapRodControls(*Form, Form->OldRodSpeciesList, Form->OldRodLevelList),
+             OldRodTable, Scale) {
+    FillMapDropDown(Form->MapCombo);
+    FillSpeciesDropDown(Form->LandSpeciesCombo);
+    FillSpeciesDropDown(Form->WaterSpeciesCombo);
+    FillSpeciesDropDown(Form->FishingSpeciesCombo);
     FixSheetFonts(*Form);
     Scale.Apply(this);
     MoveIntoClientAreas(Form->ClientArea);
@@ -182,33 +183,33 @@ void TCorvessa::CentreFrame() {
 TCorvessa::~TCorvessa() = default;
 
 void TCorvessa::BindEvents() {
-    connect(Form->MapCombo1, &QComboBox::activated, this, &TCorvessa::MapCombo1Change);
-    BindRowPick(Form->LandPkmnBox1, &TCorvessa::LandPkmnBox1Click);
-    BindRowPick(Form->LandLvlBox1, &TCorvessa::LandLvlBox1Click);
-    connect(Form->LandRateTrack1, &QSlider::valueChanged, this, &TCorvessa::LandRateTrack1Change);
-    connect(Form->LandRateTrack1, &QSlider::sliderPressed, this, &TCorvessa::RateTrack1Press);
-    connect(Form->LandReplaceBtn1, &QPushButton::clicked, this, &TCorvessa::LandReplaceBtn1Click);
-    BindRowPick(Form->WaterPkmnBox1, &TCorvessa::WaterPkmnBox1Click);
-    BindRowPick(Form->WaterLvlBox1, &TCorvessa::WaterLvlBox1Click);
-    connect(Form->WaterRateTrack1, &QSlider::valueChanged, this, &TCorvessa::WaterRateTrack1Change);
-    connect(Form->WaterRateTrack1, &QSlider::sliderPressed, this, &TCorvessa::RateTrack1Press);
-    connect(Form->WaterReplaceBtn1, &QPushButton::clicked, this, &TCorvessa::WaterReplaceBtn1Click);
-    BindRowPick(Form->FishingPkmnBox1, &TCorvessa::FishingPkmnBox1Click);
-    BindRowPick(Form->FishingLvlBox1, &TCorvessa::FishingLvlBox1Click);
-    connect(Form->FishingReplaceBtn1, &QPushButton::clicked, this,
-            &TCorvessa::FishingReplaceBtn1Click);
-    BindReplaceKeys(Land, &TCorvessa::LandReplaceBtn1Click);
-    BindReplaceKeys(Water, &TCorvessa::WaterReplaceBtn1Click);
-    BindReplaceKeys(Fishing, &TCorvessa::FishingReplaceBtn1Click);
-    BindRowPick(Form->GoodRodPkmnBox1, &TCorvessa::GoodRodPkmnBox1Click);
-    BindRowPick(Form->GoodRodLvlBox1, &TCorvessa::GoodRodLvlBox1Click);
-    BindRowPick(Form->OldRodPkmnBox1, &TCorvessa::OldRodPkmnBox1Click);
-    BindRowPick(Form->OldRodLvlBox1, &TCorvessa::OldRodLvlBox1Click);
-    connect(Form->Open1, &QAction::triggered, this, &TCorvessa::Open1Click);
-    connect(Form->Save1, &QAction::triggered, this, &TCorvessa::Save1Click);
-    connect(Form->SaveAs1, &QAction::triggered, this, &TCorvessa::SaveAs1Click);
-    connect(Form->Reload1, &QAction::triggered, this, &TCorvessa::Reload1Click);
-    connect(Form->Exit1, &QAction::triggered, this, &TCorvessa::Exit1Click);
+    connect(Form->MapCombo, &QComboBox::activated, this, &TCorvessa::MapPicked);
+    BindRowPick(Form->LandSpeciesList, &TCorvessa::LandSpeciesRowPicked);
+    BindRowPick(Form->LandLevelList, &TCorvessa::LandLevelRowPicked);
+    connect(Form->LandRateSlider, &QSlider::valueChanged, this, &TCorvessa::LandRateMoved);
+    connect(Form->LandRateSlider, &QSlider::sliderPressed, this, &TCorvessa::RateSliderPressed);
+    connect(Form->LandReplaceButton, &QPushButton::clicked, this, &TCorvessa::LandReplaceClicked);
+    BindRowPick(Form->WaterSpeciesList, &TCorvessa::WaterSpeciesRowPicked);
+    BindRowPick(Form->WaterLevelList, &TCorvessa::WaterLevelRowPicked);
+    connect(Form->WaterRateSlider, &QSlider::valueChanged, this, &TCorvessa::WaterRateMoved);
+    connect(Form->WaterRateSlider, &QSlider::sliderPressed, this, &TCorvessa::RateSliderPressed);
+    connect(Form->WaterReplaceButton, &QPushButton::clicked, this, &TCorvessa::WaterReplaceClicked);
+    BindRowPick(Form->FishingSpeciesList, &TCorvessa::FishingSpeciesRowPicked);
+    BindRowPick(Form->FishingLevelList, &TCorvessa::FishingLevelRowPicked);
+    connect(Form->FishingReplaceButton, &QPushButton::clicked, this,
+            &TCorvessa::FishingReplaceClicked);
+    BindReplaceKeys(Land, &TCorvessa::LandReplaceClicked);
+    BindReplaceKeys(Water, &TCorvessa::WaterReplaceClicked);
+    BindReplaceKeys(Fishing, &TCorvessa::FishingReplaceClicked);
+    BindRowPick(Form->GoodRodSpeciesList, &TCorvessa::GoodRodSpeciesRowPicked);
+    BindRowPick(Form->GoodRodLevelList, &TCorvessa::GoodRodLevelRowPicked);
+    BindRowPick(Form->OldRodSpeciesList, &TCorvessa::OldRodSpeciesRowPicked);
+    BindRowPick(Form->OldRodLevelList, &TCorvessa::OldRodLevelRowPicked);
+    connect(Form->OpenAction, &QAction::triggered, this, &TCorvessa::OpenChosen);
+    connect(Form->SaveAction, &QAction::triggered, this, &TCorvessa::SaveChosen);
+    connect(Form->SaveAsAction, &QAction::triggered, this, &TCorvessa::SaveAsChosen);
+    connect(Form->ReloadAction, &QAction::triggered, this, &TCorvessa::ReloadChosen);
+    connect(Form->ExitAction, &QAction::triggered, this, &TCorvessa::ExitChosen);
 }
 
 void TCorvessa::BindRowPick(QListWidget* list, void (TCorvessa::*handler)()) {
@@ -227,18 +228,19 @@ void TCorvessa::BindReplaceKeys(const EncounterSheet& sheet, void (TCorvessa::*r
 }
 
 QMenu* TCorvessa::EditMenu() {
-    QMenu* edit = Form->MainMenu1->findChild<QMenu*>(QStringLiteral("Edit1"));
+    QMenu* edit = Form->MainMenuBar->findChild<QMenu*>(QStringLiteral("Edit1"));
     if (!edit) {
-        edit = new QMenu(tr("&Edit"), Form->MainMenu1);
+        edit = new QMenu(tr("&Edit"), Form->MainMenuBar);
         edit->setObjectName(QStringLiteral("Edit1"));
-        Form->MainMenu1->addMenu(edit);
+        Form->MainMenuBar->addMenu(edit);
     }
     return edit;
 }
 
 void TCorvessa::KeepExitKey() {
     // Ctrl+Q quits as in every desktop program, beside the form's own Ctrl+X.
-    Form->Exit1->setShortcuts({Form->Exit1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q)});
+    Form->ExitAction->setShortcuts(
+        {Form->ExitAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q)});
     // Text fields take Ctrl+X for Cut, which would leave an edited window open without a word.
     for (QWidget* control : findChildren<QWidget*>())
         control->installEventFilter(this);
@@ -256,13 +258,14 @@ bool TCorvessa::eventFilter(QObject* watched, QEvent* event) {
         return true;
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (Form->Exit1->shortcuts().contains(QKeySequence(key->keyCombination()))) {
+        if (Form->ExitAction->shortcuts().contains(QKeySequence(key->keyCombination()))) {
             // Not taken by the control, so the menu's shortcut runs.
             event->ignore();
             return true;
         }
     }
-    if (TextFieldTakesKey(watched, event, *Undo1, *Redo1) || ListTakesFirstDown(watched, event))
+    if (TextFieldTakesKey(watched, event, *UndoAction, *RedoAction) ||
+        ListTakesFirstDown(watched, event))
         return true;
     return QMainWindow::eventFilter(watched, event);
 }

@@ -29,9 +29,9 @@ class TCorvessa : public QMainWindow {
     // What Open does once the dialog has given a name; errors show in the error box.
     void OpenRomFile(const QString& fileName, const QString& symbolFile = QString());
     // Shows the document's shown map afresh: the sheets of its present tables, filled by
-    // UpdatePkmn.
-    void LoadPkmn();
-    void UpdatePkmn();
+    // FillSheets.
+    void ShowMapTables();
+    void FillSheets();
 
     bool IsDataLoaded() const { return DataLoaded; }
     const RomDocument& Document() const { return Doc; }
@@ -49,34 +49,34 @@ class TCorvessa : public QMainWindow {
     void AnswerOverwriteWith(OverwriteAnswer answer) { OverwriteAnswerer = std::move(answer); }
 
   public slots:
-    void Open1Click();
-    void Save1Click();
-    void SaveAs1Click();
-    void Reload1Click();
-    void Exit1Click();
-    void MapCombo1Change();
-    void LandPkmnBox1Click();
-    void LandLvlBox1Click();
-    void LandRateTrack1Change();
-    void LandReplaceBtn1Click();
-    void WaterPkmnBox1Click();
-    void WaterLvlBox1Click();
-    void WaterRateTrack1Change();
-    void WaterReplaceBtn1Click();
-    void FishingPkmnBox1Click();
-    void FishingLvlBox1Click();
-    void FishingReplaceBtn1Click();
-    void GoodRodPkmnBox1Click();
-    void GoodRodLvlBox1Click();
-    void OldRodPkmnBox1Click();
-    void OldRodLvlBox1Click();
-    void Randomize1Click();
-    void Undo1Click();
-    void Redo1Click();
-    void FindSpecies1Click();
-    void About1Click();
-    void OpenSymbolFile1Click();
-    void EnglishNames1Click();
+    void OpenChosen();
+    void SaveChosen();
+    void SaveAsChosen();
+    void ReloadChosen();
+    void ExitChosen();
+    void MapPicked();
+    void LandSpeciesRowPicked();
+    void LandLevelRowPicked();
+    void LandRateMoved();
+    void LandReplaceClicked();
+    void WaterSpeciesRowPicked();
+    void WaterLevelRowPicked();
+    void WaterRateMoved();
+    void WaterReplaceClicked();
+    void FishingSpeciesRowPicked();
+    void FishingLevelRowPicked();
+    void FishingReplaceClicked();
+    void GoodRodSpeciesRowPicked();
+    void GoodRodLevelRowPicked();
+    void OldRodSpeciesRowPicked();
+    void OldRodLevelRowPicked();
+    void RandomizeChosen();
+    void UndoChosen();
+    void RedoChosen();
+    void FindSpeciesChosen();
+    void AboutChosen();
+    void OpenSymbolFileChosen();
+    void EnglishNamesChosen();
 
   protected:
     // Every way of closing the window passes the unsaved-changes check.
@@ -155,7 +155,7 @@ class TCorvessa : public QMainWindow {
     // A Replace on a sheet, or its slider moved: one step of the history.
     void ReplaceOn(RomDocument::Table table);
     void RateMovedOn(RomDocument::Table table);
-    void RateTrack1Press();
+    void RateSliderPressed();
     // Shows map as the user's pick in the drop-down does, asking first about the shown map's
     // edits; false when the user cancels.
     bool ChangeMap(quint8 map);
@@ -170,13 +170,13 @@ class TCorvessa : public QMainWindow {
     EveryMapRodTable GoodRodTable{Doc.Rods(), true};
     EveryMapRodTable OldRodTable{Doc.Rods(), false};
     std::unique_ptr<Ui::TCorvessa> Form;
-    QAction* Randomize1 = nullptr;
-    QAction* Undo1 = nullptr;
-    QAction* Redo1 = nullptr;
-    QAction* FindSpecies1 = nullptr;
+    QAction* RandomizeAction = nullptr;
+    QAction* UndoAction = nullptr;
+    QAction* RedoAction = nullptr;
+    QAction* FindSpeciesAction = nullptr;
     // The form's geometry under the desktop's font at start-up.
     const FormScale Scale;
-    QAction* OpenSymbolFile1 = nullptr;
+    QAction* OpenSymbolFileAction = nullptr;
     EncounterSheet Land;
     EncounterSheet Water;
     EncounterSheet Fishing;

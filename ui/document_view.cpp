@@ -13,7 +13,8 @@ void TCorvessa::BindDocument() {
     connect(&Doc.Steps(), &QUndoStack::cleanChanged, this,
             [this] { RunHandler([this] { ShowFileInTitle(); }); });
     // No error may cross a signal's frame: each redraw runs as a handler does.
-    connect(&Doc, &RomDocument::MapShown, this, [this] { RunHandler([this] { LoadPkmn(); }); });
+    connect(&Doc, &RomDocument::MapShown, this,
+            [this] { RunHandler([this] { ShowMapTables(); }); });
     connect(&Doc, &RomDocument::RateChanged, this, &TCorvessa::RateChanged);
     connect(&Doc, &RomDocument::SlotsChanged, this, &TCorvessa::SlotsChanged);
     connect(&Doc, &RomDocument::StepShown, this, &TCorvessa::StepShown);
@@ -25,22 +26,22 @@ void TCorvessa::RomLoaded() {
         const corvessa::ImageLayout& layout = Doc.Rom().Layout();
         // Without a table found, nothing of the image is shown, edited or saved.
         const bool usable = layout.Usable();
-        Form->Save1->setEnabled(usable);
-        Form->SaveAs1->setEnabled(usable);
-        Form->Reload1->setEnabled(true);
-        Randomize1->setEnabled(usable);
-        FindSpecies1->setEnabled(usable);
-        OpenSymbolFile1->setEnabled(true);
-        Form->MapCombo1->setEnabled(true);
-        NameMaps(Form->MapCombo1, Doc.Rom());
+        Form->SaveAction->setEnabled(usable);
+        Form->SaveAsAction->setEnabled(usable);
+        Form->ReloadAction->setEnabled(true);
+        RandomizeAction->setEnabled(usable);
+        FindSpeciesAction->setEnabled(usable);
+        OpenSymbolFileAction->setEnabled(true);
+        Form->MapCombo->setEnabled(true);
+        NameMaps(Form->MapCombo, Doc.Rom());
         ShowSpeciesNames();
-        Form->Gload->setText(GameLabel(Doc.Rom()));
+        Form->GameNameLabel->setText(GameLabel(Doc.Rom()));
         // Where the image's own names could not be read, it tells why English ones stand in.
         QStringList notes = layout.Notes;
         if (const QString names = Doc.Rom().NameTable().NamesNote(); !names.isEmpty())
             notes << names;
-        Form->Gload->setToolTip(notes.join(QLatin1Char('\n')));
-        Form->Gload->adjustSize();
+        Form->GameNameLabel->setToolTip(notes.join(QLatin1Char('\n')));
+        Form->GameNameLabel->adjustSize();
         ShowFileInTitle();
         if (!usable)
             ShowError(layout.Refusal);
@@ -66,7 +67,7 @@ void TCorvessa::RateChanged(RomDocument::Table table) {
 void TCorvessa::SlotsChanged(RomDocument::Table table) {
     RunHandler([this, table] {
         SheetOf(table).ShowEditedRate();
-        UpdatePkmn();
+        FillSheets();
     });
 }
 

@@ -9,24 +9,24 @@ void TCorvessa::AddUndoCommands() {
     // The stack's own entries, with its texts ("Undo Replace ...") and enabled states; their
     // handlers first show the step's map.
     const QUndoStack& history = Doc.Steps();
-    Undo1 = history.createUndoAction(this, tr("&Undo"));
-    Redo1 = history.createRedoAction(this, tr("&Redo"));
-    disconnect(Undo1, &QAction::triggered, &history, nullptr);
-    disconnect(Redo1, &QAction::triggered, &history, nullptr);
-    Undo1->setObjectName(QStringLiteral("Undo1"));
-    Redo1->setObjectName(QStringLiteral("Redo1"));
-    Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    Redo1->setShortcuts(
+    UndoAction = history.createUndoAction(this, tr("&Undo"));
+    RedoAction = history.createRedoAction(this, tr("&Redo"));
+    disconnect(UndoAction, &QAction::triggered, &history, nullptr);
+    disconnect(RedoAction, &QAction::triggered, &history, nullptr);
+    UndoAction->setObjectName(QStringLiteral("UndoAction"));
+    RedoAction->setObjectName(QStringLiteral("RedoAction"));
+    UndoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    RedoAction->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     QMenu* edit = EditMenu();
     QAction* first = edit->actions().value(0);
-    edit->insertActions(first, {Undo1, Redo1});
+    edit->insertActions(first, {UndoAction, RedoAction});
     edit->insertSeparator(first);
-    connect(Undo1, &QAction::triggered, this, &TCorvessa::Undo1Click);
-    connect(Redo1, &QAction::triggered, this, &TCorvessa::Redo1Click);
+    connect(UndoAction, &QAction::triggered, this, &TCorvessa::UndoChosen);
+    connect(RedoAction, &QAction::triggered, this, &TCorvessa::RedoChosen);
 }
 
-void TCorvessa::Undo1Click() {
+void TCorvessa::UndoChosen() {
     RunHandler([this] {
         if (!Doc.Steps().canUndo())
             return;
@@ -35,7 +35,7 @@ void TCorvessa::Undo1Click() {
     });
 }
 
-void TCorvessa::Redo1Click() {
+void TCorvessa::RedoChosen() {
     RunHandler([this] {
         if (!Doc.Steps().canRedo())
             return;
@@ -49,6 +49,6 @@ void TCorvessa::ShowMapOf(int map) {
         return;
     // Undo and Redo ask nothing and drop nothing: the shown map's steps stay, as Yes keeps them.
     Doc.ShowMap(quint8(map), RomDocument::ShownSteps::Keep);
-    const QSignalBlocker quiet(Form->MapCombo1);
-    Form->MapCombo1->setCurrentIndex(map);
+    const QSignalBlocker quiet(Form->MapCombo);
+    Form->MapCombo->setCurrentIndex(map);
 }

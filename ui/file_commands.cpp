@@ -7,7 +7,7 @@
 #include <QCloseEvent>
 #include <QSignalBlocker>
 
-void TCorvessa::Open1Click() {
+void TCorvessa::OpenChosen() {
     RunHandler([this] {
         if (!SettleUnsavedChanges())
             return;
@@ -22,17 +22,17 @@ void TCorvessa::OpenRomFile(const QString& fileName, const QString& symbolFile) 
     RunHandler([this, &fileName, &symbolFile] {
         Doc.Load(fileName, symbolFile);
         // The sheets now show the new image's tables.
-        const int map = Form->MapCombo1->currentIndex();
+        const int map = Form->MapCombo->currentIndex();
         if (map >= 0)
             Doc.ShowMap(quint8(map), RomDocument::ShownSteps::Keep);
     });
 }
 
-void TCorvessa::Save1Click() {
+void TCorvessa::SaveChosen() {
     RunHandler([this] { SaveRom(); });
 }
 
-void TCorvessa::SaveAs1Click() {
+void TCorvessa::SaveAsChosen() {
     RunHandler([this] {
         const std::optional<QString> fileName = AskSaveRomFileName(this, Doc.RomFileName());
         if (fileName)
@@ -40,7 +40,7 @@ void TCorvessa::SaveAs1Click() {
     });
 }
 
-void TCorvessa::Reload1Click() {
+void TCorvessa::ReloadChosen() {
     RunHandler([this] {
         if (SettleUnsavedChanges())
             ReloadRom();
@@ -52,19 +52,19 @@ void TCorvessa::ReloadRom() {
     OpenRomFile(Doc.RomFileName(), Doc.SymbolFileName());
 }
 
-void TCorvessa::Exit1Click() {
+void TCorvessa::ExitChosen() {
     // Closing asks about unsaved changes, whichever way the window is closed.
     close();
 }
 
-void TCorvessa::MapCombo1Change() {
+void TCorvessa::MapPicked() {
     RunHandler([this] {
-        const int map = Form->MapCombo1->currentIndex();
+        const int map = Form->MapCombo->currentIndex();
         if (map < 0 || ChangeMap(quint8(map)))
             return;
         // Cancel: the drop-down names the map that the sheets still show.
-        const QSignalBlocker quiet(Form->MapCombo1);
-        Form->MapCombo1->setCurrentIndex(Doc.ShownMap());
+        const QSignalBlocker quiet(Form->MapCombo);
+        Form->MapCombo->setCurrentIndex(Doc.ShownMap());
     });
 }
 

@@ -8,15 +8,15 @@
 
 void TCorvessa::AddFindCommand() {
     QMenu* edit = EditMenu();
-    FindSpecies1 = new QAction(tr("&Find Species..."), edit);
-    FindSpecies1->setObjectName(QStringLiteral("FindSpecies1"));
-    FindSpecies1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    FindSpecies1->setEnabled(false);
-    edit->insertAction(Randomize1, FindSpecies1);
-    connect(FindSpecies1, &QAction::triggered, this, &TCorvessa::FindSpecies1Click);
+    FindSpeciesAction = new QAction(tr("&Find Species..."), edit);
+    FindSpeciesAction->setObjectName(QStringLiteral("FindSpeciesAction"));
+    FindSpeciesAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    FindSpeciesAction->setEnabled(false);
+    edit->insertAction(RandomizeAction, FindSpeciesAction);
+    connect(FindSpeciesAction, &QAction::triggered, this, &TCorvessa::FindSpeciesChosen);
 }
 
-void TCorvessa::FindSpecies1Click() {
+void TCorvessa::FindSpeciesChosen() {
     RunHandler([this] {
         // The image holds every edit, the shown map's too.
         const corvessa::RomImage shown = Doc.Rom();
@@ -31,7 +31,7 @@ void TCorvessa::FindSpecies1Click() {
 }
 
 EncounterSheet& TCorvessa::ShownSheet() {
-    const QWidget* page = Form->PkmnControl1->currentWidget();
+    const QWidget* page = Form->TableTabs->currentWidget();
     return page == Land.Controls.Sheet ? Land : page == Water.Controls.Sheet ? Water : Fishing;
 }
 
@@ -48,7 +48,7 @@ void TCorvessa::ShowPlace(const corvessa::SpeciesPlace& place) {
     // Else as a pick in the map drop-down, "Save changes?" first; Cancel leaves all as it was.
     if (map != shown && !ChangeMap(quint8(map)))
         return;
-    Form->MapCombo1->setCurrentIndex(map);
+    Form->MapCombo->setCurrentIndex(map);
     EncounterSheet& sheet = place.Kind == corvessa::TableKind::Land    ? Land
                             : place.Kind == corvessa::TableKind::Water ? Water
                                                                        : Fishing;
@@ -64,13 +64,13 @@ bool TCorvessa::ShowEveryMapRod(RomDocument::Table table, int slot) {
         int first = -1;
         for (const corvessa::RodList& list : Doc.Rods().SuperRod) {
             for (int map : list.Maps) {
-                if (map < Form->MapCombo1->count() && (first < 0 || map < first))
+                if (map < Form->MapCombo->count() && (first < 0 || map < first))
                     first = map;
             }
         }
         if (first < 0 || !ChangeMap(quint8(first)))
             return false;
-        Form->MapCombo1->setCurrentIndex(first);
+        Form->MapCombo->setCurrentIndex(first);
     }
     Fishing.Activate();
     EncounterSheet& sheet = SheetOf(table);

@@ -13,13 +13,13 @@
 
 void TCorvessa::AddRandomizeCommand() {
     QMenu* edit = EditMenu();
-    Randomize1 = edit->addAction(tr("Rando&mize..."));
-    Randomize1->setObjectName(QStringLiteral("Randomize1"));
-    Randomize1->setEnabled(false);
-    connect(Randomize1, &QAction::triggered, this, &TCorvessa::Randomize1Click);
+    RandomizeAction = edit->addAction(tr("Rando&mize..."));
+    RandomizeAction->setObjectName(QStringLiteral("RandomizeAction"));
+    RandomizeAction->setEnabled(false);
+    connect(RandomizeAction, &QAction::triggered, this, &TCorvessa::RandomizeChosen);
 }
 
-void TCorvessa::Randomize1Click() {
+void TCorvessa::RandomizeChosen() {
     RunHandler([this] {
         // The image holds every edit, the shown map's too; a draw that fails
         // changes nothing, and leaves the dialog open.

@@ -5,14 +5,14 @@
 
 #include <QStringList>
 
-void TCorvessa::LoadPkmn() {
+void TCorvessa::ShowMapTables() {
     const corvessa::MapState& map = Doc.CurrentMap();
     Land.Reset();
     Water.Reset();
     Fishing.Reset();
     GoodRod.Reset();
     OldRod.Reset();
-    Form->NoPkmnLabel1->hide();
+    Form->NoDataLabel->hide();
     DataLoaded = false;
     Land.ShowOffset(map.LandOffsetText());
     Water.ShowOffset(map.WaterOffsetText());
@@ -27,20 +27,20 @@ void TCorvessa::LoadPkmn() {
     // Setting the sliders runs their handlers at once; DataLoaded keeps them from editing.
     Land.ShowRate();
     Water.ShowRate();
-    UpdatePkmn();
+    FillSheets();
     DataLoaded = true;
 }
 
 void TCorvessa::ShowNoData() {
-    Form->PkmnControl1->hide();
-    Form->NoPkmnLabel1->show();
+    Form->TableTabs->hide();
+    Form->NoDataLabel->show();
     Land.Controls.RateTrack->setEnabled(false);
     Water.Controls.RateTrack->setEnabled(false);
 }
 
 void TCorvessa::ShowSheets() {
     const corvessa::MapState& map = Doc.CurrentMap();
-    Form->PkmnControl1->show();
+    Form->TableTabs->show();
     if (map.FishingPresent())
         Fishing.ShowTab(true);
     if (!map.LandPresent())
@@ -63,12 +63,12 @@ void TCorvessa::ShowFishingShared() {
     QStringList names;
     for (int other : Doc.CurrentMap().FishingShared)
         names.append(Doc.Rom().MapName(other));
-    Form->FishingShared1->setText(names.isEmpty() ? QString()
-                                                  : QStringLiteral("Also used by: ") +
-                                                        names.join(QStringLiteral(", ")));
+    Form->FishingSharedLabel->setText(names.isEmpty() ? QString()
+                                                      : QStringLiteral("Also used by: ") +
+                                                            names.join(QStringLiteral(", ")));
 }
 
-void TCorvessa::UpdatePkmn() {
+void TCorvessa::FillSheets() {
     Land.FillLists();
     Water.FillLists();
     Fishing.FillLists();
@@ -86,55 +86,55 @@ void TCorvessa::ShowReplaceButtons() {
                                             OldRod.MayReplace());
 }
 
-void TCorvessa::LandPkmnBox1Click() {
+void TCorvessa::LandSpeciesRowPicked() {
     RunHandler([this] {
         Land.PkmnRowPicked();
         ShowReplaceButtons();
     });
 }
 
-void TCorvessa::LandLvlBox1Click() {
+void TCorvessa::LandLevelRowPicked() {
     RunHandler([this] {
         Land.LvlRowPicked();
         ShowReplaceButtons();
     });
 }
 
-void TCorvessa::WaterPkmnBox1Click() {
+void TCorvessa::WaterSpeciesRowPicked() {
     RunHandler([this] {
         Water.PkmnRowPicked();
         ShowReplaceButtons();
     });
 }
 
-void TCorvessa::WaterLvlBox1Click() {
+void TCorvessa::WaterLevelRowPicked() {
     RunHandler([this] {
         Water.LvlRowPicked();
         ShowReplaceButtons();
     });
 }
 
-void TCorvessa::FishingPkmnBox1Click() {
+void TCorvessa::FishingSpeciesRowPicked() {
     FishingRowPicked(Fishing, false);
 }
 
-void TCorvessa::FishingLvlBox1Click() {
+void TCorvessa::FishingLevelRowPicked() {
     FishingRowPicked(Fishing, true);
 }
 
-void TCorvessa::GoodRodPkmnBox1Click() {
+void TCorvessa::GoodRodSpeciesRowPicked() {
     FishingRowPicked(GoodRod, false);
 }
 
-void TCorvessa::GoodRodLvlBox1Click() {
+void TCorvessa::GoodRodLevelRowPicked() {
     FishingRowPicked(GoodRod, true);
 }
 
-void TCorvessa::OldRodPkmnBox1Click() {
+void TCorvessa::OldRodSpeciesRowPicked() {
     FishingRowPicked(OldRod, false);
 }
 
-void TCorvessa::OldRodLvlBox1Click() {
+void TCorvessa::OldRodLevelRowPicked() {
     FishingRowPicked(OldRod, true);
 }
 
@@ -185,15 +185,15 @@ void TCorvessa::ReplaceOn(RomDocument::Table table) {
     });
 }
 
-void TCorvessa::LandReplaceBtn1Click() {
+void TCorvessa::LandReplaceClicked() {
     ReplaceOn(RomDocument::Table::Land);
 }
 
-void TCorvessa::WaterReplaceBtn1Click() {
+void TCorvessa::WaterReplaceClicked() {
     ReplaceOn(RomDocument::Table::Water);
 }
 
-void TCorvessa::FishingReplaceBtn1Click() {
+void TCorvessa::FishingReplaceClicked() {
     ReplaceOn(FishingTableSelected());
 }
 
@@ -214,14 +214,14 @@ void TCorvessa::RateMovedOn(RomDocument::Table table) {
     });
 }
 
-void TCorvessa::RateTrack1Press() {
+void TCorvessa::RateSliderPressed() {
     RunHandler([this] { ++RateDrags; });
 }
 
-void TCorvessa::LandRateTrack1Change() {
+void TCorvessa::LandRateMoved() {
     RateMovedOn(RomDocument::Table::Land);
 }
 
-void TCorvessa::WaterRateTrack1Change() {
+void TCorvessa::WaterRateMoved() {
     RateMovedOn(RomDocument::Table::Water);
 }

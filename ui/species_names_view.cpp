@@ -6,22 +6,23 @@
 #include <QMenu>
 
 void TCorvessa::AddViewMenu() {
-    Form->MainMenu1->addMenu(Form->View1);
-    connect(Form->EnglishNames1, &QAction::triggered, this, &TCorvessa::EnglishNames1Click);
+    Form->MainMenuBar->addMenu(Form->ViewMenu);
+    connect(Form->EnglishNamesAction, &QAction::triggered, this, &TCorvessa::EnglishNamesChosen);
 }
 
-void TCorvessa::EnglishNames1Click() {
+void TCorvessa::EnglishNamesChosen() {
     RunHandler([this] {
         // Kept for this run only: no setting is written.
-        Names = Form->EnglishNames1->isChecked() ? corvessa::NameChoice::English
-                                                 : corvessa::NameChoice::Image;
+        Names = Form->EnglishNamesAction->isChecked() ? corvessa::NameChoice::English
+                                                      : corvessa::NameChoice::Image;
         ShowSpeciesNames();
-        UpdatePkmn();
+        FillSheets();
     });
 }
 
 void TCorvessa::ShowSpeciesNames() {
     const corvessa::SpeciesNameTable& names = Doc.Rom().NameTable();
-    for (QComboBox* combo : {Form->LandPkmnCombo1, Form->WaterPkmnCombo1, Form->FishingPkmnCombo1})
+    for (QComboBox* combo :
+         {Form->LandSpeciesCombo, Form->WaterSpeciesCombo, Form->FishingSpeciesCombo})
         NameSpecies(combo, names, Names);
 }

@@ -65,9 +65,9 @@ void TestStartFile::opensAtStart() {
     }
     // Named as the open dialog names a file: its absolute path.
     QCOMPARE(window.Document().RomFileName(), opened.isEmpty() ? QString() : here.filePath(opened));
-    QCOMPARE(Control<QAction>(window, "Save1")->isEnabled(), !opened.isEmpty());
-    QCOMPARE(Control<QComboBox>(window, "MapCombo1")->isEnabled(), !opened.isEmpty());
-    QCOMPARE(Control<QLabel>(window, "Gload")->text(), opened.isEmpty() ? "None" : "Red");
+    QCOMPARE(Control<QAction>(window, "SaveAction")->isEnabled(), !opened.isEmpty());
+    QCOMPARE(Control<QComboBox>(window, "MapCombo")->isEnabled(), !opened.isEmpty());
+    QCOMPARE(Control<QLabel>(window, "GameNameLabel")->text(), opened.isEmpty() ? "None" : "Red");
 }
 
 QTEST_MAIN(TestStartFile)

@@ -176,12 +176,12 @@ void TestRealInput::firstInputAfterATypedOpen() {
         QTRY_VERIFY_WITH_TIMEOUT(window.isActiveWindow(), Slow);
     }
     if (byClick) {
-        auto* maps = Control<QComboBox>(window, "MapCombo1");
+        auto* maps = Control<QComboBox>(window, "MapCombo");
         Click(maps);
         QTRY_VERIFY_WITH_TIMEOUT(maps->view()->isVisible(), Slow);
         Key("Escape");
     } else {
-        QSignalSpy saved(Control<QAction>(window, "Save1"), &QAction::triggered);
+        QSignalSpy saved(Control<QAction>(window, "SaveAction"), &QAction::triggered);
         Key("ctrl+s");
         QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, Slow);
     }
@@ -241,7 +241,7 @@ void TestRealInput::firstClickOnReplaceReplaces() {
     ShowActive(editor.Window);
     PickMap(editor.Window, 12);
     const SheetUi ui(editor.Window, sheet);
-    Control<QTabWidget>(editor.Window, "PkmnControl1")->setCurrentWidget(ui.Page);
+    Control<QTabWidget>(editor.Window, "TableTabs")->setCurrentWidget(ui.Page);
     Click(ui.PkmnBox, ui.PkmnBox->visualItemRect(ui.PkmnBox->item(1)).center());
     QTRY_COMPARE_WITH_TIMEOUT(ui.PkmnBox->currentRow(), 1, Slow);
     Click(ui.PkmnCombo->lineEdit());
@@ -274,13 +274,13 @@ void TestRealInput::rowsStayBesideTheirChances() {
     Editor editor(Fixture());
     ShowActive(editor.Window);
     PickMap(editor.Window, 12);
-    auto* pages = Control<QTabWidget>(editor.Window, "PkmnControl1");
+    auto* pages = Control<QTabWidget>(editor.Window, "TableTabs");
     for (const QString sheet : {"Land", "Water"}) {
         const SheetUi ui(editor.Window, sheet);
         pages->setCurrentWidget(ui.Page);
         QList<QLabel*> chances;
         for (QLabel* label : ui.Page->findChildren<QLabel*>()) {
-            if (label->objectName().contains("ER"))
+            if (label->objectName().contains("Chance"))
                 chances << label;
         }
         std::sort(chances.begin(), chances.end(),
@@ -324,8 +324,8 @@ void TestRealInput::undoKeys() {
     ShowActive(editor.Window);
     PickMap(editor.Window, 12);
     const SheetUi land(editor.Window, "Land");
-    auto* undo = Control<QAction>(editor.Window, "Undo1");
-    auto* redo = Control<QAction>(editor.Window, "Redo1");
+    auto* undo = Control<QAction>(editor.Window, "UndoAction");
+    auto* redo = Control<QAction>(editor.Window, "RedoAction");
     const int rate = land.Block.Rate();
     const QPoint handle = land.RateTrack->mapToGlobal(SliderHandle(land.RateTrack));
     const auto at = [&handle](int dx) {
@@ -418,10 +418,10 @@ void TestRealInput::fishingByHand() {
     Editor editor(rom);
     ShowActive(editor.Window);
     PickMap(editor.Window, Route20);
-    auto* pages = Control<QTabWidget>(editor.Window, "PkmnControl1");
-    auto* sheet = Control<QWidget>(editor.Window, "FishingSheet1");
-    auto* species = Control<QListWidget>(editor.Window, "FishingPkmnBox1");
-    auto* combo = Control<QComboBox>(editor.Window, "FishingPkmnCombo1");
+    auto* pages = Control<QTabWidget>(editor.Window, "TableTabs");
+    auto* sheet = Control<QWidget>(editor.Window, "FishingTab");
+    auto* species = Control<QListWidget>(editor.Window, "FishingSpeciesList");
+    auto* combo = Control<QComboBox>(editor.Window, "FishingSpeciesCombo");
     QVERIFY(pages->currentWidget() != sheet);
     Click(pages->tabBar(), pages->tabBar()->tabRect(pages->indexOf(sheet)).center());
     QTRY_COMPARE_WITH_TIMEOUT(pages->currentWidget(), sheet, Slow);
@@ -431,7 +431,7 @@ void TestRealInput::fishingByHand() {
     Key("ctrl+a");
     XdoAndWait({"type", "--delay", "20", "Starmie"});
     QTRY_COMPARE_WITH_TIMEOUT(combo->currentText(), "Starmie", Slow);
-    Click(Control<QPushButton>(editor.Window, "FishingReplaceBtn1"));
+    Click(Control<QPushButton>(editor.Window, "FishingReplaceButton"));
     QTRY_COMPARE_WITH_TIMEOUT(species->item(1)->text(), "Starmie", Slow);
     QVERIFY(editor.Window.Document().IsModified());
 
@@ -457,8 +457,8 @@ void TestRealInput::noAtAMapChangeKeepsTheSave() {
     ShowActive(window);
     PickMap(window, Route1);
     const SheetUi land(window, "Land");
-    auto* undo = Control<QAction>(window, "Undo1");
-    auto* redo = Control<QAction>(window, "Redo1");
+    auto* undo = Control<QAction>(window, "UndoAction");
+    auto* redo = Control<QAction>(window, "RedoAction");
     const auto fileRate = [&editor] { return quint8(ReadFileBytes(editor.Rom).at(0xE400)); };
     QCOMPARE(land.RateTrack->value(), 25);
     Click(land.RateTrack, SliderHandle(land.RateTrack));
@@ -481,7 +481,7 @@ void TestRealInput::noAtAMapChangeKeepsTheSave() {
     Click(land.ReplaceBtn);
     QTRY_COMPARE_WITH_TIMEOUT(int(land.Block.Slot(0).Level), 42, Slow);
 
-    auto* maps = Control<QComboBox>(window, "MapCombo1");
+    auto* maps = Control<QComboBox>(window, "MapCombo");
     const auto pick = [&](const char* key) {
         Click(maps);
         QTRY_VERIFY_WITH_TIMEOUT(maps->view()->isVisible(), Slow);
@@ -581,7 +581,7 @@ void TestRealInput::quitKeys() {
     const SheetUi land(editor.Window, "Land");
     Click(land.PkmnCombo->lineEdit());
     QTRY_VERIFY_WITH_TIMEOUT(land.PkmnCombo->lineEdit()->hasFocus(), Slow);
-    auto* file = Control<QMenu>(editor.Window, "File1");
+    auto* file = Control<QMenu>(editor.Window, "FileMenu");
     for (const QString& key : keys) {
         Key(key);
         if (key == "alt+f")
@@ -594,8 +594,8 @@ void TestRealInput::quitKeys() {
 void TestRealInput::firstDownInAList_data() {
     QTest::addColumn<QString>("list");
     QTest::addColumn<int>("backTabs"); // from the species field, by the land sheet's tab order
-    QTest::newRow("species") << "LandPkmnBox1" << 2;
-    QTest::newRow("levels") << "LandLvlBox1" << 1;
+    QTest::newRow("species") << "LandSpeciesList" << 2;
+    QTest::newRow("levels") << "LandLevelList" << 1;
 }
 
 void TestRealInput::firstDownInAList() {
@@ -636,7 +636,7 @@ void TestRealInput::hackEditedThroughItsOwnTable() {
     const RomBuilder rom = hack::HackOfRed();
     Editor editor(rom, QStringLiteral("hack.gb"));
     ShowActive(editor.Window);
-    QCOMPARE(Control<QLabel>(editor.Window, "Gload")->text(), "Red, tables from its code");
+    QCOMPARE(Control<QLabel>(editor.Window, "GameNameLabel")->text(), "Red, tables from its code");
     PickMap(editor.Window, hack::Route1);
     const SheetUi land(editor.Window, "Land");
     Click(land.PkmnBox, land.PkmnBox->visualItemRect(land.PkmnBox->item(0)).center());

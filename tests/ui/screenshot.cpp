@@ -113,18 +113,18 @@ int main(int argc, char* argv[]) {
     TCorvessa window;
     window.show();
     window.OpenRomFile(rom);
-    auto* maps = window.findChild<QComboBox*>(QStringLiteral("MapCombo1"));
+    auto* maps = window.findChild<QComboBox*>(QStringLiteral("MapCombo"));
     const int map = japanese ? 12 : 32;
     maps->setCurrentIndex(map);
     emit maps->activated(map);
     if (japanese) {
-        window.findChild<QListWidget*>(QStringLiteral("LandPkmnBox1"))->setCurrentRow(7);
+        window.findChild<QListWidget*>(QStringLiteral("LandSpeciesList"))->setCurrentRow(7);
     } else if (fishing) {
-        window.findChild<QTabWidget*>(QStringLiteral("PkmnControl1"))
-            ->setCurrentWidget(window.findChild<QWidget*>(QStringLiteral("FishingSheet1")));
-        window.findChild<QListWidget*>(QStringLiteral("FishingPkmnBox1"))->setCurrentRow(1);
+        window.findChild<QTabWidget*>(QStringLiteral("TableTabs"))
+            ->setCurrentWidget(window.findChild<QWidget*>(QStringLiteral("FishingTab")));
+        window.findChild<QListWidget*>(QStringLiteral("FishingSpeciesList"))->setCurrentRow(1);
     } else {
-        window.findChild<QListWidget*>(QStringLiteral("LandPkmnBox1"))->setCurrentRow(2);
+        window.findChild<QListWidget*>(QStringLiteral("LandSpeciesList"))->setCurrentRow(2);
     }
 
     int status = 1;
@@ -142,7 +142,7 @@ int main(int argc, char* argv[]) {
             });
         });
         QTimer::singleShot(0, &window, [&window] {
-            window.findChild<QAction*>(QStringLiteral("FindSpecies1"))->trigger();
+            window.findChild<QAction*>(QStringLiteral("FindSpeciesAction"))->trigger();
         });
         QApplication::exec();
         return status;

@@ -229,7 +229,7 @@ void TestChangedOnDisk::theLastWriteIsWhatCounts() {
     PickMap(editor.Window, EditedMap);
     EditSlot0(editor.Window);
     QVERIFY(WriteFileBytes(editor.Rom, ChangedByAnother(editor.Original)));
-    auto* save = Control<QAction>(editor.Window, "Save1");
+    auto* save = Control<QAction>(editor.Window, "SaveAction");
     QuestionAnswers answers(editor.Window);
     answers.Overwrite(true);
     save->trigger();

@@ -73,8 +73,9 @@ void TestDropOpen::dropOpens_data() {
     QTest::newRow("a remote file ignored") << QStringList{"http://example.com/other.gb"} << ""
                                            << false << none << "" << false << "open.gb";
     QTest::newRow("on the species field, not into it")
-        << gb << "LandPkmnCombo1" << false << none << "" << true << "other.gb";
-    QTest::newRow("on a list") << gb << "LandPkmnBox1" << false << none << "" << true << "other.gb";
+        << gb << "LandSpeciesCombo" << false << none << "" << true << "other.gb";
+    QTest::newRow("on a list") << gb << "LandSpeciesList" << false << none << "" << true
+                               << "other.gb";
     QTest::newRow("unsaved edits, Yes")
         << gb << "" << true << int(QMessageBox::Yes) << "Save changes?" << true << "other.gb";
     QTest::newRow("unsaved edits, No")

@@ -109,17 +109,17 @@ void TestFileCommands::open() {
     BoxSeen refusal;
     if (game.isEmpty())
         answers.Box(QMessageBox::Ok, &refusal);
-    Control<QAction>(window, "Open1")->trigger();
+    Control<QAction>(window, "OpenAction")->trigger();
     QCOMPARE(answers.Pending(), 0);
     QCOMPARE(refusal.Shown, game.isEmpty());
     QCOMPARE(window.Document().RomFileName(), rom);
-    QCOMPARE(Control<QLabel>(window, "Gload")->text(), game);
-    QCOMPARE(Control<QAction>(window, "Save1")->isEnabled(), !game.isEmpty());
-    QVERIFY(Control<QComboBox>(window, "MapCombo1")->isEnabled());
+    QCOMPARE(Control<QLabel>(window, "GameNameLabel")->text(), game);
+    QCOMPARE(Control<QAction>(window, "SaveAction")->isEnabled(), !game.isEmpty());
+    QVERIFY(Control<QComboBox>(window, "MapCombo")->isEnabled());
     QVERIFY(!window.Document().IsModified());
     // No map is read until the user picks one.
-    QVERIFY(!Control<QTabWidget>(window, "PkmnControl1")->isVisible());
-    QCOMPARE(Control<QComboBox>(window, "MapCombo1")->currentIndex(), -1);
+    QVERIFY(!Control<QTabWidget>(window, "TableTabs")->isVisible());
+    QCOMPARE(Control<QComboBox>(window, "MapCombo")->currentIndex(), -1);
 }
 
 void TestFileCommands::openCancelled() {
@@ -127,11 +127,11 @@ void TestFileCommands::openCancelled() {
     PickMap(editor.Window, EditedMap);
     ModalAnswers answers;
     answers.Dialog(QString());
-    editor.Window.Open1Click();
+    editor.Window.OpenChosen();
     QCOMPARE(answers.Pending(), 0);
     QCOMPARE(editor.Window.Document().RomFileName(), editor.Rom);
     EditSlot0(editor.Window);
-    editor.Window.Save1Click();
+    editor.Window.SaveChosen();
     QCOMPARE(ReadFileBytes(editor.Rom), WithEdit(editor.Original));
 }
 
@@ -142,17 +142,17 @@ void TestFileCommands::failedLoadKeepsTheFileOpen() {
     BoxSeen error;
     answers.Dialog(missing);
     answers.Box(QMessageBox::Ok, &error);
-    editor.Window.Open1Click();
+    editor.Window.OpenChosen();
     QCOMPARE(answers.Pending(), 0);
     QCOMPARE(error.Text, QStringLiteral("Unable to open file \"%1\"").arg(missing));
     QCOMPARE(error.Icon, QMessageBox::Critical);
     QCOMPARE(editor.Window.Document().RomFileName(), editor.Rom);
-    QCOMPARE(Control<QLabel>(editor.Window, "Gload")->text(), "Blue");
-    QVERIFY(Control<QAction>(editor.Window, "Save1")->isEnabled());
+    QCOMPARE(Control<QLabel>(editor.Window, "GameNameLabel")->text(), "Blue");
+    QVERIFY(Control<QAction>(editor.Window, "SaveAction")->isEnabled());
     // Save still writes the file opened before.
     PickMap(editor.Window, EditedMap);
     EditSlot0(editor.Window);
-    editor.Window.Save1Click();
+    editor.Window.SaveChosen();
     QCOMPARE(ReadFileBytes(editor.Rom), WithEdit(editor.Original));
     QVERIFY(!QFile::exists(missing));
 }
@@ -165,7 +165,7 @@ void TestFileCommands::saveRightAfterOpenRewritesTheSameBytes() {
         QVERIFY(file.open(QIODevice::ReadWrite) &&
                 file.setFileTime(longAgo, QFileDevice::FileModificationTime));
     }
-    Control<QAction>(editor.Window, "Save1")->trigger();
+    Control<QAction>(editor.Window, "SaveAction")->trigger();
     QVERIFY(QFileInfo(editor.Rom).lastModified() > longAgo);
     QCOMPARE(ReadFileBytes(editor.Rom), editor.Original);
     QVERIFY(!editor.Window.Document().IsModified());
@@ -175,7 +175,7 @@ void TestFileCommands::saveWithNeitherTable() {
     Editor editor(Fixture());
     PickMap(editor.Window, EmptyMap);
     QCOMPARE(editor.Window.Document().CurrentMap().DataOffset, 0);
-    editor.Window.Save1Click();
+    editor.Window.SaveChosen();
     QCOMPARE(ReadFileBytes(editor.Rom), editor.Original);
 }
 
@@ -188,7 +188,7 @@ void TestFileCommands::failedSave() {
     ModalAnswers answers;
     BoxSeen error;
     answers.Box(QMessageBox::Ok, &error);
-    Control<QAction>(window, "Save1")->trigger();
+    Control<QAction>(window, "SaveAction")->trigger();
     QCOMPARE(answers.Pending(), 0);
     QCOMPARE(error.Title, "Corvessa");
     QCOMPARE(error.Text, QStringLiteral("Unable to create file \"%1\"").arg(rom));
@@ -250,7 +250,7 @@ void TestFileCommands::prompt() {
         QCOMPARE(window.Document().Rom().Data(),
                  answer == QMessageBox::No ? editor.Original : edited);
         // Cancel puts the drop-down back on the map that is still shown.
-        QCOMPARE(Control<QComboBox>(window, "MapCombo1")->currentIndex(),
+        QCOMPARE(Control<QComboBox>(window, "MapCombo")->currentIndex(),
                  goesOn ? int(OtherMap) : int(EditedMap));
         QCOMPARE(window.Document().IsModified(), !goesOn);
         break;
@@ -271,10 +271,10 @@ void TestFileCommands::prompt() {
 void TestFileCommands::exitKeyFromEveryControl_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("key"); // with Ctrl
-    QStringList controls{"MapCombo1", "PkmnControl1"};
+    QStringList controls{"MapCombo", "TableTabs"};
     for (const char* sheet : {"Land", "Water"})
-        for (const char* role :
-             {"PkmnBox1", "LvlBox1", "PkmnCombo1", "LvlEdit1", "RateTrack1", "ReplaceBtn1"})
+        for (const char* role : {"SpeciesList", "LevelList", "SpeciesCombo", "LevelSpin",
+                                 "RateSlider", "ReplaceButton"})
             controls << QString(sheet) + role;
     for (const QString& name : controls) {
         QTest::addRow("%s", qPrintable(name)) << name << int(Qt::Key_X);
@@ -292,17 +292,16 @@ void TestFileCommands::exitKeyFromEveryControl() {
     PickMap(window, EditedMap);
     EditSlot0(window);
     auto* target = Control<QWidget>(window, qPrintable(control));
-    Control<QTabWidget>(window, "PkmnControl1")
-        ->setCurrentIndex(control.startsWith("Water") ? 1 : 0);
+    Control<QTabWidget>(window, "TableTabs")->setCurrentIndex(control.startsWith("Water") ? 1 : 0);
     // Replace takes the focus only with a row picked.
     if (control.startsWith("Water"))
-        ClickRow(Control<QListWidget>(window, "WaterPkmnBox1"), 0);
+        ClickRow(Control<QListWidget>(window, "WaterSpeciesList"), 0);
     QApplication::setActiveWindow(&window);
     target->setFocus(Qt::TabFocusReason);
     QVERIFY(target->hasFocus() || target->isAncestorOf(QApplication::focusWidget()));
     if (auto* combo = qobject_cast<QComboBox*>(target); combo && combo->isEditable())
         combo->lineEdit()->selectAll(); // text that Cut would take
-    const QString textBefore = Control<QComboBox>(window, "LandPkmnCombo1")->currentText();
+    const QString textBefore = Control<QComboBox>(window, "LandSpeciesCombo")->currentText();
 
     ModalAnswers answers;
     BoxSeen prompt;
@@ -311,7 +310,7 @@ void TestFileCommands::exitKeyFromEveryControl() {
     QVERIFY(prompt.Shown);
     QCOMPARE(prompt.Text, "Save changes?");
     QVERIFY(!window.isVisible());
-    QCOMPARE(Control<QComboBox>(window, "LandPkmnCombo1")->currentText(), textBefore);
+    QCOMPARE(Control<QComboBox>(window, "LandSpeciesCombo")->currentText(), textBefore);
     QCOMPARE(ReadFileBytes(editor.Rom), editor.Original);
 }
 
@@ -327,13 +326,13 @@ void TestFileCommands::noPromptWithoutChanges() {
     PickMap(editor.Window, EditedMap);
     if (saved) {
         EditSlot0(editor.Window);
-        editor.Window.Save1Click();
+        editor.Window.SaveChosen();
     }
     ModalAnswers answers;
     answers.Box(QMessageBox::Cancel);
     PickMap(editor.Window, OtherMap);
     QCOMPARE(editor.Window.Document().CurrentMap().DataOffset, OtherOffset);
-    Control<QAction>(editor.Window, "Exit1")->trigger();
+    Control<QAction>(editor.Window, "ExitAction")->trigger();
     QVERIFY(!editor.Window.isVisible());
     QCOMPARE(answers.Pending(), 1);
 }
@@ -356,7 +355,7 @@ void TestFileCommands::commitsAtAMapChangeAreNotLost() {
     QVERIFY(!editor.Window.Document().IsModified());
     BoxSeen prompt;
     answers.Box(atExit, &prompt);
-    Control<QAction>(editor.Window, "Exit1")->trigger();
+    Control<QAction>(editor.Window, "ExitAction")->trigger();
     QCOMPARE(answers.Pending(), 0);
     QCOMPARE(prompt.Text, "Save changes?");
     QVERIFY(!editor.Window.isVisible());
@@ -383,9 +382,9 @@ void TestFileCommands::yesWhoseWriteFails() {
     answers.Box(QMessageBox::Ok, &error);
     answers.Dialog(QString()); // must not come: the Open stops at the error
     if (way == Way::Open)
-        window.Open1Click();
+        window.OpenChosen();
     else if (way == Way::Exit)
-        window.Exit1Click();
+        window.ExitChosen();
     else
         window.close();
     QCOMPARE(answers.Pending(), 1);
@@ -404,11 +403,11 @@ void TestFileCommands::cancelledMapChangeThenSave() {
     PickMap(editor.Window, OtherMap);
     QCOMPARE(answers.Pending(), 0);
     // The drop-down names the old map again, which the sheets still edit.
-    QCOMPARE(Control<QComboBox>(editor.Window, "MapCombo1")->currentIndex(), int(EditedMap));
+    QCOMPARE(Control<QComboBox>(editor.Window, "MapCombo")->currentIndex(), int(EditedMap));
     QCOMPARE(editor.Window.Document().CurrentMap().DataOffset, EditedOffset);
     QCOMPARE(SheetUi(editor.Window, "Land").PkmnBox->item(0)->text(), "Mew");
     QVERIFY(editor.Window.Document().IsModified());
-    editor.Window.Save1Click();
+    editor.Window.SaveChosen();
     QCOMPARE(ReadFileBytes(editor.Rom), WithEdit(editor.Original));
     QVERIFY(!editor.Window.Document().IsModified());
 }
@@ -423,7 +422,7 @@ void TestFileCommands::openReadsTheShownMapFromTheNewFile() {
     ModalAnswers answers;
     answers.Box(QMessageBox::No);
     answers.Dialog(other);
-    editor.Window.Open1Click();
+    editor.Window.OpenChosen();
     QCOMPARE(answers.Pending(), 0);
     const SheetUi land(editor.Window, "Land");
     QCOMPARE(land.LvlBox->item(0)->text(), "42");
@@ -431,16 +430,16 @@ void TestFileCommands::openReadsTheShownMapFromTheNewFile() {
     QCOMPARE(land.Block, editor.Window.Document().CurrentMap().LandData);
     QVERIFY(!editor.Window.Document().IsModified());
     // Neither Save nor a later Yes carries the first file's edit into the second.
-    editor.Window.Save1Click();
+    editor.Window.SaveChosen();
     QCOMPARE(ReadFileBytes(other), otherRom.Data());
     QCOMPARE(ReadFileBytes(editor.Rom), editor.Original);
 }
 
 void TestFileCommands::mapDropDownFollowsTheUserOnly() {
     Editor editor(Fixture());
-    auto* maps = Control<QComboBox>(editor.Window, "MapCombo1");
+    auto* maps = Control<QComboBox>(editor.Window, "MapCombo");
     maps->setCurrentIndex(EditedMap);
-    QVERIFY(!Control<QTabWidget>(editor.Window, "PkmnControl1")->isVisible());
+    QVERIFY(!Control<QTabWidget>(editor.Window, "TableTabs")->isVisible());
     QCOMPARE(editor.Window.Document().CurrentMap().DataOffset, 0);
     // A key press is the user's pick too.
     QTest::keyClick(maps, Qt::Key_Down);

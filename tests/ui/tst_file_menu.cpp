@@ -112,7 +112,7 @@ void TestFileMenu::titleFollowsTheFileAndItsEdits() {
 
     ModalAnswers answers;
     answers.Dialog(rom);
-    Control<QAction>(window, "Open1")->trigger();
+    Control<QAction>(window, "OpenAction")->trigger();
     QCOMPARE(answers.Pending(), 0);
     QCOMPARE(window.windowFilePath(), rom);
     QCOMPARE(window.windowTitle(), QStringLiteral("red.gb[*] \u2014 Corvessa"));
@@ -124,23 +124,23 @@ void TestFileMenu::titleFollowsTheFileAndItsEdits() {
     EditSlot0(window);
     QVERIFY(window.isWindowModified());
     QCOMPARE(ShownTitle(window), modified);
-    Control<QAction>(window, "Undo1")->trigger();
+    Control<QAction>(window, "UndoAction")->trigger();
     QVERIFY(!window.isWindowModified());
-    Control<QAction>(window, "Redo1")->trigger();
+    Control<QAction>(window, "RedoAction")->trigger();
     QVERIFY(window.isWindowModified());
     // Yes at a map change keeps the edit in the image only: still unsaved.
     answers.Box(QMessageBox::Yes);
     PickMap(window, Route2);
     QCOMPARE(answers.Pending(), 0);
     QCOMPARE(ShownTitle(window), modified);
-    Control<QAction>(window, "Save1")->trigger();
+    Control<QAction>(window, "SaveAction")->trigger();
     QVERIFY(!window.isWindowModified());
     QCOMPARE(ShownTitle(window), QStringLiteral("red.gb \u2014 Corvessa"));
 
     // Save As names the new file.
     const QString copy = folder.filePath("copy.gbc");
     answers.Then(SaveDialog(copy));
-    Control<QAction>(window, "SaveAs1")->trigger();
+    Control<QAction>(window, "SaveAsAction")->trigger();
     QCOMPARE(answers.Pending(), 0);
     QCOMPARE(window.windowFilePath(), copy);
     QCOMPARE(ShownTitle(window), QStringLiteral("copy.gbc \u2014 Corvessa"));
@@ -186,7 +186,7 @@ void TestFileMenu::saveAs() {
         answers.Then(SaveDialog(typed, &offered, reply, &question));
     }
     answers.Then(Unexpected);
-    Control<QAction>(window, "SaveAs1")->trigger();
+    Control<QAction>(window, "SaveAsAction")->trigger();
     QCOMPARE(answers.Pending(), 1);
 
     QCOMPARE(offered, "red.gb");
@@ -235,7 +235,7 @@ void TestFileMenu::saveAsGoesOnEditingTheNewFile() {
     QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
     QByteArray twice = WithEdit(editor.Original);
     twice[Route1Land + 3] = char(42);
-    Control<QAction>(window, "Save1")->trigger();
+    Control<QAction>(window, "SaveAction")->trigger();
     QCOMPARE(ReadFileBytes(copy), twice);
     QCOMPARE(ReadFileBytes(editor.Rom), editor.Original);
 
@@ -245,7 +245,7 @@ void TestFileMenu::saveAsGoesOnEditingTheNewFile() {
     ClickRow(land.PkmnBox, 1);
     TypeLevel(land.LvlEdit, 43);
     QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
-    Control<QAction>(window, "Save1")->trigger();
+    Control<QAction>(window, "SaveAction")->trigger();
     QCOMPARE(questions.OverwriteAsked, 1);
     QCOMPARE(ReadFileBytes(copy), ChangedByAnother(twice));
     QCOMPARE(ReadFileBytes(editor.Rom), editor.Original);
@@ -264,7 +264,7 @@ void TestFileMenu::saveAsOfTheOpenFileChecksTheDisk() {
     QStringList buttons;
     answers.Then(Press("Cancel", &buttons));
     answers.Then(Unexpected);
-    Control<QAction>(window, "SaveAs1")->trigger();
+    Control<QAction>(window, "SaveAsAction")->trigger();
     QCOMPARE(answers.Pending(), 1);
     QCOMPARE(buttons, QStringList({"Cancel", "Overwrite", "Reload"}));
     QCOMPARE(ReadFileBytes(editor.Rom), theirs);
@@ -282,13 +282,13 @@ void TestFileMenu::saveAsThatFailsKeepsTheOpenFile() {
     BoxSeen error;
     answers.Then(SaveDialog(inside));
     answers.Box(QMessageBox::Ok, &error);
-    Control<QAction>(window, "SaveAs1")->trigger();
+    Control<QAction>(window, "SaveAsAction")->trigger();
     QCOMPARE(answers.Pending(), 0);
     QCOMPARE(error.Text, QStringLiteral("Unable to create file \"%1\"").arg(inside));
     QCOMPARE(window.Document().RomFileName(), editor.Rom);
     QVERIFY(window.isWindowModified());
     QCOMPARE(window.windowTitle(), QStringLiteral("red.gb[*] \u2014 Corvessa"));
-    Control<QAction>(window, "Save1")->trigger();
+    Control<QAction>(window, "SaveAction")->trigger();
     QCOMPARE(ReadFileBytes(editor.Rom), WithEdit(editor.Original));
 }
 
@@ -323,7 +323,7 @@ void TestFileMenu::reload() {
     if (answer == QMessageBox::Yes)
         answers.Then(Press("Overwrite", &buttons));
     answers.Then(Unexpected);
-    Control<QAction>(window, "Reload1")->trigger();
+    Control<QAction>(window, "ReloadAction")->trigger();
     QCOMPARE(answers.Pending(), 1);
     if (edited)
         QCOMPARE(prompt.Text, "Save changes?");
@@ -339,11 +339,11 @@ void TestFileMenu::reload() {
     QCOMPARE(ReadFileBytes(editor.Rom), onDisk);
     QCOMPARE(window.Document().Rom().Data(), onDisk);
     QCOMPARE(window.Document().ShownMap(), int(Route1));
-    QCOMPARE(Control<QComboBox>(window, "MapCombo1")->currentIndex(), int(Route1));
+    QCOMPARE(Control<QComboBox>(window, "MapCombo")->currentIndex(), int(Route1));
     QCOMPARE(land.RateTrack->value(), int(quint8(onDisk[Route1Land])));
     QCOMPARE(land.PkmnBox->item(0)->text() == "Mew", answer == QMessageBox::Yes);
     QVERIFY(!window.isWindowModified());
-    QVERIFY(!Control<QAction>(window, "Undo1")->isEnabled());
+    QVERIFY(!Control<QAction>(window, "UndoAction")->isEnabled());
 }
 
 void TestFileMenu::reloadAtTheChangedOnDiskQuestion() {
@@ -357,7 +357,7 @@ void TestFileMenu::reloadAtTheChangedOnDiskQuestion() {
     ModalAnswers answers;
     answers.Then(Press("Reload"));
     answers.Then(Unexpected);
-    Control<QAction>(window, "Save1")->trigger();
+    Control<QAction>(window, "SaveAction")->trigger();
     QCOMPARE(answers.Pending(), 1);
     QCOMPARE(ReadFileBytes(editor.Rom), theirs);
     QCOMPARE(window.Document().Rom().Data(), theirs);
@@ -365,7 +365,7 @@ void TestFileMenu::reloadAtTheChangedOnDiskQuestion() {
     QVERIFY(SheetUi(window, "Land").PkmnBox->item(0)->text() != "Mew");
     // What is on disk now is what was read: the next Save asks nothing.
     EditSlot0(window);
-    Control<QAction>(window, "Save1")->trigger();
+    Control<QAction>(window, "SaveAction")->trigger();
     QCOMPARE(answers.Pending(), 1);
     QCOMPARE(ReadFileBytes(editor.Rom), WithEdit(theirs));
 }

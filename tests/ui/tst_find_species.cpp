@@ -56,8 +56,8 @@ ModalAnswers::Answer Find(const QString& species, FindSeen* seen, int row = -1,
 
 // The user replaces slot 5 of the sheet shown with Mew at level 70, and saves nothing.
 void EditShownSheet(TCorvessa& window) {
-    QWidget* page = Control<QTabWidget>(window, "PkmnControl1")->currentWidget();
-    const SheetUi ui(window, page->objectName().remove("Sheet1"));
+    QWidget* page = Control<QTabWidget>(window, "TableTabs")->currentWidget();
+    const SheetUi ui(window, page->objectName().remove("Tab"));
     ClickRow(ui.PkmnBox, 5);
     TypeSpecies(ui.PkmnCombo, "Mew");
     TypeLevel(ui.LvlEdit, 70);
@@ -73,11 +73,11 @@ void ShowActive(TCorvessa& window) {
 // The controls every sheet has, Fishing included, by the prefix "Land", "Water" or "Fishing".
 struct SheetLists {
     SheetLists(const TCorvessa& window, const QString& prefix)
-        : Page(Find<QWidget>(window, prefix, "Sheet1")),
-          PkmnBox(Find<QListWidget>(window, prefix, "PkmnBox1")),
-          LvlBox(Find<QListWidget>(window, prefix, "LvlBox1")),
-          PkmnCombo(Find<QComboBox>(window, prefix, "PkmnCombo1")),
-          LvlEdit(Find<QSpinBox>(window, prefix, "LvlEdit1")) {}
+        : Page(Find<QWidget>(window, prefix, "Tab")),
+          PkmnBox(Find<QListWidget>(window, prefix, "SpeciesList")),
+          LvlBox(Find<QListWidget>(window, prefix, "LevelList")),
+          PkmnCombo(Find<QComboBox>(window, prefix, "SpeciesCombo")),
+          LvlEdit(Find<QSpinBox>(window, prefix, "LevelSpin")) {}
 
     template <typename T>
     static T* Find(const TCorvessa& window, const QString& prefix, const char* role) {
@@ -92,7 +92,7 @@ struct SheetLists {
 };
 
 QWidget* ShownPage(const TCorvessa& window) {
-    return Control<QTabWidget>(window, "PkmnControl1")->currentWidget();
+    return Control<QTabWidget>(window, "TableTabs")->currentWidget();
 }
 
 } // namespace
@@ -116,11 +116,11 @@ void TestFindSpecies::inTheEditMenu() {
     TCorvessa fresh;
     for (TCorvessa* window : {&fresh, &editor.Window}) {
         auto* edit = Control<QMenu>(*window, "Edit1");
-        auto* find = Control<QAction>(*window, "FindSpecies1");
+        auto* find = Control<QAction>(*window, "FindSpeciesAction");
         const QList<QAction*> entries = edit->actions();
         QVERIFY(entries.contains(find));
         QCOMPARE(entries.indexOf(find) + 1,
-                 entries.indexOf(Control<QAction>(*window, "Randomize1")));
+                 entries.indexOf(Control<QAction>(*window, "RandomizeAction")));
         QCOMPARE(find->text(), "&Find Species...");
         QCOMPARE(find->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
         // Enabled once an image is open, as Save is.
@@ -159,19 +159,19 @@ void TestFindSpecies::listsEveryTable_data() {
                        "Every map, Old Rod: slot 0, level 5, 100%"}
         << "2 tables found";
     QTest::newRow("Ctrl+F in the species field, typed in lower case")
-        << Route1 << false << "LandPkmnCombo1"
+        << Route1 << false << "LandSpeciesCombo"
         << "pikachu"
         << QStringList{"Route 1 (12), land: slot 9, level 8, 1%",
                        "Power Plant (83), land: slots 2, 3, levels 20, 24, 25%"}
         << "2 tables found";
     QTest::newRow("Ctrl+F in the level editor")
-        << Route1 << false << "LandLvlEdit1"
+        << Route1 << false << "LandLevelSpin"
         << "Voltorb"
         << QStringList{"Power Plant (83), land: slots 0, 1, 4, 5, 6, 7, 8, 9, levels 21, 21, 23, "
                        "23, 32, 33, 33, 36, 75%"}
         << "1 table found";
     QTest::newRow("the shown map's unsaved edit")
-        << Route1 << true << "LandPkmnBox1"
+        << Route1 << true << "LandSpeciesList"
         << "Mew" << QStringList{"Route 1 (12), land: slot 5, level 70, 10%"} << "1 table found";
     QTest::newRow("an unsaved edit of a shared table")
         << Route20 << true << ""
@@ -283,7 +283,7 @@ void TestFindSpecies::activatingARow() {
     QVERIFY(!QApplication::activeModalWidget());
 
     // Cancel leaves the drop-down as it was too.
-    QCOMPARE(Control<QComboBox>(window, "MapCombo1")->currentIndex(), shown);
+    QCOMPARE(Control<QComboBox>(window, "MapCombo")->currentIndex(), shown);
     MapState shownMap;
     shownMap.ReadMapBlocks(window.Document().Rom(), quint8(shown));
     QCOMPARE(window.Document().CurrentMap().MapOffset(), shownMap.MapOffset());
@@ -340,7 +340,7 @@ void TestFindSpecies::opensWithTheSelectedSpecies() {
     TCorvessa& window = editor.Window;
     ShowActive(window);
     PickMap(window, map);
-    auto* pages = Control<QTabWidget>(window, "PkmnControl1");
+    auto* pages = Control<QTabWidget>(window, "TableTabs");
     if (!sheet.isEmpty()) {
         const SheetLists ui(window, sheet);
         pages->setCurrentWidget(ui.Page);
@@ -401,19 +401,19 @@ void TestFindSpecies::everyMapRodRows() {
     QVERIFY(seen.Rows.value(row).startsWith("Every map, "));
     QVERIFY(!seen.OpenAfterActivating);
 
-    QCOMPARE(Control<QComboBox>(window, "MapCombo1")->currentIndex(), shown);
+    QCOMPARE(Control<QComboBox>(window, "MapCombo")->currentIndex(), shown);
     QCOMPARE(window.Document().ShownMap(), shown);
-    QCOMPARE(ShownPage(window), Control<QWidget>(window, "FishingSheet1"));
-    auto* pkmnBox = Control<QListWidget>(window, qPrintable(rod + "PkmnBox1"));
-    auto* lvlBox = Control<QListWidget>(window, qPrintable(rod + "LvlBox1"));
+    QCOMPARE(ShownPage(window), Control<QWidget>(window, "FishingTab"));
+    auto* pkmnBox = Control<QListWidget>(window, qPrintable(rod + "SpeciesList"));
+    auto* lvlBox = Control<QListWidget>(window, qPrintable(rod + "LevelList"));
     QCOMPARE(pkmnBox->currentRow(), slot);
     QVERIFY(pkmnBox->item(slot)->isSelected());
     QCOMPARE(lvlBox->currentRow(), slot);
     QCOMPARE(pkmnBox->item(slot)->text(), typed);
-    QCOMPARE(Control<QComboBox>(window, "FishingPkmnCombo1")->currentText(), typed);
-    QCOMPARE(Control<QSpinBox>(window, "FishingLvlEdit1")->value(),
+    QCOMPARE(Control<QComboBox>(window, "FishingSpeciesCombo")->currentText(), typed);
+    QCOMPARE(Control<QSpinBox>(window, "FishingLevelSpin")->value(),
              lvlBox->item(slot)->text().toInt());
-    QVERIFY(Control<QListWidget>(window, "FishingPkmnBox1")->selectedItems().isEmpty());
+    QVERIFY(Control<QListWidget>(window, "FishingSpeciesList")->selectedItems().isEmpty());
     QCOMPARE(window.focusWidget(), pkmnBox);
 }
 

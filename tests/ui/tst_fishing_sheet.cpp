@@ -32,17 +32,19 @@ RomBuilder Fixture(char letter = 'R', bool withRods = true) {
 
 struct FishingUi {
     explicit FishingUi(const TCorvessa& window)
-        : Pages(Control<QTabWidget>(window, "PkmnControl1")),
-          Page(Control<QWidget>(window, "FishingSheet1")),
-          PkmnBox(Control<QListWidget>(window, "FishingPkmnBox1")),
-          LvlBox(Control<QListWidget>(window, "FishingLvlBox1")),
-          PkmnCombo(Control<QComboBox>(window, "FishingPkmnCombo1")),
-          LvlEdit(Control<QSpinBox>(window, "FishingLvlEdit1")),
-          ReplaceBtn(Control<QPushButton>(window, "FishingReplaceBtn1")),
-          Offset(Control<QLabel>(window, "FishingOffset2")),
-          Shared(Control<QLabel>(window, "FishingShared1")),
-          Chances{Control<QLabel>(window, "FER_1"), Control<QLabel>(window, "FER_2"),
-                  Control<QLabel>(window, "FER_3"), Control<QLabel>(window, "FER_4")} {}
+        : Pages(Control<QTabWidget>(window, "TableTabs")),
+          Page(Control<QWidget>(window, "FishingTab")),
+          PkmnBox(Control<QListWidget>(window, "FishingSpeciesList")),
+          LvlBox(Control<QListWidget>(window, "FishingLevelList")),
+          PkmnCombo(Control<QComboBox>(window, "FishingSpeciesCombo")),
+          LvlEdit(Control<QSpinBox>(window, "FishingLevelSpin")),
+          ReplaceBtn(Control<QPushButton>(window, "FishingReplaceButton")),
+          Offset(Control<QLabel>(window, "FishingOffsetValue")),
+          Shared(Control<QLabel>(window, "FishingSharedLabel")),
+          Chances{Control<QLabel>(window, "FishingChance1"),
+                  Control<QLabel>(window, "FishingChance2"),
+                  Control<QLabel>(window, "FishingChance3"),
+                  Control<QLabel>(window, "FishingChance4")} {}
 
     static QStringList Rows(const QListWidget* list) {
         QStringList rows;
@@ -84,9 +86,9 @@ void ReplaceRow(const FishingUi& ui, int row, const QString& species, int level)
 // The Old or Good Rod's lists, by the prefix "OldRod" or "GoodRod", and their heading.
 struct RodUi {
     RodUi(const TCorvessa& window, const QString& prefix)
-        : PkmnBox(Control<QListWidget>(window, qPrintable(prefix + "PkmnBox1"))),
-          LvlBox(Control<QListWidget>(window, qPrintable(prefix + "LvlBox1"))),
-          Heading(Control<QLabel>(window, qPrintable(prefix + "Label1"))) {}
+        : PkmnBox(Control<QListWidget>(window, qPrintable(prefix + "SpeciesList"))),
+          LvlBox(Control<QListWidget>(window, qPrintable(prefix + "LevelList"))),
+          Heading(Control<QLabel>(window, qPrintable(prefix + "Caption"))) {}
 
     QListWidget* PkmnBox;
     QListWidget* LvlBox;
@@ -138,18 +140,18 @@ void TestFishingSheet::presence_data() {
     QTest::addColumn<QStringList>("chances");
     QTest::addColumn<QString>("shared");
     QTest::addColumn<QString>("offset");
-    QTest::newRow("fishing only") << Pallet << "FishingSheet1" << QStringList{"Magikarp"}
+    QTest::newRow("fishing only") << Pallet << "FishingTab" << QStringList{"Magikarp"}
                                   << QStringList{"100%"} << "Also used by: Viridian City"
                                   << "$E990";
     QTest::newRow("shared by four")
-        << Cinnabar << "FishingSheet1" << QStringList{"Tentacool", "Staryu"}
+        << Cinnabar << "FishingTab" << QStringList{"Tentacool", "Staryu"}
         << QStringList{"50%", "50%"} << "Also used by: Route 20, Route 21, Seafoam Islands (3)"
         << "$E980";
     QTest::newRow("land and fishing")
-        << Route12 << "LandSheet1" << QStringList{"Psyduck", "Goldeen", "Krabby", "Horsea"}
+        << Route12 << "LandTab" << QStringList{"Psyduck", "Goldeen", "Krabby", "Horsea"}
         << QStringList{"25%", "25%", "25%", "25%"} << ""
         << "$E9A0";
-    QTest::newRow("land only") << Route1 << "LandSheet1" << QStringList{} << QStringList{} << ""
+    QTest::newRow("land only") << Route1 << "LandTab" << QStringList{} << QStringList{} << ""
                                << "";
     QTest::newRow("nothing") << Nowhere << "" << QStringList{} << QStringList{} << ""
                              << "";
@@ -169,7 +171,7 @@ void TestFishingSheet::presence() {
     PickMap(window, map);
     const FishingUi ui(window);
     const bool fishing = !names.isEmpty();
-    QCOMPARE(Control<QLabel>(window, "NoPkmnLabel1")->isVisible(), active.isEmpty());
+    QCOMPARE(Control<QLabel>(window, "NoDataLabel")->isVisible(), active.isEmpty());
     QCOMPARE(ui.Pages->isVisible(), !active.isEmpty());
     QCOMPARE(window.IsDataLoaded(), !active.isEmpty());
     if (!active.isEmpty())
@@ -228,7 +230,7 @@ void TestFishingSheet::replaceAndSave() {
         QCOMPARE(answers.Pending(), 0);
         QCOMPARE(Differing(editor.Original, window.Document().Rom().Data()), entry);
     } else {
-        Control<QAction>(window, "Save1")->trigger();
+        Control<QAction>(window, "SaveAction")->trigger();
         QVERIFY(!window.Document().IsModified());
         QCOMPARE(Differing(editor.Original, ReadFileBytes(editor.Rom)), entry);
         PickMap(window, 32);
@@ -256,7 +258,7 @@ void TestFishingSheet::everyMapRods() {
     ui.Pages->setCurrentWidget(ui.Page);
     const RodUi old(window, "OldRod");
     const RodUi good(window, "GoodRod");
-    QCOMPARE(Control<QLabel>(window, "SuperRodLabel1")->text(), "Super Rod");
+    QCOMPARE(Control<QLabel>(window, "SuperRodCaption")->text(), "Super Rod");
     QCOMPARE(good.Heading->text(), "Good Rod");
     QCOMPARE(old.Heading->text(), "Old Rod");
     for (QWidget* shown : QList<QWidget*>{old.Heading, good.Heading, old.PkmnBox, good.PkmnBox})
@@ -331,8 +333,8 @@ void TestFishingSheet::editEveryMapRod() {
     QCOMPARE(FishingUi::Rows(ui.PkmnBox), superRod);
     QCOMPARE(Differing(editor.Original, window.Document().Rom().Data()), offsets);
     QVERIFY(window.Document().HasUnsavedSteps());
-    auto* undo = Control<QAction>(window, "Undo1");
-    auto* redo = Control<QAction>(window, "Redo1");
+    auto* undo = Control<QAction>(window, "UndoAction");
+    auto* redo = Control<QAction>(window, "RedoAction");
     QCOMPARE(undo->text(), "&Undo " + step);
 
     // Undo and Redo from the Land sheet: the Fishing sheet shows the entry.
@@ -358,7 +360,7 @@ void TestFishingSheet::editEveryMapRod() {
     QCOMPARE(questions.SaveChangesAsked, 0);
     QCOMPARE(window.Document().ShownMap(), Pallet);
     QCOMPARE(FishingUi::Rows(edited.PkmnBox).value(row), species);
-    Control<QAction>(window, "Save1")->trigger();
+    Control<QAction>(window, "SaveAction")->trigger();
     QCOMPARE(Differing(editor.Original, ReadFileBytes(editor.Rom)), offsets);
     QVERIFY(!window.Document().HasUnsavedSteps());
 }
@@ -435,7 +437,7 @@ void TestFishingSheet::tableOverTheRods() {
     QCOMPARE(land.Percent->text(), "1.6%");
     // Nothing is left to save, and nothing to ask about.
     QuestionAnswers questions(window);
-    Control<QAction>(window, "Save1")->trigger();
+    Control<QAction>(window, "SaveAction")->trigger();
     window.close();
     QCOMPARE(questions.SaveChangesAsked + questions.OverwriteAsked, 0);
     QCOMPARE(ReadFileBytes(editor.Rom), editor.Original);

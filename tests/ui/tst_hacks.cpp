@@ -21,8 +21,8 @@ class TestHacks : public QObject {
 void TestHacks::replaceAndSaveGoThroughTheHacksTable() {
     const RomBuilder rom = hack::HackOfRed();
     Editor editor(rom, QStringLiteral("hack.gb"));
-    QCOMPARE(Control<QLabel>(editor.Window, "Gload")->text(), "Red, tables from its code");
-    const auto* maps = Control<QComboBox>(editor.Window, "MapCombo1");
+    QCOMPARE(Control<QLabel>(editor.Window, "GameNameLabel")->text(), "Red, tables from its code");
+    const auto* maps = Control<QComboBox>(editor.Window, "MapCombo");
     QCOMPARE(maps->itemText(hack::Route1), "Map 12");
     PickMap(editor.Window, hack::Route1);
     const SheetUi land(editor.Window, "Land");
@@ -31,7 +31,7 @@ void TestHacks::replaceAndSaveGoThroughTheHacksTable() {
     ClickRow(land.PkmnBox, 0);
     TypeSpecies(land.PkmnCombo, "Mew");
     QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
-    editor.Window.Save1Click();
+    editor.Window.SaveChosen();
 
     QByteArray expected = rom.Data();
     expected[hack::Route1Block + 2] = char(SpeciesIds[151]);
@@ -44,9 +44,9 @@ void TestHacks::symbolFileOpenedReadsTheTablesAgain() {
     QVERIFY(WriteFileBytes(symbols, hack::HackSymbols()));
     ModalAnswers answers;
     answers.Dialog(symbols);
-    Control<QAction>(editor.Window, "OpenSymbolFile1")->trigger();
+    Control<QAction>(editor.Window, "OpenSymbolFileAction")->trigger();
     QCOMPARE(answers.Pending(), 0);
-    QCOMPARE(Control<QLabel>(editor.Window, "Gload")->text(), "Red, tables from build.sym");
+    QCOMPARE(Control<QLabel>(editor.Window, "GameNameLabel")->text(), "Red, tables from build.sym");
     QCOMPARE(editor.Window.Document().SymbolFileName(), symbols);
 }
 
@@ -75,8 +75,8 @@ void TestHacks::noTableFound() {
     QCOMPARE(answers.Pending(), 0);
     QVERIFY2(seen.Text.contains(message), qPrintable(seen.Text));
 
-    QVERIFY(!Control<QAction>(window, "Save1")->isEnabled());
-    QVERIFY(!Control<QAction>(window, "Randomize1")->isEnabled());
+    QVERIFY(!Control<QAction>(window, "SaveAction")->isEnabled());
+    QVERIFY(!Control<QAction>(window, "RandomizeAction")->isEnabled());
     PickMap(window, 12);
     const SheetUi land(window, "Land");
     QVERIFY(!land.ReplaceBtn->isEnabled());

@@ -62,7 +62,7 @@ void TestListFrames::everyListKeepsItsFrame() {
     TCorvessa& window = editor.Window;
     QCOMPARE(window.devicePixelRatio(), 1.5);
     PickMap(window, Route1);
-    auto* pages = Control<QTabWidget>(window, "PkmnControl1");
+    auto* pages = Control<QTabWidget>(window, "TableTabs");
     int lists = 0;
     for (int page = 0; page < pages->count(); ++page) {
         if (!pages->isTabVisible(page))

@@ -146,7 +146,7 @@ void TestRandomizeWindow::randomizeChangesTheImageAndMarksItUnsaved() {
     ModalAnswers answers;
     answers.Then(FillRandomize("42", {"NoLegendaries1", "Water1"}));
     answers.Box(QMessageBox::Ok); // what the run did
-    Control<QAction>(editor.Window, "Randomize1")->trigger();
+    Control<QAction>(editor.Window, "RandomizeAction")->trigger();
     QCOMPARE(answers.Pending(), 0);
 
     const QByteArray expected = Expected(editor.Rom, 42, "v1,area,no-legendaries,tables=land+rods");
@@ -168,7 +168,7 @@ void TestRandomizeWindow::randomizeChangesTheImageAndMarksItUnsaved() {
     QVERIFY(seen.Shown);
     QCOMPARE(seen.Text, QString("Save changes?"));
     QVERIFY(editor.Window.isVisible());
-    Control<QAction>(editor.Window, "Save1")->trigger();
+    Control<QAction>(editor.Window, "SaveAction")->trigger();
     QCOMPARE(ReadFileBytes(editor.Rom), expected);
 }
 
@@ -179,8 +179,8 @@ void TestRandomizeWindow::seedStartsRandomAndCancelChangesNothing() {
     QString second;
     answers.Then(FillRandomize({}, {}, &first, false));
     answers.Then(FillRandomize({}, {}, &second, false));
-    Control<QAction>(editor.Window, "Randomize1")->trigger();
-    Control<QAction>(editor.Window, "Randomize1")->trigger();
+    Control<QAction>(editor.Window, "RandomizeAction")->trigger();
+    Control<QAction>(editor.Window, "RandomizeAction")->trigger();
     QCOMPARE(answers.Pending(), 0);
     bool isNumber = false;
     first.toULongLong(&isNumber);
@@ -203,7 +203,7 @@ void TestRandomizeWindow::settingsTheImageCannotMeetChangeNothing() {
     answers.ThenLeavingOpen(FillAll(0, {"CatchEmAll1"}, "", "5", &filled));
     answers.Box(QMessageBox::Ok, &seen);
     answers.Then(LookThenCancel(&open, &shown));
-    Control<QAction>(editor.Window, "Randomize1")->trigger();
+    Control<QAction>(editor.Window, "RandomizeAction")->trigger();
     QCOMPARE(answers.Pending(), 0);
     QCOMPARE(seen.Icon, QMessageBox::Critical);
     QCOMPARE(seen.Text, QString("Catch 'em all needs a place for each of the 151 allowed species, "
@@ -230,7 +230,7 @@ void TestRandomizeWindow::editsOfTheShownMapAreKept() {
     ModalAnswers answers;
     answers.Then(FillRandomize("7", {"Land1"}));
     answers.Box(QMessageBox::Ok);
-    Control<QAction>(editor.Window, "Randomize1")->trigger();
+    Control<QAction>(editor.Window, "RandomizeAction")->trigger();
     QCOMPARE(answers.Pending(), 0);
     const qint32 route1 = 0xD0DF;
     QCOMPARE(quint8(editor.Window.Document().Rom().Data()[route1 + 1]), quint8(9));
@@ -305,7 +305,7 @@ void TestRandomizeWindow::errorsKeepTheDialogOpen() {
     answers.ThenLeavingOpen(FillAll(mode, clicks, ban, seed, &filled));
     answers.Box(QMessageBox::Ok, &seen);
     answers.Then(LookThenCancel(&open, &shown));
-    Control<QAction>(editor.Window, "Randomize1")->trigger();
+    Control<QAction>(editor.Window, "RandomizeAction")->trigger();
     QCOMPARE(answers.Pending(), 0);
     QCOMPARE(seen.Icon, QMessageBox::Critical);
     QCOMPARE(seen.Text, message);
@@ -324,7 +324,7 @@ void TestRandomizeWindow::theResultIsSaidAsTheCommandLineSaysIt() {
     BoxSeen seen;
     answers.Then(FillRandomize("42", {}));
     answers.Box(QMessageBox::Ok, &seen);
-    Control<QAction>(editor.Window, "Randomize1")->trigger();
+    Control<QAction>(editor.Window, "RandomizeAction")->trigger();
     QCOMPARE(answers.Pending(), 0);
     const RandomizeResult run = ExpectedRun(editor.Rom, 42, "v1,area,tables=land+water+rods");
     QCOMPARE(editor.Window.Document().Rom().Data(), run.Image.Data());
@@ -346,7 +346,7 @@ void TestRandomizeWindow::saveLogWritesTheSpoilerLog() {
     answers.Then(FillRandomize("1234", {"TypeThemes1"}));
     answers.Then(SaveLog(&seen));
     answers.Dialog(log);
-    Control<QAction>(editor.Window, "Randomize1")->trigger();
+    Control<QAction>(editor.Window, "RandomizeAction")->trigger();
     QCOMPARE(answers.Pending(), 0);
     QVERIFY(seen.Text.startsWith("Randomized "));
     QVERIFY(!QApplication::activeModalWidget());
@@ -378,7 +378,7 @@ void TestRandomizeWindow::everyOptionSaysWhatItDoes() {
         }
         QTest::keyClick(modal, Qt::Key_Escape);
     });
-    Control<QAction>(editor.Window, "Randomize1")->trigger();
+    Control<QAction>(editor.Window, "RandomizeAction")->trigger();
     QCOMPARE(answers.Pending(), 0);
     QCOMPARE(options, 14);
     QCOMPARE(bare, QStringList{});
@@ -414,7 +414,7 @@ void TestRandomizeWindow::evolutionOptionsDrawAsTheCommandLine() {
         modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
     answers.Box(QMessageBox::Ok);
-    Control<QAction>(editor.Window, "Randomize1")->trigger();
+    Control<QAction>(editor.Window, "RandomizeAction")->trigger();
     QCOMPARE(answers.Pending(), 0);
     QVERIFY(!enabledAtFirst);
     const QByteArray expected = Expected(
@@ -458,7 +458,7 @@ void TestRandomizeWindow::theResultNamesWhoCannotStand() {
         notes = box->informativeText();
         box->button(QMessageBox::Ok)->click();
     });
-    Control<QAction>(editor.Window, "Randomize1")->trigger();
+    Control<QAction>(editor.Window, "RandomizeAction")->trigger();
     QCOMPARE(answers.Pending(), 0);
     QCOMPARE(notes.split('\n').filter("Catch 'em all leaves out "),
              QStringList({"Catch 'em all leaves out Pidgeotto: stands only from level 18 to 35, "

@@ -62,13 +62,13 @@ void TestReleases::openShowsTheRelease() {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     ModalAnswers answers;
     answers.Dialog(rom);
-    Control<QAction>(window, "Open1")->trigger();
+    Control<QAction>(window, "OpenAction")->trigger();
     QCOMPARE(answers.Pending(), 0);
 
-    const auto* game = Control<QLabel>(window, "Gload");
+    const auto* game = Control<QLabel>(window, "GameNameLabel");
     QCOMPARE(game->text(), label);
     QVERIFY(game->width() >= game->sizeHint().width());
-    const auto* box = Control<QGroupBox>(window, "WildPkmnBox");
+    const auto* box = Control<QGroupBox>(window, "WildEncountersGroup");
     QVERIFY(game->geometry().right() < box->contentsRect().right());
 
     PickMap(window, Route1);
@@ -84,14 +84,14 @@ void TestReleases::openShowsTheRelease() {
 void TestReleases::editGoesThroughTheReleaseTable() {
     const RomBuilder rom = Fixture(JapanRed, 0xCF61, 248);
     Editor editor(rom);
-    QCOMPARE(Control<QLabel>(editor.Window, "Gload")->text(), "Red (Japan)");
+    QCOMPARE(Control<QLabel>(editor.Window, "GameNameLabel")->text(), "Red (Japan)");
     PickMap(editor.Window, Route1);
     const SheetUi land(editor.Window, "Land");
     ClickRow(land.PkmnBox, 0);
     TypeSpecies(land.PkmnCombo, "Mew");
     TypeLevel(land.LvlEdit, 100);
     QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
-    editor.Window.Save1Click();
+    editor.Window.SaveChosen();
 
     QByteArray expected = rom.Data();
     expected[Route1Block + 1] = char(100);

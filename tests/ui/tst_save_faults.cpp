@@ -49,7 +49,7 @@ std::optional<QString> Save(TCorvessa& window, std::optional<rlim_t> fileSizeLim
         std::optional<FileSizeLimit> full;
         if (fileSizeLimit)
             full.emplace(*fileSizeLimit);
-        Control<QAction>(window, "Save1")->trigger();
+        Control<QAction>(window, "SaveAction")->trigger();
     }
     if (!error.Shown)
         return std::nullopt;

@@ -140,7 +140,7 @@ void TestSaveLock::saveWhileACommandWritesKeepsTheEdits() {
             answers->Then(SaveOver(target));
         return answers;
     };
-    QAction* save = Control<QAction>(window, saveAs ? "SaveAs1" : "Save1");
+    QAction* save = Control<QAction>(window, saveAs ? "SaveAsAction" : "SaveAction");
 
     // apply holds the lock from its read on, here while it waits for its changes from a FIFO.
     const QString fifo = editor.Folder.filePath("changes.fifo");
@@ -215,7 +215,7 @@ void TestSaveLock::commandWaitsForTheWindowsSave() {
         waited = apply.waitForStarted() && !apply.waitForFinished(1500);
     }));
     answers.Then(Unexpected);
-    Control<QAction>(window, "Save1")->trigger();
+    Control<QAction>(window, "SaveAction")->trigger();
     QCOMPARE(answers.Pending(), 1);
     QCOMPARE(asked, OverwriteText);
     QVERIFY2(waited, "apply did not wait for the save");

@@ -95,17 +95,17 @@ void TestSheets::presence_data() {
     QTest::addColumn<QString>("waterRate");
     QTest::addColumn<QString>("landOffset");
     QTest::addColumn<QString>("waterOffset");
-    QTest::newRow("both") << int(WaterMap) << int(BothMap) << true << true << "LandSheet1"
+    QTest::newRow("both") << int(WaterMap) << int(BothMap) << true << true << "LandTab"
                           << "3.9%"
                           << "2.0%"
                           << "$E400"
                           << "$E415";
-    QTest::newRow("land only") << int(BothMap) << int(LandMap) << true << false << "LandSheet1"
+    QTest::newRow("land only") << int(BothMap) << int(LandMap) << true << false << "LandTab"
                                << "9.8%"
                                << "0.0%"
                                << "$D100"
                                << "$D115";
-    QTest::newRow("water only") << int(BothMap) << int(WaterMap) << false << true << "WaterSheet1"
+    QTest::newRow("water only") << int(BothMap) << int(WaterMap) << false << true << "WaterTab"
                                 << "0.0%"
                                 << "2.7%"
                                 << "$D200"
@@ -133,7 +133,7 @@ void TestSheets::presence() {
     PickMap(window, map);
     const SheetUi landSheet(window, "Land");
     const SheetUi waterSheet(window, "Water");
-    auto* pages = Control<QTabWidget>(window, "PkmnControl1");
+    auto* pages = Control<QTabWidget>(window, "TableTabs");
     QCOMPARE(landSheet.Offset->text(), landOffset);
     QCOMPARE(waterSheet.Offset->text(), waterOffset);
     QCOMPARE(landSheet.Percent->text(), landRate);
@@ -147,7 +147,7 @@ void TestSheets::presence() {
     if (!land && !water) {
         // Hidden with what they had, save the sliders; the lists are emptied.
         QVERIFY(!pages->isVisible());
-        QVERIFY(Control<QLabel>(window, "NoPkmnLabel1")->isVisible());
+        QVERIFY(Control<QLabel>(window, "NoDataLabel")->isVisible());
         QVERIFY(!window.IsDataLoaded());
         QVERIFY(!landSheet.RateTrack->isEnabled() && !waterSheet.RateTrack->isEnabled());
         QVERIFY(landSheet.PkmnBox->isEnabled() && !waterSheet.ReplaceBtn->isEnabled());
@@ -156,7 +156,7 @@ void TestSheets::presence() {
         return;
     }
     QVERIFY(pages->isVisible());
-    QVERIFY(!Control<QLabel>(window, "NoPkmnLabel1")->isVisible());
+    QVERIFY(!Control<QLabel>(window, "NoDataLabel")->isVisible());
     QVERIFY(window.IsDataLoaded());
     QCOMPARE(pages->currentWidget()->objectName(), active);
     QCOMPARE(pages->isTabVisible(0), land);
@@ -217,14 +217,14 @@ void TestSheets::rateAbove100StaysUntilMoved() {
     const SheetUi land(editor.Window, "Land");
     QCOMPARE(land.RateTrack->value(), 100);
     QCOMPARE(land.Percent->text(), "78.1%");
-    editor.Window.Save1Click();
+    editor.Window.SaveChosen();
     QCOMPARE(ReadFileBytes(editor.Rom), editor.Original);
 
     QTest::keyClick(land.RateTrack, Qt::Key_Left);
     QCOMPARE(int(land.Block.Rate()), 99);
     QCOMPARE(land.Percent->text(), "38.7%");
     QVERIFY(editor.Window.Document().IsModified());
-    editor.Window.Save1Click();
+    editor.Window.SaveChosen();
     QCOMPARE(quint8(ReadFileBytes(editor.Rom).at(0xE400)), quint8(99));
 }
 
@@ -299,7 +299,7 @@ void TestSheets::levelReadShowsAsItself() {
     QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
     const int written = typed >= 0 ? typed : level;
     QCOMPARE(land.Block.Slot(0), (EncounterSlot{quint8(written), SpeciesIds[151]}));
-    editor.Window.Save1Click();
+    editor.Window.SaveChosen();
     QCOMPARE(quint8(ReadFileBytes(editor.Rom).at(0xE401)), quint8(written));
 
     // A slot of a level in range: the box holds the levels up to 100 again.
@@ -367,7 +367,7 @@ void TestSheets::clickOnTheSelectedRowShowsItsSlotAgain() {
     Editor editor(Fixture());
     PickMap(editor.Window, BothMap);
     const SheetUi ui(editor.Window, sheet);
-    Control<QTabWidget>(editor.Window, "PkmnControl1")->setCurrentWidget(ui.Page);
+    Control<QTabWidget>(editor.Window, "TableTabs")->setCurrentWidget(ui.Page);
     QListWidget* list = inLevels ? ui.LvlBox : ui.PkmnBox;
     ClickRow(list, 7);
     TypeSpecies(ui.PkmnCombo, "Mew");
@@ -399,7 +399,7 @@ void TestSheets::listsStayInStep() {
     Editor editor(Fixture());
     PickMap(editor.Window, BothMap);
     const SheetUi ui(editor.Window, sheet);
-    Control<QTabWidget>(editor.Window, "PkmnControl1")->setCurrentWidget(ui.Page);
+    Control<QTabWidget>(editor.Window, "TableTabs")->setCurrentWidget(ui.Page);
     QListWidget* picked = inLevels ? ui.LvlBox : ui.PkmnBox;
     QListWidget* other = inLevels ? ui.PkmnBox : ui.LvlBox;
     if (byKeyboard) {
@@ -433,7 +433,7 @@ void TestSheets::replace() {
     Editor editor(Fixture());
     PickMap(editor.Window, BothMap);
     const SheetUi ui(editor.Window, sheet);
-    Control<QTabWidget>(editor.Window, "PkmnControl1")->setCurrentWidget(ui.Page);
+    Control<QTabWidget>(editor.Window, "TableTabs")->setCurrentWidget(ui.Page);
     const EncounterBlock before = ui.Block;
     ClickRow(ui.PkmnBox, 1);
     TypeSpecies(ui.PkmnCombo, typed);
@@ -493,7 +493,7 @@ void TestSheets::replaceWithoutSlotOrSpecies() {
         QVERIFY(editor.Window.Document().IsModified());
         // The lists were rebuilt with the row still picked, which the next Replace edits.
         QCOMPARE(land.PkmnBox->selectedItems(), QList<QListWidgetItem*>{land.PkmnBox->item(0)});
-        editor.Window.Save1Click();
+        editor.Window.SaveChosen();
         QVERIFY(!editor.Window.Document().IsModified());
     } else {
         if (rowSelected)
@@ -543,7 +543,7 @@ void TestSheets::enterReplaces() {
     Editor editor(Fixture());
     PickMap(editor.Window, BothMap);
     const SheetUi ui(editor.Window, sheet);
-    Control<QTabWidget>(editor.Window, "PkmnControl1")->setCurrentWidget(ui.Page);
+    Control<QTabWidget>(editor.Window, "TableTabs")->setCurrentWidget(ui.Page);
     ClickRow(ui.PkmnBox, 4);
     const quint8 level = ui.Block.Slot(4).Level;
     ui.PkmnCombo->setFocus();
@@ -564,7 +564,7 @@ void TestSheets::enterReplaces() {
     QCOMPARE(ui.PkmnCombo->currentText(), replaced);
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
     QCOMPARE(editor.Window.Document().Steps().count(), 1);
-    editor.Window.Save1Click();
+    editor.Window.SaveChosen();
     QCOMPARE(ReadFileBytes(editor.Rom).mid(sheet == "Land" ? 0xE409 : 0xE41E, 2),
              QByteArray().append(char(slot.Level)).append(char(slot.Species)));
 }
@@ -588,7 +588,7 @@ void TestSheets::firstDownSelectsSlot0() {
     Editor editor(Fixture());
     PickMap(editor.Window, BothMap);
     const SheetUi ui(editor.Window, sheet);
-    Control<QTabWidget>(editor.Window, "PkmnControl1")->setCurrentWidget(ui.Page);
+    Control<QTabWidget>(editor.Window, "TableTabs")->setCurrentWidget(ui.Page);
     QListWidget* list = inLevels ? ui.LvlBox : ui.PkmnBox;
     QListWidget* other = inLevels ? ui.PkmnBox : ui.LvlBox;
     if (before == "replace") {

@@ -22,11 +22,11 @@ namespace {
 enum class Step { Replace, RateKeys, RateDrag, TwoDrags };
 
 QAction* Undo(const TCorvessa& window) {
-    return Control<QAction>(window, "Undo1");
+    return Control<QAction>(window, "UndoAction");
 }
 
 QAction* Redo(const TCorvessa& window) {
-    return Control<QAction>(window, "Redo1");
+    return Control<QAction>(window, "RedoAction");
 }
 
 template <typename T> T* Part(const TCorvessa& window, const QString& sheet, const char* role) {
@@ -35,12 +35,11 @@ template <typename T> T* Part(const TCorvessa& window, const QString& sheet, con
 
 // The user replaces slot of sheet ("Land", "Water" or "Fishing") with a level-77 Mew.
 void ReplaceSlot(TCorvessa& window, const QString& sheet, int slot) {
-    Control<QTabWidget>(window, "PkmnControl1")
-        ->setCurrentWidget(Part<QWidget>(window, sheet, "Sheet1"));
-    ClickRow(Part<QListWidget>(window, sheet, "PkmnBox1"), slot);
-    TypeSpecies(Part<QComboBox>(window, sheet, "PkmnCombo1"), "Mew");
-    TypeLevel(Part<QSpinBox>(window, sheet, "LvlEdit1"), 77);
-    QTest::mouseClick(Part<QPushButton>(window, sheet, "ReplaceBtn1"), Qt::LeftButton);
+    Control<QTabWidget>(window, "TableTabs")->setCurrentWidget(Part<QWidget>(window, sheet, "Tab"));
+    ClickRow(Part<QListWidget>(window, sheet, "SpeciesList"), slot);
+    TypeSpecies(Part<QComboBox>(window, sheet, "SpeciesCombo"), "Mew");
+    TypeLevel(Part<QSpinBox>(window, sheet, "LevelSpin"), 77);
+    QTest::mouseClick(Part<QPushButton>(window, sheet, "ReplaceButton"), Qt::LeftButton);
 }
 
 // The user presses the slider's handle, drags it right by dx pixels in a few moves, and
@@ -54,9 +53,8 @@ void DragSlider(QSlider* slider, int dx) {
 }
 
 void DoStep(TCorvessa& window, const QString& sheet, Step step) {
-    Control<QTabWidget>(window, "PkmnControl1")
-        ->setCurrentWidget(Part<QWidget>(window, sheet, "Sheet1"));
-    auto* slider = step == Step::Replace ? nullptr : Part<QSlider>(window, sheet, "RateTrack1");
+    Control<QTabWidget>(window, "TableTabs")->setCurrentWidget(Part<QWidget>(window, sheet, "Tab"));
+    auto* slider = step == Step::Replace ? nullptr : Part<QSlider>(window, sheet, "RateSlider");
     switch (step) {
     case Step::Replace:
         ReplaceSlot(window, sheet, 2);
@@ -78,13 +76,13 @@ void DoStep(TCorvessa& window, const QString& sheet, Step step) {
 // What the user sees of a sheet: its species and level rows, and its rate caption.
 QStringList Shown(const TCorvessa& window, const QString& sheet) {
     QStringList shown;
-    for (const char* role : {"PkmnBox1", "LvlBox1"}) {
+    for (const char* role : {"SpeciesList", "LevelList"}) {
         const auto* list = Part<QListWidget>(window, sheet, role);
         for (int row = 0; row < list->count(); ++row)
             shown << list->item(row)->text();
     }
     if (sheet != QLatin1String("Fishing"))
-        shown << Part<QLabel>(window, sheet, "Percent1")->text();
+        shown << Part<QLabel>(window, sheet, "RatePercent")->text();
     return shown;
 }
 
@@ -94,7 +92,7 @@ QByteArray ToBeSaved(const TCorvessa& window) {
 }
 
 int ShownMap(const TCorvessa& window) {
-    return Control<QComboBox>(window, "MapCombo1")->currentIndex();
+    return Control<QComboBox>(window, "MapCombo")->currentIndex();
 }
 
 // Fills the Randomize dialog with a seed, and presses OK.
@@ -145,8 +143,8 @@ void TestUndo::editMenu() {
     QCOMPARE(entries[0], Undo(window));
     QCOMPARE(entries[1], Redo(window));
     QVERIFY(entries[2]->isSeparator());
-    QCOMPARE(entries[3]->objectName(), "FindSpecies1");
-    QCOMPARE(entries[4]->objectName(), "Randomize1");
+    QCOMPARE(entries[3]->objectName(), "FindSpeciesAction");
+    QCOMPARE(entries[4]->objectName(), "RandomizeAction");
     QCOMPARE(Undo(window)->text(), "&Undo");
     QCOMPARE(Redo(window)->text(), "&Redo");
     QCOMPARE(Undo(window)->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+Z")});
@@ -217,7 +215,7 @@ void TestUndo::eachStep() {
     QVERIFY(!Redo(window)->isEnabled());
     QCOMPARE(Shown(window, sheet), after);
     QVERIFY(window.Document().IsModified());
-    window.Save1Click();
+    window.SaveChosen();
     QCOMPARE(ReadFileBytes(editor.Rom), edited);
 }
 
@@ -233,7 +231,7 @@ void TestUndo::randomizeIsOneStep() {
     ModalAnswers answers;
     answers.Then(Randomize("42"));
     answers.Box(QMessageBox::Ok); // what the run did
-    Control<QAction>(window, "Randomize1")->trigger();
+    Control<QAction>(window, "RandomizeAction")->trigger();
     QCOMPARE(answers.Pending(), 0);
     const QByteArray drawn = window.Document().Rom().Data();
     const QStringList randomized = Shown(window, "Land");
@@ -379,7 +377,7 @@ void TestUndo::undoAndRedoKeepOtherMapsSteps() {
     QCOMPARE(quint8(edited[route1]), quint8(27));
     QCOMPARE(quint8(edited[route1 + EncounterBlock::SpeciesByte(2)]), SpeciesIds[95]);
 
-    auto* maps = Control<QComboBox>(window, "MapCombo1");
+    auto* maps = Control<QComboBox>(window, "MapCombo");
     QApplication::setActiveWindow(&window);
     maps->setFocus(Qt::TabFocusReason);
     for (int i = 0; i < 4; ++i)
@@ -421,7 +419,7 @@ void TestUndo::noAfterAFailedSave() {
     QVERIFY(QDir(folder).removeRecursively());
     ModalAnswers answers;
     answers.Box(QMessageBox::Ok);
-    window.Save1Click();
+    window.SaveChosen();
     QCOMPARE(answers.Pending(), 0);
     QVERIFY(window.Document().Rom().Data() != rom.Data());
     answers.Box(QMessageBox::No);
@@ -466,22 +464,23 @@ void TestUndo::noKeepsTheSavedState() {
     int edits = 0;
     for (const QString& step : script.split(' ')) {
         if (step == "R") {
-            Control<QTabWidget>(window, "PkmnControl1")
-                ->setCurrentWidget(Part<QWidget>(window, "Land", "Sheet1"));
-            QTest::keyClick(Part<QSlider>(window, "Land", "RateTrack1"), Qt::Key_Right);
+            Control<QTabWidget>(window, "TableTabs")
+                ->setCurrentWidget(Part<QWidget>(window, "Land", "Tab"));
+            QTest::keyClick(Part<QSlider>(window, "Land", "RateSlider"), Qt::Key_Right);
         } else if (step == "s") {
-            window.Save1Click();
+            window.SaveChosen();
         } else if (step == "u") {
             Undo(window)->trigger();
         } else if (step == "r") {
             Redo(window)->trigger();
         } else {
             const QString sheet = step == "L" ? "Land" : step == "W" ? "Water" : "Fishing";
-            Control<QTabWidget>(window, "PkmnControl1")
-                ->setCurrentWidget(Part<QWidget>(window, sheet, "Sheet1"));
-            ClickRow(Part<QListWidget>(window, sheet, "PkmnBox1"), sheet == "Fishing" ? 1 : edits);
-            TypeLevel(Part<QSpinBox>(window, sheet, "LvlEdit1"), 50 + edits++);
-            QTest::mouseClick(Part<QPushButton>(window, sheet, "ReplaceBtn1"), Qt::LeftButton);
+            Control<QTabWidget>(window, "TableTabs")
+                ->setCurrentWidget(Part<QWidget>(window, sheet, "Tab"));
+            ClickRow(Part<QListWidget>(window, sheet, "SpeciesList"),
+                     sheet == "Fishing" ? 1 : edits);
+            TypeLevel(Part<QSpinBox>(window, sheet, "LevelSpin"), 50 + edits++);
+            QTest::mouseClick(Part<QPushButton>(window, sheet, "ReplaceButton"), Qt::LeftButton);
         }
         states[history()] = shown();
     }
@@ -544,28 +543,28 @@ void TestUndo::undoShowsTheStepsSheet() {
     TCorvessa& window = editor.Window;
     PickMap(window, map);
     DoStep(window, sheet, step);
-    auto* pages = Control<QTabWidget>(window, "PkmnControl1");
-    auto* species = Part<QListWidget>(window, sheet, "PkmnBox1");
-    auto* levels = Part<QListWidget>(window, sheet, "LvlBox1");
+    auto* pages = Control<QTabWidget>(window, "TableTabs");
+    auto* species = Part<QListWidget>(window, sheet, "SpeciesList");
+    auto* levels = Part<QListWidget>(window, sheet, "LevelList");
     QuestionAnswers answers(window);
     const auto leave = [&] {
         if (away) {
             answers.SaveChanges(QMessageBox::Yes);
             PickMap(window, Route2);
         } else {
-            pages->setCurrentWidget(Part<QWidget>(window, other, "Sheet1"));
+            pages->setCurrentWidget(Part<QWidget>(window, other, "Tab"));
         }
     };
     const auto showsStep = [&] {
         QCOMPARE(ShownMap(window), map);
-        QCOMPARE(pages->currentWidget(), Part<QWidget>(window, sheet, "Sheet1"));
+        QCOMPARE(pages->currentWidget(), Part<QWidget>(window, sheet, "Tab"));
         if (step != Step::Replace)
             return;
         QCOMPARE(species->selectedItems(), QList<QListWidgetItem*>{species->item(2)});
         QCOMPARE(levels->selectedItems(), QList<QListWidgetItem*>{levels->item(2)});
-        QCOMPARE(Part<QComboBox>(window, sheet, "PkmnCombo1")->currentText(),
+        QCOMPARE(Part<QComboBox>(window, sheet, "SpeciesCombo")->currentText(),
                  species->item(2)->text());
-        QCOMPARE(Part<QSpinBox>(window, sheet, "LvlEdit1")->value(),
+        QCOMPARE(Part<QSpinBox>(window, sheet, "LevelSpin")->value(),
                  levels->item(2)->text().toInt());
     };
     leave();
@@ -595,10 +594,9 @@ void TestUndo::replaceWithTheSameValuesIsNoStep() {
     Editor editor(Fixture());
     TCorvessa& window = editor.Window;
     PickMap(window, map);
-    Control<QTabWidget>(window, "PkmnControl1")
-        ->setCurrentWidget(Part<QWidget>(window, sheet, "Sheet1"));
-    ClickRow(Part<QListWidget>(window, sheet, "PkmnBox1"), 1);
-    QTest::mouseClick(Part<QPushButton>(window, sheet, "ReplaceBtn1"), Qt::LeftButton);
+    Control<QTabWidget>(window, "TableTabs")->setCurrentWidget(Part<QWidget>(window, sheet, "Tab"));
+    ClickRow(Part<QListWidget>(window, sheet, "SpeciesList"), 1);
+    QTest::mouseClick(Part<QPushButton>(window, sheet, "ReplaceButton"), Qt::LeftButton);
     QVERIFY(!Undo(window)->isEnabled());
     QVERIFY(!window.Document().IsModified());
     QVERIFY(!window.Document().HasUnsavedSteps());
@@ -606,7 +604,7 @@ void TestUndo::replaceWithTheSameValuesIsNoStep() {
     ModalAnswers answers;
     const QString other = WriteRom(editor.Folder, Fixture(), "other.gb");
     answers.Dialog(other);
-    Control<QAction>(window, "Open1")->trigger();
+    Control<QAction>(window, "OpenAction")->trigger();
     QCOMPARE(answers.Pending(), 0);
     QCOMPARE(questions.SaveChangesAsked, 0);
     QCOMPARE(window.Document().RomFileName(), other);
@@ -640,7 +638,7 @@ void TestUndo::savedState() {
         if (action == "e") {
             ReplaceSlot(window, "Land", slot++);
         } else if (action == "s") {
-            window.Save1Click();
+            window.SaveChosen();
         } else if (action == "u") {
             Undo(window)->trigger();
         } else if (action == "r") {
@@ -686,7 +684,7 @@ void TestUndo::openClearsTheHistory() {
     answers.Dialog(other);
     if (fails)
         answers.Box(QMessageBox::Ok);
-    Control<QAction>(window, "Open1")->trigger();
+    Control<QAction>(window, "OpenAction")->trigger();
     QCOMPARE(answers.Pending(), 0);
     QCOMPARE(window.Document().RomFileName(), fails ? editor.Rom : other);
     QCOMPARE(Undo(window)->isEnabled(), fails);
@@ -707,11 +705,11 @@ void TestUndo::keys_data() {
     for (const QKeySequence& key : keys) {
         const QByteArray name = key.toString().toLatin1();
         for (const char* control :
-             {"LandPkmnBox1", "LandRateTrack1", "LandReplaceBtn1", "MapCombo1"})
+             {"LandSpeciesList", "LandRateSlider", "LandReplaceButton", "MapCombo"})
             QTest::addRow("%s, %s", control, name.data()) << control << key << "";
         // A species not yet whole is the drop-down's own text, with its history.
-        QTest::addRow("species field, %s", name.data()) << "LandPkmnCombo1" << key << "xy";
-        QTest::addRow("level field, %s", name.data()) << "LandLvlEdit1" << key << "\b";
+        QTest::addRow("species field, %s", name.data()) << "LandSpeciesCombo" << key << "xy";
+        QTest::addRow("level field, %s", name.data()) << "LandLevelSpin" << key << "\b";
     }
 }
 

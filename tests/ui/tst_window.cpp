@@ -79,33 +79,33 @@ void TestWindow::captions_data() {
     QTest::addColumn<QString>("caption");
     QTest::newRow("window") << "Corvessa"
                             << "Corvessa";
-    QTest::newRow("wild box") << "WildPkmnBox" << QStringLiteral("Wild Pok\u00e9mon");
-    QTest::newRow("no data") << "NoPkmnLabel1" << QStringLiteral("No Wild Pok\u00e9mon Data Found");
-    QTest::newRow("game title") << "GLabel"
+    QTest::newRow("wild box") << "WildEncountersGroup" << QStringLiteral("Wild Pok\u00e9mon");
+    QTest::newRow("no data") << "NoDataLabel" << QStringLiteral("No Wild Pok\u00e9mon Data Found");
+    QTest::newRow("game title") << "GameCaption"
                                 << "Game:";
-    QTest::newRow("game") << "Gload"
+    QTest::newRow("game") << "GameNameLabel"
                           << "None";
-    QTest::newRow("map group") << "MapGroup1"
+    QTest::newRow("map group") << "MapGroup"
                                << "Map";
     for (const char* sheet : {"Land", "Water"}) {
         const QString s = QLatin1String(sheet);
         QTest::addRow("%s species group", sheet)
-            << s + "PkmnGroup1" << QStringLiteral("Pok\u00e9mon");
-        QTest::addRow("%s level group", sheet) << s + "LvlGroup1"
+            << s + "SpeciesGroup" << QStringLiteral("Pok\u00e9mon");
+        QTest::addRow("%s level group", sheet) << s + "LevelGroup"
                                                << "Level";
-        QTest::addRow("%s rate group", sheet) << s + "RateGroup1"
+        QTest::addRow("%s rate group", sheet) << s + "RateGroup"
                                               << "Encounter Rate";
-        QTest::addRow("%s rate caption", sheet) << s + "Percent1"
+        QTest::addRow("%s rate caption", sheet) << s + "RatePercent"
                                                 << "%";
-        QTest::addRow("%s replace", sheet) << s + "ReplaceBtn1"
+        QTest::addRow("%s replace", sheet) << s + "ReplaceButton"
                                            << "Replace";
-        QTest::addRow("%s offset title", sheet) << s + "Offset1"
+        QTest::addRow("%s offset title", sheet) << s + "OffsetCaption"
                                                 << "Offset:";
-        QTest::addRow("%s offset", sheet) << s + "Offset2"
+        QTest::addRow("%s offset", sheet) << s + "OffsetValue"
                                           << "$00";
     }
     // The menus alone have access keys.
-    QTest::newRow("menu") << "File1"
+    QTest::newRow("menu") << "FileMenu"
                           << "&File";
 }
 
@@ -125,18 +125,18 @@ void TestWindow::initialState_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("shown");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("wild box") << "WildPkmnBox" << true << true;
-    QTest::newRow("no data label") << "NoPkmnLabel1" << false << true;
-    QTest::newRow("game") << "Gload" << true << true;
-    QTest::newRow("map group") << "MapGroup1" << true << true;
-    QTest::newRow("map drop-down") << "MapCombo1" << true << false;
-    QTest::newRow("sheets") << "PkmnControl1" << false << true;
+    QTest::newRow("wild box") << "WildEncountersGroup" << true << true;
+    QTest::newRow("no data label") << "NoDataLabel" << false << true;
+    QTest::newRow("game") << "GameNameLabel" << true << true;
+    QTest::newRow("map group") << "MapGroup" << true << true;
+    QTest::newRow("map drop-down") << "MapCombo" << true << false;
+    QTest::newRow("sheets") << "TableTabs" << false << true;
     for (const char* sheet : {"Land", "Water"}) {
-        for (const char* control :
-             {"PkmnBox1", "LvlBox1", "PkmnCombo1", "LvlEdit1", "RateTrack1", "ReplaceBtn1"})
+        for (const char* control : {"SpeciesList", "LevelList", "SpeciesCombo", "LevelSpin",
+                                    "RateSlider", "ReplaceButton"})
             QTest::addRow("%s%s", sheet, control)
                 << QLatin1String(sheet) + QLatin1String(control) << true << false;
-        for (const char* group : {"PkmnGroup1", "LvlGroup1", "RateGroup1"})
+        for (const char* group : {"SpeciesGroup", "LevelGroup", "RateGroup"})
             QTest::addRow("%s%s", sheet, group)
                 << QLatin1String(sheet) + QLatin1String(group) << true << true;
     }
@@ -161,7 +161,7 @@ void TestWindow::windowIsFixedAndCentred() {
     QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(window.windowFlags() & Qt::WindowCloseButtonHint);
     QCOMPARE(window.centralWidget()->children().size(), 1);
-    QCOMPARE(window.centralWidget()->children().first()->objectName(), "WildPkmnBox");
+    QCOMPARE(window.centralWidget()->children().first()->objectName(), "WildEncountersGroup");
 
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -179,40 +179,42 @@ void TestWindow::geometry_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("place");
-    QTest::newRow("wild box") << "WildPkmnBox"
+    QTest::newRow("wild box") << "WildEncountersGroup"
                               << "ClientArea" << QRect(8, 8, 401, 337);
-    QTest::newRow("map group") << "MapGroup1"
-                               << "WildPkmnBox" << QRect(16, 0, 185, 49);
-    QTest::newRow("map drop-down") << "MapCombo1"
-                                   << "MapGroup1" << QRect(8, 1, 164, 23);
-    QTest::newRow("sheets") << "PkmnControl1"
-                            << "WildPkmnBox" << QRect(16, 56, 368, 248);
+    QTest::newRow("map group") << "MapGroup"
+                               << "WildEncountersGroup" << QRect(16, 0, 185, 49);
+    QTest::newRow("map drop-down") << "MapCombo"
+                                   << "MapGroup" << QRect(8, 1, 164, 23);
+    QTest::newRow("sheets") << "TableTabs"
+                            << "WildEncountersGroup" << QRect(16, 56, 368, 248);
     // Labels that size themselves: only their places.
-    QTest::newRow("no data") << "NoPkmnLabel1"
-                             << "WildPkmnBox" << QRect(214, 32, 0, 0);
-    QTest::newRow("game title") << "GLabel"
-                                << "WildPkmnBox" << QRect(214, 8, 0, 0);
+    QTest::newRow("no data") << "NoDataLabel"
+                             << "WildEncountersGroup" << QRect(214, 32, 0, 0);
+    QTest::newRow("game title") << "GameCaption"
+                                << "WildEncountersGroup" << QRect(214, 8, 0, 0);
     for (const char* sheet : {"Land", "Water"}) {
         const QString s = QLatin1String(sheet);
-        const QString page = s + "Sheet1";
+        const QString page = s + "Tab";
         const int left = s == "Land" ? 4 : 8;
         QTest::addRow("%s species list", sheet)
-            << s + "PkmnBox1" << page << QRect(left, 8, 105, 137);
-        QTest::addRow("%s level list", sheet) << s + "LvlBox1" << page << QRect(120, 8, 40, 137);
+            << s + "SpeciesList" << page << QRect(left, 8, 105, 137);
+        QTest::addRow("%s level list", sheet) << s + "LevelList" << page << QRect(120, 8, 40, 137);
         QTest::addRow("%s species group", sheet)
-            << s + "PkmnGroup1" << page << QRect(202, 8, 148, 49);
+            << s + "SpeciesGroup" << page << QRect(202, 8, 148, 49);
         QTest::addRow("%s species", sheet)
-            << s + "PkmnCombo1" << s + "PkmnGroup1" << QRect(4, 1, 136, 23);
-        QTest::addRow("%s level group", sheet) << s + "LvlGroup1" << page << QRect(202, 64, 57, 49);
+            << s + "SpeciesCombo" << s + "SpeciesGroup" << QRect(4, 1, 136, 23);
+        QTest::addRow("%s level group", sheet)
+            << s + "LevelGroup" << page << QRect(202, 64, 57, 49);
         QTest::addRow("%s level", sheet)
-            << s + "LvlEdit1" << s + "LvlGroup1" << QRect(4, 1, 46, 23);
-        QTest::addRow("%s rate group", sheet) << s + "RateGroup1" << page << QRect(8, 152, 169, 65);
+            << s + "LevelSpin" << s + "LevelGroup" << QRect(4, 1, 46, 23);
+        QTest::addRow("%s rate group", sheet) << s + "RateGroup" << page << QRect(8, 152, 169, 65);
         QTest::addRow("%s slider", sheet)
-            << s + "RateTrack1" << s + "RateGroup1" << QRect(8, 0, 152, 29);
+            << s + "RateSlider" << s + "RateGroup" << QRect(8, 0, 152, 29);
         QTest::addRow("%s rate caption", sheet)
-            << s + "Percent1" << s + "RateGroup1" << QRect(55, 28, 60, 16);
-        QTest::addRow("%s replace", sheet) << s + "ReplaceBtn1" << page << QRect(275, 80, 75, 25);
-        QTest::addRow("%s offset title", sheet) << s + "Offset1" << page << QRect(202, 129, 0, 0);
+            << s + "RatePercent" << s + "RateGroup" << QRect(55, 28, 60, 16);
+        QTest::addRow("%s replace", sheet) << s + "ReplaceButton" << page << QRect(275, 80, 75, 25);
+        QTest::addRow("%s offset title", sheet)
+            << s + "OffsetCaption" << page << QRect(202, 129, 0, 0);
     }
 }
 
@@ -236,7 +238,7 @@ void TestWindow::everyControlFitsItsParent() {
     TCorvessa window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* sheets = Control<QTabWidget>(window, "PkmnControl1");
+    auto* sheets = Control<QTabWidget>(window, "TableTabs");
     sheets->show();
     for (int page = 0; page < sheets->count(); ++page) {
         sheets->setCurrentIndex(page);
@@ -252,14 +254,15 @@ void TestWindow::everyControlFitsItsParent() {
 
 void TestWindow::valueLabelsKeepTheirGap() {
     TCorvessa window;
-    const auto* title = Control<QLabel>(window, "GLabel");
-    const auto* game = Control<QLabel>(window, "Gload");
+    const auto* title = Control<QLabel>(window, "GameCaption");
+    const auto* game = Control<QLabel>(window, "GameNameLabel");
     QCOMPARE(ClientPos(game).y(), 8);
     QVERIFY(ClientPos(game).x() >= 254);
     QVERIFY(game->x() >= title->geometry().right() + 1 + 5);
     for (const char* sheet : {"Land", "Water"}) {
-        const auto* offsetTitle = Control<QLabel>(window, qPrintable(sheet + QString("Offset1")));
-        const auto* offset = Control<QLabel>(window, qPrintable(sheet + QString("Offset2")));
+        const auto* offsetTitle =
+            Control<QLabel>(window, qPrintable(sheet + QString("OffsetCaption")));
+        const auto* offset = Control<QLabel>(window, qPrintable(sheet + QString("OffsetValue")));
         QCOMPARE(offset->y(), 129);
         QVERIFY(offset->x() >= 242);
         QVERIFY(offset->x() >= offsetTitle->geometry().right() + 1 + 4);
@@ -268,10 +271,12 @@ void TestWindow::valueLabelsKeepTheirGap() {
 
 void TestWindow::chanceLabels_data() {
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("land") << QStringList{"LER_20_1", "LER_20_2", "LER_15",  "LER_10_1", "LER_10_2",
-                                         "LER_10_3", "LER_5_1",  "LER_5_2", "LER_4_1",  "LER_1"};
-    QTest::newRow("water") << QStringList{"WER20_1", "WER20_2", "WER15",  "WER10_1", "WER10_2",
-                                          "WER10_3", "WER5_1",  "WER5_2", "WER4",    "WER1"};
+    QTest::newRow("land") << QStringList{"LandChance1", "LandChance2", "LandChance3", "LandChance4",
+                                         "LandChance5", "LandChance6", "LandChance7", "LandChance8",
+                                         "LandChance9", "LandChance10"};
+    QTest::newRow("water") << QStringList{
+        "WaterChance1", "WaterChance2", "WaterChance3", "WaterChance4", "WaterChance5",
+        "WaterChance6", "WaterChance7", "WaterChance8", "WaterChance9", "WaterChance10"};
 }
 
 void TestWindow::chanceLabels() {
@@ -288,7 +293,7 @@ void TestWindow::chanceLabels() {
     }
     // The lists beside them and the rate captions too: no desktop font moves or clips them.
     const QString sheet = names[0].startsWith('L') ? "Land" : "Water";
-    for (const char* role : {"PkmnBox1", "LvlBox1", "Percent1"})
+    for (const char* role : {"SpeciesList", "LevelList", "RatePercent"})
         QCOMPARE(Control<QWidget>(window, qPrintable(sheet + role))->font().pixelSize(), 11);
     QCOMPARE(Control<QLabel>(window, qPrintable(names[0]))->text(), "20%");
     QCOMPARE(Control<QLabel>(window, qPrintable(names[2]))->text(), "15%");
@@ -296,7 +301,7 @@ void TestWindow::chanceLabels() {
 
 void TestWindow::mapDropDown() {
     TCorvessa window;
-    const auto* maps = Control<QComboBox>(window, "MapCombo1");
+    const auto* maps = Control<QComboBox>(window, "MapCombo");
     QCOMPARE(maps->count(), MapCount);
     QCOMPARE(maps->count(), 255);
     QVERIFY(!maps->isEditable());
@@ -313,7 +318,7 @@ void TestWindow::mapDropDown() {
 
 void TestWindow::speciesDropDowns() {
     TCorvessa window;
-    for (const char* name : {"LandPkmnCombo1", "WaterPkmnCombo1"}) {
+    for (const char* name : {"LandSpeciesCombo", "WaterSpeciesCombo"}) {
         const auto* species = Control<QComboBox>(window, name);
         QCOMPARE(species->count(), 152);
         QVERIFY(species->isEditable());
@@ -355,7 +360,7 @@ void TestWindow::speciesIndexFollowsText() {
     TCorvessa window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* species = Control<QComboBox>(window, "LandPkmnCombo1");
+    auto* species = Control<QComboBox>(window, "LandSpeciesCombo");
     species->setEnabled(true);
     species->setCurrentIndex(picked);
     species->lineEdit()->setFocus();
@@ -373,20 +378,20 @@ void TestWindow::speciesIndexFollowsText() {
 
 void TestWindow::menu() {
     TCorvessa window;
-    QCOMPARE(window.menuBar()->objectName(), "MainMenu1");
+    QCOMPARE(window.menuBar()->objectName(), "MainMenuBar");
     const QList<QAction*> top = window.menuBar()->actions();
     // File, then Edit with Randomize..., then View, then Help
     QCOMPARE(top.size(), 4);
-    QCOMPARE(top.first()->menu()->objectName(), "File1");
+    QCOMPARE(top.first()->menu()->objectName(), "FileMenu");
     QCOMPARE(top[1]->menu()->objectName(), "Edit1");
     QCOMPARE(top[1]->text(), "&Edit");
-    QCOMPARE(top[2]->menu()->objectName(), "View1");
+    QCOMPARE(top[2]->menu()->objectName(), "ViewMenu");
     QCOMPARE(top[2]->text(), "&View");
     QCOMPARE(top[3]->menu()->objectName(), "Help1");
     QCOMPARE(top[3]->text(), "&Help");
     const QList<QAction*> entries = top.first()->menu()->actions();
-    const QStringList names{"Open1", "OpenSymbolFile1", "Save1", "SaveAs1", "Reload1", "N1",
-                            "Exit1"};
+    const QStringList names{"OpenAction",   "OpenSymbolFileAction", "SaveAction", "SaveAsAction",
+                            "ReloadAction", "BlankAction",          "ExitAction"};
     const QStringList texts{
         "&Open...", "Open S&ymbol File...", "&Save", "Save &As...", "&Reload", "", "E&xit"};
     const QList<QKeySequence> keys{QKeySequence(Qt::CTRL | Qt::Key_O),
@@ -397,7 +402,8 @@ void TestWindow::menu() {
                                    QKeySequence(),
                                    QKeySequence(Qt::CTRL | Qt::Key_X)};
     // What needs an open file waits for one.
-    const QStringList withFile{"OpenSymbolFile1", "Save1", "SaveAs1", "Reload1"};
+    const QStringList withFile{"OpenSymbolFileAction", "SaveAction", "SaveAsAction",
+                               "ReloadAction"};
     QCOMPARE(entries.size(), names.size());
     for (int i = 0; i < names.size(); ++i) {
         QCOMPARE(entries[i]->objectName(), names[i]);
@@ -410,7 +416,7 @@ void TestWindow::menu() {
                                                            QKeySequence(Qt::CTRL | Qt::Key_Q)}));
     const QList<QAction*> view = top[2]->menu()->actions();
     QCOMPARE(view.size(), 1);
-    QCOMPARE(view.first()->objectName(), "EnglishNames1");
+    QCOMPARE(view.first()->objectName(), "EnglishNamesAction");
     QVERIFY(view.first()->isCheckable());
     QVERIFY(!view.first()->isChecked());
     QVERIFY(view.first()->isEnabled());
@@ -427,30 +433,30 @@ void TestWindow::accessKeys_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("menuKey"); // with Alt, on the window
     QTest::addColumn<int>("entryKey");
-    QTest::newRow("File > Open") << "File1"
-                                 << "Open1"
+    QTest::newRow("File > Open") << "FileMenu"
+                                 << "OpenAction"
                                  << "&Open..." << int(Qt::Key_F) << int(Qt::Key_O);
-    QTest::newRow("File > Save") << "File1"
-                                 << "Save1"
+    QTest::newRow("File > Save") << "FileMenu"
+                                 << "SaveAction"
                                  << "&Save" << int(Qt::Key_F) << int(Qt::Key_S);
-    QTest::newRow("File > Exit") << "File1"
-                                 << "Exit1"
+    QTest::newRow("File > Exit") << "FileMenu"
+                                 << "ExitAction"
                                  << "E&xit" << int(Qt::Key_F) << int(Qt::Key_X);
     QTest::newRow("Edit > Undo") << "Edit1"
-                                 << "Undo1"
+                                 << "UndoAction"
                                  << "&Undo Rate Route 1 land" << int(Qt::Key_E) << int(Qt::Key_U);
     QTest::newRow("Edit > Redo") << "Edit1"
-                                 << "Redo1"
+                                 << "RedoAction"
                                  << "&Redo Rate Route 1 land" << int(Qt::Key_E) << int(Qt::Key_R);
     QTest::newRow("Edit > Find Species") << "Edit1"
-                                         << "FindSpecies1"
+                                         << "FindSpeciesAction"
                                          << "&Find Species..." << int(Qt::Key_E) << int(Qt::Key_F);
     QTest::newRow("Edit > Randomize") << "Edit1"
-                                      << "Randomize1"
+                                      << "RandomizeAction"
                                       << "Rando&mize..." << int(Qt::Key_E) << int(Qt::Key_M);
     QTest::newRow("View > English Species Names")
-        << "View1"
-        << "EnglishNames1"
+        << "ViewMenu"
+        << "EnglishNamesAction"
         << "&English Species Names" << int(Qt::Key_V) << int(Qt::Key_E);
 }
 
@@ -466,10 +472,10 @@ void TestWindow::accessKeys() {
     Editor editor(rom);
     TCorvessa& window = editor.Window;
     PickMap(window, 12);
-    auto* rate = Control<QSlider>(window, "LandRateTrack1");
+    auto* rate = Control<QSlider>(window, "LandRateSlider");
     QTest::keyClick(rate, Qt::Key_Right); // a step, for Undo
-    if (entry == "Redo1")
-        Control<QAction>(window, "Undo1")->trigger();
+    if (entry == "RedoAction")
+        Control<QAction>(window, "UndoAction")->trigger();
     auto* action = Control<QAction>(window, qPrintable(entry));
     QCOMPARE(action->text(), text);
     const QChar key = QChar(entryKey).toLower();
@@ -482,7 +488,7 @@ void TestWindow::accessKeys() {
     QSignalSpy chosen(action, &QAction::triggered);
     ModalAnswers answers;
     // What the entry opens, closed by Esc; Exit's question answered No.
-    if (entry == "Exit1")
+    if (entry == "ExitAction")
         answers.Box(QMessageBox::No);
     else
         answers.Then([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
@@ -527,7 +533,7 @@ void TestWindow::shortcutsWorkOnlyWhileEnabled() {
     TCorvessa window;
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    QSignalSpy saved(Control<QAction>(window, "Save1"), &QAction::triggered);
+    QSignalSpy saved(Control<QAction>(window, "SaveAction"), &QAction::triggered);
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(saved.size(), 0);
     // The same key path reaches an enabled entry: Ctrl+O shows the dialog.
@@ -546,13 +552,13 @@ void TestWindow::emptyEntryDoesNothing() {
     TCorvessa window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* empty = Control<QAction>(window, "N1");
+    auto* empty = Control<QAction>(window, "BlankAction");
     empty->trigger();
     QCoreApplication::processEvents();
     QVERIFY(window.isVisible());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    QVERIFY(!Control<QAction>(window, "Save1")->isEnabled());
-    QCOMPARE(Control<QLabel>(window, "Gload")->text(), "None");
+    QVERIFY(!Control<QAction>(window, "SaveAction")->isEnabled());
+    QCOMPARE(Control<QLabel>(window, "GameNameLabel")->text(), "None");
 }
 
 void TestWindow::openDialogFilter() {
@@ -586,7 +592,7 @@ void TestWindow::openDialogFilter() {
         listed = names();
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    window.Open1Click();
+    window.OpenChosen();
     QCOMPARE(filterShown, "Gameboy Roms (*.gb,*.gbc)");
     QCOMPARE(listed, (QStringList{"RED.GB", "Yellow.GBC", "red.gb", "yellow.gbc"}));
 }
@@ -594,14 +600,15 @@ void TestWindow::openDialogFilter() {
 void TestWindow::tabOrder_data() {
     QTest::addColumn<QString>("sheet");
     QTest::addColumn<QStringList>("order");
-    QTest::newRow("land") << "LandSheet1"
-                          << QStringList{"LandPkmnBox1", "LandLvlBox1",    "LandPkmnCombo1",
-                                         "LandLvlEdit1", "LandRateTrack1", "LandReplaceBtn1",
-                                         "MapCombo1",    "PkmnControl1",   "LandPkmnBox1"};
-    QTest::newRow("water") << "WaterSheet1"
-                           << QStringList{"WaterPkmnBox1", "WaterRateTrack1", "WaterReplaceBtn1",
-                                          "WaterLvlEdit1", "WaterPkmnCombo1", "WaterLvlBox1",
-                                          "MapCombo1",     "PkmnControl1",    "WaterPkmnBox1"};
+    QTest::newRow("land") << "LandTab"
+                          << QStringList{"LandSpeciesList", "LandLevelList",  "LandSpeciesCombo",
+                                         "LandLevelSpin",   "LandRateSlider", "LandReplaceButton",
+                                         "MapCombo",        "TableTabs",      "LandSpeciesList"};
+    QTest::newRow("water") << "WaterTab" << QStringList{"WaterSpeciesList",   "WaterRateSlider",
+                                                        "WaterReplaceButton", "WaterLevelSpin",
+                                                        "WaterSpeciesCombo",  "WaterLevelList",
+                                                        "MapCombo",           "TableTabs",
+                                                        "WaterSpeciesList"};
 }
 
 void TestWindow::tabOrder() {
@@ -617,7 +624,7 @@ void TestWindow::tabOrder() {
     QVERIFY(QTest::qWaitForWindowActive(&window));
     window.OpenRomFile(rom);
     PickMap(window, 12);
-    Control<QTabWidget>(window, "PkmnControl1")
+    Control<QTabWidget>(window, "TableTabs")
         ->setCurrentWidget(Control<QWidget>(window, qPrintable(sheet)));
     // A row picked, so that Replace has a slot to edit and takes its place in the order.
     ClickRow(Control<QListWidget>(window, qPrintable(order.first())), 0);
@@ -656,8 +663,8 @@ void TestWindow::errorBox() {
     // The event loop goes on and nothing changed.
     QVERIFY(window.isVisible());
     QCOMPARE(window.Document().RomFileName(), QString());
-    QVERIFY(!Control<QAction>(window, "Save1")->isEnabled());
-    QVERIFY(!Control<QComboBox>(window, "MapCombo1")->isEnabled());
+    QVERIFY(!Control<QAction>(window, "SaveAction")->isEnabled());
+    QVERIFY(!Control<QComboBox>(window, "MapCombo")->isEnabled());
 }
 
 QTEST_MAIN(TestWindow)

@@ -129,7 +129,7 @@ void TestWindowNames::replacesByEitherName() {
     QCOMPARE(land.Block.Slot(1), (EncounterSlot{4, SpeciesIds[size_t(species)]}));
     QCOMPARE(land.PkmnBox->item(1)->text(), shown);
     QCOMPARE(land.PkmnCombo->currentText(), shown);
-    editor.Window.Save1Click();
+    editor.Window.SaveChosen();
     QByteArray expected = editor.Original;
     expected[Route1Block + 4] = char(SpeciesIds[size_t(species)]);
     QCOMPARE(ReadFileBytes(editor.Rom), expected);
@@ -142,7 +142,7 @@ void TestWindowNames::englishNamesSwitchLive() {
     TCorvessa& window = editor.Window;
     PickMap(window, Route1);
     const SheetUi land(window, "Land");
-    auto* english = Control<QAction>(window, "EnglishNames1");
+    auto* english = Control<QAction>(window, "EnglishNamesAction");
     QVERIFY(english->isCheckable());
     QVERIFY(!english->isChecked());
     QCOMPARE(Rows(land.PkmnBox).mid(0, 2), (QStringList{"Taubsi", "Rattfratz"}));
@@ -153,7 +153,7 @@ void TestWindowNames::englishNamesSwitchLive() {
     QVERIFY(english->isChecked());
     QCOMPARE(Rows(land.PkmnBox).mid(0, 2), (QStringList{"Pidgey", "Rattata"}));
     QCOMPARE(land.PkmnCombo->currentText(), "Pidgey");
-    QCOMPARE(Control<QComboBox>(window, "WaterPkmnCombo1")->itemText(Clefairy), "Clefairy");
+    QCOMPARE(Control<QComboBox>(window, "WaterSpeciesCombo")->itemText(Clefairy), "Clefairy");
     land.PkmnCombo->setFocus();
     TypeSpecies(land.PkmnCombo, "piep");
     QCOMPARE(land.PkmnCombo->completer()->completionCount(), 0);
@@ -172,7 +172,7 @@ void TestWindowNames::englishNamesSwitchLive() {
         findsIndex = species->currentIndex();
         QTest::keyClick(Control<QListWidget>(*modal, "Places1"), Qt::Key_Escape);
     });
-    Control<QAction>(window, "FindSpecies1")->trigger();
+    Control<QAction>(window, "FindSpeciesAction")->trigger();
     QCOMPARE(findsItem, "Pidgey");
     QCOMPARE(findsIndex, Pidgey);
 
@@ -187,12 +187,12 @@ void TestWindowNames::englishNamesSwitchLive() {
 // The game label's tooltip says why English names stand in, and only then.
 void TestWindowNames::labelTellsWhyEnglish() {
     Editor named(Fixture(German));
-    QVERIFY(!Control<QLabel>(named.Window, "Gload")->toolTip().contains("English names"));
+    QVERIFY(!Control<QLabel>(named.Window, "GameNameLabel")->toolTip().contains("English names"));
     QByteArray bytes = Fixture(German);
     for (qint32 i = NameCode; i < NameCode + 0x20; ++i)
         bytes[i] = 0; // no code reads a name table, and the release gives none
     Editor unnamed(bytes);
-    const QString tip = Control<QLabel>(unnamed.Window, "Gload")->toolTip();
+    const QString tip = Control<QLabel>(unnamed.Window, "GameNameLabel")->toolTip();
     QVERIFY2(tip.contains("English names: "), qPrintable(tip));
 }
 
@@ -223,7 +223,7 @@ void TestWindowNames::banTakesTheImagesNames() {
     });
     BoxSeen done;
     answers.Box(QMessageBox::Ok, &done);
-    Control<QAction>(editor.Window, "Randomize1")->trigger();
+    Control<QAction>(editor.Window, "RandomizeAction")->trigger();
     QVERIFY(done.Shown);
     QCOMPARE(answers.Pending(), 0);
     const QByteArray drawn = editor.Window.Document().Rom().Data();

@@ -139,7 +139,7 @@ std::vector<EncounterSlot> WidestSlots(const QFont& font) {
 
 void OpenWidestFixture(TCorvessa& window, const QTemporaryDir& folder) {
     const std::vector<EncounterSlot> widest =
-        WidestSlots(Control<QListWidget>(window, "LandPkmnBox1")->font());
+        WidestSlots(Control<QListWidget>(window, "LandSpeciesList")->font());
     RomBuilder rom('Y', rods::YellowSize);
     rods::PutYellowRods(rom);
     rom.Pointer(FixtureMap, 0xE400, PointerTable::YellowOffset)
@@ -278,7 +278,7 @@ void CheckTabs(const QTabBar* tabs) {
 
 // Shows each sheet of the shown map in turn, and runs visit on it.
 void ForEachSheet(const TCorvessa& window, const std::function<void(QWidget*)>& visit) {
-    auto* pages = Control<QTabWidget>(window, "PkmnControl1");
+    auto* pages = Control<QTabWidget>(window, "TableTabs");
     for (int page = 0; page < pages->count() && !QTest::currentTestFailed(); ++page) {
         if (!pages->isTabVisible(page))
             continue;
@@ -410,7 +410,7 @@ void TestWindowScale::textFitsItsControl() {
     CheckShownControls(window, DesignMisfits);
     OpenWidestFixture(window, folder);
     PickMap(window, EmptyMap);
-    QVERIFY(Control<QLabel>(window, "NoPkmnLabel1")->isVisible());
+    QVERIFY(Control<QLabel>(window, "NoDataLabel")->isVisible());
     CheckShownControls(window, DesignMisfits);
     PickMap(window, FixtureMap);
     ForEachSheet(window, [&](QWidget* sheet) {

@@ -171,7 +171,7 @@ class QuestionAnswers {
 
 // The user opens the map drop-down's list and picks entry index with the Return key.
 inline void PickMap(TCorvessa& window, int index) {
-    auto* maps = Control<QComboBox>(window, "MapCombo1");
+    auto* maps = Control<QComboBox>(window, "MapCombo");
     maps->showPopup();
     maps->view()->setCurrentIndex(maps->model()->index(index, 0));
     QTest::keyClick(maps->view(), Qt::Key_Return);
@@ -185,19 +185,19 @@ Q_DECLARE_METATYPE(Way)
 inline void TakeWay(TCorvessa& window, Way way, int otherMap) {
     switch (way) {
     case Way::Save:
-        Control<QAction>(window, "Save1")->trigger();
+        Control<QAction>(window, "SaveAction")->trigger();
         break;
     case Way::MapChange:
         PickMap(window, otherMap);
         break;
     case Way::Exit:
-        Control<QAction>(window, "Exit1")->trigger();
+        Control<QAction>(window, "ExitAction")->trigger();
         break;
     case Way::CloseBox:
         window.close();
         break;
     case Way::Open:
-        Control<QAction>(window, "Open1")->trigger();
+        Control<QAction>(window, "OpenAction")->trigger();
         break;
     }
 }
@@ -205,15 +205,15 @@ inline void TakeWay(TCorvessa& window, Way way, int otherMap) {
 // One sheet's controls, by the prefix "Land" or "Water".
 struct SheetUi {
     SheetUi(const TCorvessa& window, const QString& prefix)
-        : Page(Find<QWidget>(window, prefix, "Sheet1")),
-          PkmnBox(Find<QListWidget>(window, prefix, "PkmnBox1")),
-          LvlBox(Find<QListWidget>(window, prefix, "LvlBox1")),
-          PkmnCombo(Find<QComboBox>(window, prefix, "PkmnCombo1")),
-          LvlEdit(Find<QSpinBox>(window, prefix, "LvlEdit1")),
-          RateTrack(Find<QSlider>(window, prefix, "RateTrack1")),
-          Percent(Find<QLabel>(window, prefix, "Percent1")),
-          ReplaceBtn(Find<QPushButton>(window, prefix, "ReplaceBtn1")),
-          Offset(Find<QLabel>(window, prefix, "Offset2")),
+        : Page(Find<QWidget>(window, prefix, "Tab")),
+          PkmnBox(Find<QListWidget>(window, prefix, "SpeciesList")),
+          LvlBox(Find<QListWidget>(window, prefix, "LevelList")),
+          PkmnCombo(Find<QComboBox>(window, prefix, "SpeciesCombo")),
+          LvlEdit(Find<QSpinBox>(window, prefix, "LevelSpin")),
+          RateTrack(Find<QSlider>(window, prefix, "RateSlider")),
+          Percent(Find<QLabel>(window, prefix, "RatePercent")),
+          ReplaceBtn(Find<QPushButton>(window, prefix, "ReplaceButton")),
+          Offset(Find<QLabel>(window, prefix, "OffsetValue")),
           Block(prefix == QLatin1String("Land") ? window.Document().CurrentMap().LandData
                                                 : window.Document().CurrentMap().WaterData) {}
 
