@@ -148,6 +148,8 @@ class TCorvessa : public QMainWindow {
     // The Fishing sheet's three lists share its editors: a row picked in one of them is the
     // one Replace edits, and the others lose theirs.
     void FishingRowPicked(EncounterSheet& sheet, bool levelList);
+    // A row picked in the land or water sheet's lists: its slot in the editors, and Replace.
+    void SheetRowPicked(EncounterSheet& sheet, bool levelList);
     RomDocument::Table FishingTableSelected() const;
     // Shows the Old or Good Rod's entry slot on the Fishing sheet: the shown map's, or else
     // the first map's with a Super Rod list; false when there is none or the user cancels.

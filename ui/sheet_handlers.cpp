@@ -87,29 +87,27 @@ void TCorvessa::ShowReplaceButtons() {
 }
 
 void TCorvessa::LandSpeciesRowPicked() {
-    RunHandler([this] {
-        Land.PkmnRowPicked();
-        ShowReplaceButtons();
-    });
+    SheetRowPicked(Land, false);
 }
 
 void TCorvessa::LandLevelRowPicked() {
-    RunHandler([this] {
-        Land.LvlRowPicked();
-        ShowReplaceButtons();
-    });
+    SheetRowPicked(Land, true);
 }
 
 void TCorvessa::WaterSpeciesRowPicked() {
-    RunHandler([this] {
-        Water.PkmnRowPicked();
-        ShowReplaceButtons();
-    });
+    SheetRowPicked(Water, false);
 }
 
 void TCorvessa::WaterLevelRowPicked() {
-    RunHandler([this] {
-        Water.LvlRowPicked();
+    SheetRowPicked(Water, true);
+}
+
+void TCorvessa::SheetRowPicked(EncounterSheet& sheet, bool levelList) {
+    RunHandler([&] {
+        if (levelList)
+            sheet.LvlRowPicked();
+        else
+            sheet.PkmnRowPicked();
         ShowReplaceButtons();
     });
 }

@@ -12,8 +12,12 @@ namespace corvessa {
 
 namespace {
 
-RomImage ReadImage(const QString& fileName) {
+// The symbols go in first, so that the tables are found once, with them.
+RomImage ReadImage(const QString& fileName, std::shared_ptr<const SymbolFile> symbols,
+                   const QString& symbolName) {
     RomImage image;
+    if (symbols)
+        image.UseSymbols(std::move(symbols), symbolName);
     if (!RomFile::IsStandardInput(fileName)) {
         image.LoadRomFile(fileName);
         return image;
@@ -53,9 +57,7 @@ RomFile::RomFile(const QString& fileName, Lock lock, const QString& symbolFile) 
         SymbolsName = SymbolFileBeside(fileName);
     if (!SymbolsName.isEmpty())
         symbols = std::make_shared<const SymbolFile>(SymbolFile::Read(SymbolsName));
-    OnDisk = ReadImage(fileName);
-    if (symbols)
-        OnDisk.UseSymbols(std::move(symbols), QFileInfo(SymbolsName).fileName());
+    OnDisk = ReadImage(fileName, std::move(symbols), QFileInfo(SymbolsName).fileName());
 }
 
 void RomFile::Save(const RomImage& image) {

@@ -43,10 +43,6 @@ QString KindName(TableKind kind) {
     return QStringLiteral("Super Rod");
 }
 
-bool IsRod(TableKind kind) {
-    return kind != TableKind::Land && kind != TableKind::Water;
-}
-
 std::vector<int> EncounterTable::MapsReadingAs(TableKind kind) const {
     std::vector<int> maps;
     for (size_t i = 0; i < Maps.size(); ++i) {
@@ -56,22 +52,18 @@ std::vector<int> EncounterTable::MapsReadingAs(TableKind kind) const {
     return maps;
 }
 
-qint32 EncounterTable::First() const {
+qint32 EncounterTable::RodFirst() const {
     qint32 first = Offset;
     for (int i = 0; i < Slots; ++i)
         first = std::min({first, LevelAt[size_t(i)], SpeciesAt[size_t(i)]});
     return first;
 }
 
-qint32 EncounterTable::End() const {
-    qint32 end = IsRod(Kind) ? Offset + 1 : Offset + BlockSize;
+qint32 EncounterTable::RodEnd() const {
+    qint32 end = Offset + 1;
     for (int i = 0; i < Slots; ++i)
         end = std::max({end, LevelAt[size_t(i)] + 1, SpeciesAt[size_t(i)] + 1});
     return end;
-}
-
-bool EncounterTable::SharesBytesWith(const EncounterTable& other) const {
-    return First() < other.End() && other.First() < End();
 }
 
 EncounterTable LandOrWaterTable(TableKind kind, qint32 offset, const EncounterBlock& block) {

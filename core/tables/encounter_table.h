@@ -15,7 +15,9 @@ enum class TableKind { Land, Water, OldRod, GoodRod, SuperRod };
 
 // "land", "water", "Old Rod", "Good Rod", "Super Rod".
 QString KindName(TableKind kind);
-bool IsRod(TableKind kind);
+constexpr bool IsRod(TableKind kind) {
+    return kind != TableKind::Land && kind != TableKind::Water;
+}
 
 // One table of an image: its entries, where each entry's bytes lie, and the maps that read it.
 struct EncounterTable {
@@ -34,10 +36,19 @@ struct EncounterTable {
     // The maps that read it as kind, ascending.
     std::vector<int> MapsReadingAs(TableKind kind) const;
     // The bytes from First() up to End() hold the table.
-    qint32 First() const;
-    qint32 End() const;
+    // A land or water table is one block from its rate byte on: every map's table is compared
+    // with every other's, so that case stays cheap.
+    qint32 First() const { return IsRod(Kind) ? RodFirst() : Offset; }
+    qint32 End() const { return IsRod(Kind) ? RodEnd() : Offset + BlockSize; }
     // Whether a byte from First() up to End() is also one of other's.
-    bool SharesBytesWith(const EncounterTable& other) const;
+    bool SharesBytesWith(const EncounterTable& other) const {
+        return First() < other.End() && other.First() < End();
+    }
+
+  private:
+    // A rod's entries lie where its layout puts them: the lowest and past the highest byte.
+    qint32 RodFirst() const;
+    qint32 RodEnd() const;
 };
 
 // A land or water table at offset, read by no map yet.

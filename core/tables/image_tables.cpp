@@ -22,6 +22,38 @@ void AddBlock(std::vector<EncounterTable>& tables, int map, TableKind kind, qint
     it->MixedKinds = it->MixedKinds || it->Kind != kind;
 }
 
+// Every map's SharedWith, from one sweep over the land and water tables in the order of their
+// first byte: the maps of one table share it, and so do those of two tables that overlap.
+void FindSharedMaps(ImageTables& tables) {
+    std::vector<const EncounterTable*> blocks;
+    for (const EncounterTable& table : tables.Tables) {
+        if (!IsRod(table.Kind))
+            blocks.push_back(&table);
+    }
+    std::sort(blocks.begin(), blocks.end(), [](const EncounterTable* a, const EncounterTable* b) {
+        return a->First() < b->First();
+    });
+    const auto share = [&](const EncounterTable& a, const EncounterTable& b) {
+        for (int map : a.Maps) {
+            for (int other : b.Maps) {
+                if (other != map)
+                    tables.Shared[size_t(map)].append(other);
+            }
+        }
+    };
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        share(*blocks[i], *blocks[i]);
+        for (size_t j = i + 1; j < blocks.size() && blocks[j]->First() < blocks[i]->End(); ++j) {
+            share(*blocks[i], *blocks[j]);
+            share(*blocks[j], *blocks[i]);
+        }
+    }
+    for (QList<int>& maps : tables.Shared) {
+        std::sort(maps.begin(), maps.end());
+        maps.erase(std::unique(maps.begin(), maps.end()), maps.end());
+    }
+}
+
 } // namespace
 
 ImageTables ReadImageTables(const RomImage& image) {
@@ -37,6 +69,7 @@ ImageTables ReadImageTables(const RomImage& image) {
             AddBlock(result.Tables, map, TableKind::Water, state.WaterCommitOffset(),
                      state.WaterData);
     }
+    FindSharedMaps(result);
     if (!result.Rods.Present())
         return result;
     result.Tables.push_back(OldRodTable(result.Rods));
@@ -44,27 +77,6 @@ ImageTables ReadImageTables(const RomImage& image) {
     for (const RodList& list : result.Rods.SuperRod)
         result.Tables.push_back(SuperRodTable(list));
     return result;
-}
-
-QList<int> ImageTables::SharedWith(int map) const {
-    std::vector<const EncounterTable*> own;
-    for (const EncounterTable& table : Tables) {
-        if (!IsRod(table.Kind) && std::count(table.Maps.begin(), table.Maps.end(), map))
-            own.push_back(&table);
-    }
-    QList<int> others;
-    for (const EncounterTable& table : Tables) {
-        if (IsRod(table.Kind) || std::none_of(own.begin(), own.end(), [&](const EncounterTable* t) {
-                return t->SharesBytesWith(table);
-            }))
-            continue;
-        for (int other : table.Maps) {
-            if (other != map && !others.contains(other))
-                others.append(other);
-        }
-    }
-    std::sort(others.begin(), others.end());
-    return others;
 }
 
 const EncounterTable* ImageTables::Find(TableKind kind, int map) const {

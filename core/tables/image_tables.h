@@ -25,7 +25,9 @@ struct ImageTables {
     std::vector<EncounterTable> Tables;
 
     // The other maps whose present land or water tables share a byte with map's, ascending.
-    QList<int> SharedWith(int map) const;
+    QList<int> SharedWith(int map) const { return Shared[size_t(map)]; }
+    // SharedWith of every map, found once for all of them when the tables are read.
+    std::array<QList<int>, MapCount> Shared;
     // The table map reads as kind, or none; the Old and Good Rod for any map.
     const EncounterTable* Find(TableKind kind, int map) const;
 };

@@ -1,6 +1,7 @@
 #include "cli_fixture.h"
 #include "cli_run.h"
 #include "immutable_folder.h"
+#include "lock_holder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -256,17 +257,6 @@ namespace {
 bool EndedBy(QProcess& process, int signal) {
     return process.waitForFinished(20000) && process.exitStatus() == QProcess::CrashExit &&
            process.exitCode() == signal;
-}
-
-// Until the lock file names the process as its holder.
-bool WaitForHolder(const QString& lockName, qint64 pid) {
-    const QByteArray holder = QByteArray::number(pid) + '\n';
-    for (int tries = 0; tries < 400; ++tries) {
-        if (ReadFileBytes(lockName).startsWith(holder))
-            return true;
-        QTest::qWait(25);
-    }
-    return false;
 }
 
 } // namespace

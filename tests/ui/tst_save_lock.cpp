@@ -2,6 +2,7 @@
 // lock, each in its own process: while a command holds it, Save writes nothing and keeps the
 // edits; while a save holds it, the command waits and then reads the saved file anew.
 #include "cli_run.h"
+#include "lock_holder.h"
 #include "window_driver.h"
 
 #include <QDir>
@@ -50,17 +51,6 @@ QByteArray OtherRateChange(int rate) {
 
 QString LockNameOf(const QString& rom) {
     return QFileInfo(rom).canonicalFilePath() + QStringLiteral(".lock");
-}
-
-// Until the lock file names the process as its holder.
-bool WaitForHolder(const QString& lockName, qint64 pid) {
-    const QByteArray holder = QByteArray::number(pid) + '\n';
-    for (int tries = 0; tries < 400; ++tries) {
-        if (ReadFileBytes(lockName).startsWith(holder))
-            return true;
-        QTest::qWait(25);
-    }
-    return false;
 }
 
 void Unexpected(QWidget* modal) {
