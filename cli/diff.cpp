@@ -114,7 +114,7 @@ ImageDiff DiffImages(const RomImage& before, const RomImage& after, NameChoice c
     const ImageTables a = ReadImageTables(before);
     const ImageTables b = ReadImageTables(after);
     lines += OldAndGoodRodDiff(a.Rods, b.Rods, names);
-    for (int m = 0; m < MapCount; ++m) {
+    for (int m = 0; m < std::max(before.ListedMaps(), after.ListedMaps()); ++m) {
         const MapState& was = a.Maps[size_t(m)];
         const MapState& now = b.Maps[size_t(m)];
         const QStringList changes =

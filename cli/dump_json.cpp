@@ -136,7 +136,7 @@ void WriteDump(JsonText& json, const RomImage& image, std::optional<quint8> only
     json.Key("layout");
     WriteLayout(json, image.Layout());
     json.Key("mapCount").Int(tables.EndMap).Key("maps").Array();
-    for (int m = 0; m < MapCount; ++m) {
+    for (int m = 0; m < image.ListedMaps(); ++m) {
         if (!onlyMap || *onlyMap == m)
             WriteMap(json, image, tables, m, names);
     }

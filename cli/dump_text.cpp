@@ -71,7 +71,7 @@ QString DumpText(const RomImage& image, std::optional<quint8> onlyMap, NameChoic
         choice == NameChoice::Image && image.Layout().Usable() && !why.isEmpty())
         text += QStringLiteral("Note: %1\n").arg(why);
     text += RodsText(tables.Rods, names);
-    for (int m = 0; m < MapCount; ++m) {
+    for (int m = 0; m < image.ListedMaps(); ++m) {
         if (!onlyMap || *onlyMap == m)
             text += MapText(image, tables, m, names);
     }

@@ -43,7 +43,7 @@ class RodReader {
 
     // Every entry of a table as asked, where the reading found no fault.
     void Ask(TableKind kind, int map, std::span<const EncounterSlot> entries, qsizetype before) {
-        if (!Rods.Present() || Errors.size() != before)
+        if (Errors.size() != before)
             return;
         for (size_t i = 0; i < entries.size(); ++i)
             Edits.push_back({kind, map, int(i), entries[i], 0});
@@ -58,6 +58,10 @@ class RodReader {
         ReadSlot(where, value, slot);
         if (slot != Rods.OldRod && !Rods.Present())
             return Fail(where, QStringLiteral("the image has no rod tables"));
+        if (slot != Rods.OldRod && !Rods.Has(RodKind::Old))
+            return Fail(where, QStringLiteral("not found (%1)").arg(Rods.Problem(RodKind::Old)));
+        if (!Rods.Has(RodKind::Old))
+            return;
         Ask(TableKind::OldRod, -1, std::span(&slot, 1), before);
     }
 
@@ -67,8 +71,10 @@ class RodReader {
             return Fail(where, QStringLiteral("not an object"));
         const qsizetype before = Errors.size();
         std::array<EncounterSlot, GoodRodSlots> entries = Rods.GoodRod;
-        const int count = Rods.Present() ? GoodRodSlots : 0;
+        const int count = Rods.Has(RodKind::Good) ? GoodRodSlots : 0;
         ReadSlots(where, value.toObject().value("slots"), entries.data(), count);
+        if (!Rods.Has(RodKind::Good))
+            return;
         Ask(TableKind::GoodRod, -1, entries, before);
     }
 

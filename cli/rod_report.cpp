@@ -32,23 +32,35 @@ QStringList SlotDiff(const QString& what, EncounterSlot before, EncounterSlot af
                 .arg(what, SlotText(before, names.Before), SlotText(after, names.After))};
 }
 
+// A rod the layout did not find: why, for the JSON's "notFound".
+void WhyNotFound(JsonText& json, const RodTables& rods, RodKind kind) {
+    if (!rods.Has(kind))
+        json.Key("notFound").String(rods.Problem(kind));
+}
+
 } // namespace
+
+QString NotFoundLine(const QString& rod, const RodTables& rods, RodKind kind) {
+    return QStringLiteral("%1: not found (%2)\n").arg(rod, rods.Problem(kind));
+}
 
 void WriteOldRod(JsonText& json, const RodTables& rods, const SpeciesJson& names) {
     WriteSlot(json, names, rods.OldRod, [&rods](JsonText& more) {
-        more.Key("offset").Int(rods.Offsets.OldRod).Key("present").Bool(rods.Present());
+        WhyNotFound(more, rods, RodKind::Old);
+        more.Key("offset").Int(rods.Offsets.OldRod).Key("present").Bool(rods.Has(RodKind::Old));
     });
 }
 
 void WriteGoodRod(JsonText& json, const RodTables& rods, const SpeciesJson& names) {
-    json.Object()
-        .Key("offset")
+    json.Object();
+    WhyNotFound(json, rods, RodKind::Good);
+    json.Key("offset")
         .Int(rods.Offsets.GoodRod)
         .Key("present")
-        .Bool(rods.Present())
+        .Bool(rods.Has(RodKind::Good))
         .Key("slots")
         .Array();
-    if (rods.Present()) {
+    if (rods.Has(RodKind::Good)) {
         for (EncounterSlot slot : rods.GoodRod)
             WriteSlot(json, names, slot);
     }
@@ -64,6 +76,7 @@ void WriteSuperRod(JsonText& json, const RodTables& rods, int map, const Species
             WriteChance(json, names, entry);
         json.End();
     }
+    WhyNotFound(json, rods, RodKind::Super);
     json.Key("offset").Int(list ? list->Offset : 0).Key("present").Bool(list != nullptr);
     json.Key("sharedWith").Array();
     if (list) {
@@ -79,17 +92,24 @@ void WriteSuperRod(JsonText& json, const RodTables& rods, int map, const Species
 }
 
 QString RodsText(const RodTables& rods, const SpeciesNameTable& names) {
-    if (!rods.Present())
-        return QStringLiteral("Old Rod: none\nGood Rod: none\n");
-    return QStringLiteral("Old Rod at %1: %2\nGood Rod at %3: %4; %5\n")
-        .arg(OffsetText(rods.Offsets.OldRod), SlotText(rods.OldRod, names),
-             OffsetText(rods.Offsets.GoodRod), SlotText(rods.GoodRod[0], names),
-             SlotText(rods.GoodRod[1], names));
+    const QString old = rods.Has(RodKind::Old)
+                            ? QStringLiteral("Old Rod at %1: %2\n")
+                                  .arg(OffsetText(rods.Offsets.OldRod), SlotText(rods.OldRod, names))
+                            : NotFoundLine(QStringLiteral("Old Rod"), rods, RodKind::Old);
+    const QString good = rods.Has(RodKind::Good)
+                             ? QStringLiteral("Good Rod at %1: %2; %3\n")
+                                   .arg(OffsetText(rods.Offsets.GoodRod),
+                                        SlotText(rods.GoodRod[0], names),
+                                        SlotText(rods.GoodRod[1], names))
+                             : NotFoundLine(QStringLiteral("Good Rod"), rods, RodKind::Good);
+    return old + good;
 }
 
 QString SuperRodText(const RomImage& image, const RodTables& rods, int map,
                      const SpeciesNameTable& names) {
     const RodList* list = rods.SuperRodFor(map);
+    if (!rods.Has(RodKind::Super))
+        return QStringLiteral("  Super Rod: not found\n");
     if (!list)
         return QStringLiteral("  Super Rod: none\n");
     QString text = QStringLiteral("  Super Rod at %1:").arg(OffsetText(list->Offset));
@@ -103,28 +123,36 @@ QString SuperRodText(const RomImage& image, const RodTables& rods, int map,
 }
 
 QString RodChancesText(const RodTables& rods, int map, const SpeciesNameTable& names) {
-    if (!rods.Present())
-        return QStringLiteral("Rods: none\n");
     const auto lines = [&names](const EncounterTable& table) {
         return KindName(table.Kind) + QStringLiteral(":\n") +
                SpeciesChanceLines(SpeciesChances(table), names);
     };
-    QString text = lines(OldRodTable(rods)) + lines(GoodRodTable(rods));
+    QString text = rods.Has(RodKind::Old) ? lines(OldRodTable(rods))
+                                          : NotFoundLine(QStringLiteral("Old Rod"), rods, RodKind::Old);
+    text += rods.Has(RodKind::Good) ? lines(GoodRodTable(rods))
+                                    : NotFoundLine(QStringLiteral("Good Rod"), rods, RodKind::Good);
+    if (!rods.Has(RodKind::Super))
+        return text + NotFoundLine(QStringLiteral("Super Rod"), rods, RodKind::Super);
     const RodList* list = rods.SuperRodFor(map);
     return text + (list ? lines(SuperRodTable(*list)) : QStringLiteral("Super Rod: none\n"));
 }
 
 QStringList OldAndGoodRodDiff(const RodTables& before, const RodTables& after,
                               const DiffNames& names) {
-    const auto shown = [](const RodTables& rods) {
-        return rods.Present() ? QStringLiteral("present") : QStringLiteral("none");
+    const auto shown = [](const RodTables& rods, RodKind kind) {
+        return rods.Has(kind) ? QStringLiteral("present") : QStringLiteral("not found");
     };
     QStringList lines;
-    if (before.Present() != after.Present())
-        lines.append(QStringLiteral("  rod tables: %1 -> %2").arg(shown(before), shown(after)));
-    else
+    if (before.Has(RodKind::Old) != after.Has(RodKind::Old))
+        lines.append(QStringLiteral("  old rod: %1 -> %2")
+                         .arg(shown(before, RodKind::Old), shown(after, RodKind::Old)));
+    else if (before.Has(RodKind::Old))
         lines += SlotDiff(QStringLiteral("old rod"), before.OldRod, after.OldRod, names);
-    for (int i = 0; i < GoodRodSlots && before.Present() == after.Present(); ++i)
+    if (before.Has(RodKind::Good) != after.Has(RodKind::Good))
+        lines.append(QStringLiteral("  good rod: %1 -> %2")
+                         .arg(shown(before, RodKind::Good), shown(after, RodKind::Good)));
+    for (int i = 0; i < GoodRodSlots && before.Has(RodKind::Good) && after.Has(RodKind::Good);
+         ++i)
         lines += SlotDiff(QStringLiteral("good rod entry %1").arg(i), before.GoodRod[i],
                           after.GoodRod[i], names);
     if (!lines.isEmpty())

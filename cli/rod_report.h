@@ -17,6 +17,8 @@ void WriteOldRod(JsonText& json, const RodTables& rods, const SpeciesJson& names
 void WriteGoodRod(JsonText& json, const RodTables& rods, const SpeciesJson& names);
 void WriteSuperRod(JsonText& json, const RodTables& rods, int map, const SpeciesJson& names);
 
+// "Old Rod: not found (why)", a line for a rod the layout did not find.
+QString NotFoundLine(const QString& rod, const RodTables& rods, RodKind kind);
 // The text dump's lines: the game's Old and Good Rod, and a map's Super Rod list.
 QString RodsText(const RodTables& rods, const SpeciesNameTable& names);
 QString SuperRodText(const RomImage& image, const RodTables& rods, int map,

@@ -56,7 +56,7 @@ SheetControls FishingControls(const Ui::TCorvessa& form) {
 
 // The Old and Good Rod's lists edit with the Super Rod list's editors.
 SheetControls EveryMapRodControls(const Ui::TCorvessa& form, QListWidget* pkmnBox,
-                                  QListWidget* lvlBox) {
+                                  QListWidget* lvlBox, const QList<QLabel*>& chances) {
     return {form.TableTabs,
             form.FishingTab,
             pkmnBox,
@@ -66,7 +66,8 @@ SheetControls EveryMapRodControls(const Ui::TCorvessa& form, QListWidget* pkmnBo
             nullptr,
             nullptr,
             form.FishingReplaceButton,
-            nullptr};
+            nullptr,
+            chances};
 }
 
 // The form gives a group box's children their places in the client area under its caption.
@@ -84,7 +85,7 @@ void MoveIntoClientAreas(QWidget* clientArea) {
 constexpr int SheetFontPixels = 11;
 
 void FixSheetFonts(const Ui::TCorvessa& form) {
-    static const QRegularExpression chanceLabel(QStringLiteral("^(Land|Water|Fishing)Chance"));
+    static const QRegularExpression chanceLabel(QStringLiteral("^(Land|Water|Fishing|GoodRod|OldRod)Chance"));
     QList<QWidget*> fixed{form.LandSpeciesList,    form.LandLevelList,      form.WaterSpeciesList,
                           form.WaterLevelList,     form.FishingSpeciesList, form.FishingLevelList,
                           form.GoodRodSpeciesList, form.GoodRodLevelList,   form.OldRodSpeciesList,
@@ -132,9 +133,11 @@ TCorvessa::TCorvessa(QWidget* parent)
     : QMainWindow(parent), Form(BuildForm(this)), Scale(FormScale::ForFont(QApplication::font())),
       Land(LandControls(*Form), LandTable, Scale), Water(WaterControls(*Form), WaterTable, Scale),
       Fishing(FishingControls(*Form), FishingTable, Scale),
-      GoodRod(EveryMapRodControls(*Form, Form->GoodRodSpeciesList, Form->GoodRodLevelList),
+      GoodRod(EveryMapRodControls(*Form, Form->GoodRodSpeciesList, Form->GoodRodLevelList,
+                                  {Form->GoodRodChance1, Form->GoodRodChance2}),
               GoodRodTable, Scale),
-      OldRod(EveryMapRodControls(*Form, Form->OldRodSpeciesList, Form->OldRodLevelList),
+      OldRod(EveryMapRodControls(*Form, Form->OldRodSpeciesList, Form->OldRodLevelList,
+                                 {Form->OldRodChance1}),
              OldRodTable, Scale) {
     FillMapDropDown(Form->MapCombo);
     FillSpeciesDropDown(Form->LandSpeciesCombo);

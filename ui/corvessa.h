@@ -141,7 +141,10 @@ class TCorvessa : public QMainWindow {
     void RodChanged(RomDocument::Table table, int slot);
     void ShowNoData();
     void ShowSheets();
-    void ShowFishingShared();
+    // Whether the shown map shows the Fishing sheet: with its Super Rod list, or where the
+    // Super Rod was not found.
+    bool FishingShown() const;
+    void ShowFishingContext();
     // Each Replace button is enabled while its sheet edits a table and has a row picked.
     void ShowReplaceButtons();
     EncounterSheet& SheetOf(RomDocument::Table table);

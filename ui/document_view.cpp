@@ -77,6 +77,7 @@ void TCorvessa::StepShown(RomDocument::Table table, int slot) {
         sheet.Activate();
         if (slot >= 0)
             sheet.PickSlot(slot);
+        ShowFishingContext();
         ShowReplaceButtons();
     });
 }
@@ -86,7 +87,7 @@ void TCorvessa::RodChanged(RomDocument::Table table, int slot) {
         GoodRod.FillLists();
         OldRod.FillLists();
         // The step's entry is shown selected, on the sheet that holds it, where it is shown.
-        if (!Doc.CurrentMap().FishingPresent())
+        if (!FishingShown())
             return;
         Fishing.Activate();
         EncounterSheet& sheet = SheetOf(table);
@@ -95,6 +96,7 @@ void TCorvessa::RodChanged(RomDocument::Table table, int slot) {
                 other->ClearSelection();
         }
         sheet.PickSlot(slot);
+        ShowFishingContext();
         ShowReplaceButtons();
     });
 }

@@ -135,6 +135,12 @@ void FillMapDropDown(QComboBox* combo) {
 
 void NameMaps(QComboBox* combo, const corvessa::RomImage& image) {
     const QSignalBlocker quiet(combo);
+    // Item k is map k: only the image's own maps, where it holds fewer than its release.
+    const int listed = image.ListedMaps();
+    while (combo->count() > listed)
+        combo->removeItem(combo->count() - 1);
+    while (combo->count() < listed)
+        combo->addItem(QString());
     for (int map = 0; map < combo->count(); ++map)
         combo->setItemText(map, image.MapName(map));
 }

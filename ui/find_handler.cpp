@@ -59,14 +59,23 @@ void TCorvessa::ShowPlace(const corvessa::SpeciesPlace& place) {
 }
 
 bool TCorvessa::ShowEveryMapRod(RomDocument::Table table, int slot) {
-    // Every map with a Super Rod list shows the rods on its Fishing sheet.
-    if (!Doc.CurrentMap().FishingPresent()) {
+    // Every map with a Super Rod list shows the rods on its Fishing sheet, or without a Super
+    // Rod table every map with a table.
+    if (!FishingShown()) {
         int first = -1;
         for (const corvessa::RodList& list : Doc.Rods().SuperRod) {
             for (int map : list.Maps) {
                 if (map < Form->MapCombo->count() && (first < 0 || map < first))
                     first = map;
             }
+        }
+        for (int map = 0; first < 0 && !Doc.Rods().Has(corvessa::RodKind::Super) &&
+                          map < Form->MapCombo->count();
+             ++map) {
+            corvessa::MapState state;
+            state.ReadMapBlocks(Doc.Rom(), quint8(map), Doc.Rods());
+            if (state.LandPresent() || state.WaterPresent())
+                first = map;
         }
         if (first < 0 || !ChangeMap(quint8(first)))
             return false;

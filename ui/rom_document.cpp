@@ -136,7 +136,9 @@ void RomDocument::ReplaceSlot(Table table, int slot, corvessa::EncounterSlot val
     corvessa::EncounterEdit edit{KindOf(table), -1, slot, value, 0};
     if (IsEveryMapRod(table)) {
         // Without rod tables there is no entry to edit.
-        if (!ImageRods.Present() || slot < 0 ||
+        if (!ImageRods.Has(table == Table::OldRod ? corvessa::RodKind::Old
+                                                  : corvessa::RodKind::Good) ||
+            slot < 0 ||
             slot >= (table == Table::OldRod ? 1 : corvessa::GoodRodSlots))
             return;
         PushEdit(QStringLiteral("Replace %1 slot %2").arg(TableName(table)).arg(slot), table, edit,

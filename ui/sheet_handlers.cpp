@@ -1,9 +1,12 @@
 #include "corvessa.h"
 
 #include "maps/map_table.h"
+#include "text/byte_text.h"
 #include "ui_Main.h"
 
+#include <QLabel>
 #include <QStringList>
+#include <utility>
 
 void TCorvessa::ShowMapTables() {
     const corvessa::MapState& map = Doc.CurrentMap();
@@ -16,8 +19,7 @@ void TCorvessa::ShowMapTables() {
     DataLoaded = false;
     Land.ShowOffset(map.LandOffsetText());
     Water.ShowOffset(map.WaterOffsetText());
-    Fishing.ShowOffset(map.FishingOffsetText());
-    ShowFishingShared();
+    ShowFishingContext();
     if (!map.LandPresent() && !map.WaterPresent() && !map.FishingPresent()) {
         ShowNoData();
         ShowReplaceButtons();
@@ -40,8 +42,9 @@ void TCorvessa::ShowNoData() {
 
 void TCorvessa::ShowSheets() {
     const corvessa::MapState& map = Doc.CurrentMap();
+    const bool fishing = FishingShown();
     Form->TableTabs->show();
-    if (map.FishingPresent())
+    if (fishing)
         Fishing.ShowTab(true);
     if (!map.LandPresent())
         (map.WaterPresent() ? Water : Fishing).Activate();
@@ -51,21 +54,65 @@ void TCorvessa::ShowSheets() {
     Land.SetEditing(map.LandPresent());
     Water.ShowTab(map.WaterPresent());
     Water.SetEditing(map.WaterPresent());
-    Fishing.ShowTab(map.FishingPresent());
+    Fishing.ShowTab(fishing);
     Fishing.SetEditing(map.FishingPresent());
-    // The sheet is shown only with a Super Rod list, which the rod tables hold.
-    GoodRod.SetEditing(map.FishingPresent() && Doc.Rods().Present());
-    OldRod.SetEditing(map.FishingPresent() && Doc.Rods().Present());
+    GoodRod.SetEditing(fishing && Doc.Rods().Has(corvessa::RodKind::Good));
+    OldRod.SetEditing(fishing && Doc.Rods().Has(corvessa::RodKind::Old));
 }
 
-// In Red and Blue most Super Rod lists serve several maps: an edit changes them all.
-void TCorvessa::ShowFishingShared() {
-    QStringList names;
-    for (int other : Doc.CurrentMap().FishingShared)
-        names.append(Doc.Rom().MapName(other));
-    Form->FishingSharedLabel->setText(names.isEmpty() ? QString()
-                                                      : QStringLiteral("Also used by: ") +
-                                                            names.join(QStringLiteral(", ")));
+bool TCorvessa::FishingShown() const {
+    const corvessa::MapState& map = Doc.CurrentMap();
+    // Without a Super Rod table, each map with a table says so, beside the rods found.
+    return map.FishingPresent() || (!Doc.Rods().Has(corvessa::RodKind::Super) &&
+                                    (map.LandPresent() || map.WaterPresent()));
+}
+
+// The offset and the note follow the list whose row is picked: in Red and Blue most Super Rod
+// lists serve several maps, and the Old and Good Rod serve every map. A rod that was not found
+// is named, with why in the tooltips.
+void TCorvessa::ShowFishingContext() {
+    const corvessa::RodTables& rods = Doc.Rods();
+    const RomDocument::Table table = FishingTableSelected();
+    QString context;
+    if (table == RomDocument::Table::Fishing) {
+        Fishing.ShowOffset(Doc.CurrentMap().FishingOffsetText());
+        QStringList names;
+        for (int other : Doc.CurrentMap().FishingShared)
+            names.append(Doc.Rom().MapName(other));
+        if (!names.isEmpty())
+            context = QStringLiteral("Also used by: ") + names.join(QStringLiteral(", "));
+    } else {
+        const bool old = table == RomDocument::Table::OldRod;
+        Fishing.ShowOffset(
+            corvessa::OffsetText(old ? rods.Offsets.OldRod : rods.Offsets.GoodRod));
+        context = QStringLiteral("%1: the same on every map")
+                      .arg(old ? QStringLiteral("Old Rod") : QStringLiteral("Good Rod"));
+    }
+    const std::pair<corvessa::RodKind, QLabel*> captions[] = {
+        {corvessa::RodKind::Super, Form->SuperRodCaption},
+        {corvessa::RodKind::Good, Form->GoodRodCaption},
+        {corvessa::RodKind::Old, Form->OldRodCaption},
+    };
+    QStringList missing;
+    QStringList why;
+    for (const auto& [kind, caption] : captions) {
+        const QString name = kind == corvessa::RodKind::Super  ? QStringLiteral("Super Rod")
+                             : kind == corvessa::RodKind::Good ? QStringLiteral("Good Rod")
+                                                               : QStringLiteral("Old Rod");
+        const bool found = rods.Has(kind);
+        caption->setText(found ? name : name + QStringLiteral(" (not found)"));
+        caption->setToolTip(found ? QString() : rods.Problem(kind));
+        caption->adjustSize();
+        if (!found) {
+            missing.append(name);
+            why.append(QStringLiteral("%1: not found (%2)").arg(name, rods.Problem(kind)));
+        }
+    }
+    if (!missing.isEmpty())
+        context += (context.isEmpty() ? QString() : QStringLiteral("\n")) +
+                   QStringLiteral("Not found: %1.").arg(missing.join(QStringLiteral(", ")));
+    Form->FishingSharedLabel->setText(context);
+    Form->FishingSharedLabel->setToolTip(why.join(QLatin1Char('\n')));
 }
 
 void TCorvessa::FillSheets() {
@@ -146,6 +193,7 @@ void TCorvessa::FishingRowPicked(EncounterSheet& sheet, bool levelList) {
             sheet.LvlRowPicked();
         else
             sheet.PkmnRowPicked();
+        ShowFishingContext();
         ShowReplaceButtons();
     });
 }

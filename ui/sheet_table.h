@@ -46,15 +46,20 @@ class RodListTable : public SheetTable {
     const corvessa::RodList& List;
 };
 
-// The Old Rod's one entry or the Good Rod's two, the same on every map; none where the image
-// has no rod tables. The form shows no chance beside them.
+// The Old Rod's one entry or the Good Rod's two, the same on every map; none where the image's
+// rod was not found. Each entry shows its chance.
 class EveryMapRodTable : public SheetTable {
   public:
     EveryMapRodTable(const corvessa::RodTables& rods, bool good) : Rods(rods), Good(good) {}
-    bool Present() const override { return Rods.Present(); }
+    bool Present() const override {
+        return Rods.Has(Good ? corvessa::RodKind::Good : corvessa::RodKind::Old);
+    }
     int Count() const override { return Good ? corvessa::GoodRodSlots : 1; }
     corvessa::EncounterSlot Slot(int i) const override {
         return Good ? Rods.GoodRod[size_t(i)] : Rods.OldRod;
+    }
+    QString ChanceText(int) const override {
+        return QString::number(qRound(100.0 / Count())) + QLatin1Char('%');
     }
 
   private:

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <span>
 #include <vector>
@@ -266,6 +267,30 @@ constexpr int MonNameByAdds[] = {
 };
 constexpr int AddHlDe = 0x19;
 
+// LoadTownMapEntry: a map before the first indoor one has its own 3-byte entry, a later one
+// the first 4-byte range entry whose bound lies past it.
+constexpr int TownMapEntryCode[] = {
+    0xFE, Any,        // cp FIRST_INDOOR_MAP
+    0x38, Any,        // jr c, .external
+    0x01, 0x04, 0x00, // ld bc, 4
+    0x21, Any, Any,   // ld hl, InternalMapEntries
+    0xBE,             // .loop: cp [hl]
+    0x38, 0x03,       // jr c, .foundEntry
+    0x09,             // add hl, bc
+    0x18, 0xFA,       // jr .loop
+    0x23,             // .foundEntry: inc hl
+    0x18, Any,        // jr .readEntry
+    0x21, Any, Any,   // .external: ld hl, ExternalMapEntries
+    0x4F,             // ld c, a
+    0x06, 0x00,       // ld b, 0
+    0x09,             // add hl, bc
+    0x09,             // add hl, bc
+    0x09,             // add hl, bc
+};
+constexpr int TownMapFirstIndoor = 1;
+constexpr int TownMapInternal = 8;
+constexpr int TownMapExternal = 20;
+
 // clang-format on
 
 bool MatchesAt(const QByteArray& image, qint32 at, Pattern pattern) {
@@ -494,6 +519,31 @@ void FindNames(const QByteArray& image, CodeTables& found) {
         found.NameLength = widths.front();
 }
 
+void FindTownMap(const QByteArray& image, CodeTables& found) {
+    std::vector<qint32> externals;
+    std::vector<qint32> internals;
+    std::vector<int> firsts;
+    for (qint32 at : FindAll(image, TownMapEntryCode)) {
+        const std::optional<qint32> external =
+            SameBankOffset(at, Word(image, at + TownMapExternal));
+        const std::optional<qint32> internal =
+            SameBankOffset(at, Word(image, at + TownMapInternal));
+        if (!external || !internal)
+            continue;
+        externals.push_back(*external);
+        internals.push_back(*internal);
+        firsts.push_back(quint8(image[at + TownMapFirstIndoor]));
+    }
+    found.ExternalMapEntries = Settle(externals, QStringLiteral("the Town Map's outdoor entries"));
+    found.InternalMapEntries = Settle(internals, QStringLiteral("the Town Map's indoor entries"));
+    if (std::adjacent_find(firsts.begin(), firsts.end(), std::not_equal_to<>()) != firsts.end()) {
+        found.ExternalMapEntries.Offset.reset();
+        found.InternalMapEntries.Offset.reset();
+    } else if (!firsts.empty()) {
+        found.FirstIndoorMap = firsts.front();
+    }
+}
+
 } // namespace
 
 QString SlotCountMessage(int byteCount) {
@@ -509,6 +559,7 @@ CodeTables SearchCode(const QByteArray& image) {
     FindBaseStats(image, found);
     FindEvolutions(image, found);
     FindNames(image, found);
+    FindTownMap(image, found);
     return found;
 }
 

@@ -35,6 +35,12 @@ struct CodeTables {
     // MonsterNames, from GetMonName, and the width it steps by: 10 abroad, 5 in Japan.
     CodeFind Names;
     int NameLength = 0;
+
+    // The Town Map's tables, from LoadTownMapEntry, and the first map it reads from
+    // InternalMapEntries: its `cp FIRST_INDOOR_MAP`.
+    CodeFind ExternalMapEntries;
+    CodeFind InternalMapEntries;
+    int FirstIndoorMap = 0;
 };
 
 CodeTables SearchCode(const QByteArray& image);

@@ -4,11 +4,13 @@
 #include "layout/release.h"
 #include "layout/symbol_file.h"
 #include "layout/table_order.h"
+#include "maps/town_map_names.h"
 #include "species/evolutions.h"
 #include "species/species_names.h"
 #include "tables/rod_tables.h"
 #include "text/byte_text.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace corvessa {
@@ -17,6 +19,7 @@ namespace {
 
 constexpr int StatsSize = 28;
 constexpr int MewDex = 151;
+constexpr int CartridgeFirstIndoorMap = 0x25; // FIRST_INDOOR_MAP, the cartridges' REDS_HOUSE_1F
 constexpr qint32 OldRodFromLabel = 7; // ItemUseOldRod: call, jp c, then `ld bc`'s operand
 
 // Every entry begins with its own Pokédex number.
@@ -43,18 +46,42 @@ bool CodeReadsNone(const CodeFind& code) {
     return code.Matches == 0;
 }
 
-// Of the rod tables a release offers, the one that holds: a family's members each have their
-// own, and only one of them may hold.
-std::optional<RodOffsets> OnlyRodsThatHold(const QByteArray& image, const Release& release) {
-    std::optional<RodOffsets> only;
-    for (const RodOffsets& rods : RodCandidates(release)) {
-        if (!RodTablesHold(image, rods))
-            continue;
-        if (only)
-            return std::nullopt;
-        only = rods;
+// "Old Rod", "Good Rod" or "Super Rod", as messages name it.
+QString RodName(RodKind kind) {
+    switch (kind) {
+    case RodKind::Old:
+        return QStringLiteral("Old Rod");
+    case RodKind::Good:
+        return QStringLiteral("Good Rod");
+    case RodKind::Super:
+        break;
     }
-    return only;
+    return QStringLiteral("Super Rod");
+}
+
+struct RodPlace {
+    qint32 Offset;
+    SuperRodLayout Form;
+};
+
+// The cartridges' Good Rod list follows its routine's last two instructions, `xor 1` and
+// `jr RodResponse`: where no code reads the list, they tell a list at the release's offset
+// from whatever a hack put there.
+bool AfterGoodRodCode(const QByteArray& image, qint32 list) {
+    return list >= 4 && list <= image.size() && quint8(image[list - 4]) == 0xEE &&
+           quint8(image[list - 3]) == 0x01 && quint8(image[list - 2]) == 0x18;
+}
+
+using ByteRanges = std::vector<std::pair<qint32, qint32>>;
+
+bool Overlap(const ByteRanges& a, const ByteRanges& b) {
+    for (const auto& [from, to] : a) {
+        for (const auto& [otherFrom, otherTo] : b) {
+            if (from < otherTo && otherFrom < to)
+                return true;
+        }
+    }
+    return false;
 }
 
 struct WildPlace {
@@ -138,55 +165,142 @@ struct Finder {
                                  "its header and tables match no release");
     }
 
-    // The rods are taken together; from the symbol file, each where it names it, else from the
-    // code.
+    // Each rod alone: from the symbol file, the code, then the release, checked on its own and
+    // against the rods found before it.
     void FindRods() {
-        const CodeFind& old = Code.OldRod;
-        const CodeFind& good = Code.GoodRod;
-        const CodeFind& super = Code.SuperRod;
-        std::optional<qint32> oldAt = Label("ItemUseOldRod");
-        if (oldAt)
-            *oldAt += OldRodFromLabel;
-        const std::optional<qint32> goodAt = Label("GoodRodMons");
-        const std::optional<qint32> groups = Label("SuperRodData");
-        const std::optional<qint32> records = Label("SuperRodFishingSlots");
-        const std::optional<qint32> superAt = groups ? groups : records;
-        TableWays<RodOffsets> ways;
-        const std::optional<qint32> o = oldAt ? oldAt : old.Offset;
-        const std::optional<qint32> g = goodAt ? goodAt : good.Offset;
-        const std::optional<qint32> s = superAt ? superAt : super.Offset;
-        if ((oldAt || goodAt || superAt) && o && g && s)
-            ways.Symbols = RodOffsets{*o, *g, *s,
-                                      groups    ? SuperRodLayout::Groups
-                                      : records ? SuperRodLayout::Records
-                                                : Code.SuperRodForm};
-        if (old.Offset && good.Offset && super.Offset)
-            ways.Code = RodOffsets{*old.Offset, *good.Offset, *super.Offset, Code.SuperRodForm};
+        ByteRanges held;
+        FindRod(RodKind::Old, held);
+        FindRod(RodKind::Good, held);
+        FindRod(RodKind::Super, held);
+    }
+
+    const CodeFind& RodCode(RodKind kind) const {
+        return kind == RodKind::Old    ? Code.OldRod
+               : kind == RodKind::Good ? Code.GoodRod
+                                       : Code.SuperRod;
+    }
+
+    // The release's place for the rod: the one its members agree on or whose checks hold.
+    std::optional<RodPlace> ReleaseRod(RodKind kind, const Release& release) const {
+        std::vector<RodPlace> places;
+        for (const RodOffsets& rods : RodCandidates(release)) {
+            const RodPlace place{rods.Of(kind), rods.Layout};
+            const bool seen = std::any_of(places.begin(), places.end(), [&](const RodPlace& p) {
+                return p.Offset == place.Offset && p.Form == place.Form;
+            });
+            if (place.Offset > 0 && !seen)
+                places.push_back(place);
+        }
+        if (places.size() <= 1)
+            return places.empty() ? std::nullopt : std::optional(places.front());
+        std::optional<RodPlace> only;
+        for (const RodPlace& place : places) {
+            if (!RodHolds(Image, kind, place.Offset, place.Form))
+                continue;
+            if (only)
+                return std::nullopt;
+            only = place;
+        }
+        return only ? only : std::optional(places.front());
+    }
+
+    void FindRod(RodKind kind, ByteRanges& held) {
+        const CodeFind& code = RodCode(kind);
+        const QString name = RodName(kind);
+        const char* label = kind == RodKind::Old    ? "ItemUseOldRod"
+                            : kind == RodKind::Good ? "GoodRodMons"
+                                                    : "SuperRodData";
+        std::optional<qint32> labelAt = Label(label);
+        SuperRodLayout labelForm = SuperRodLayout::Groups;
+        if (kind == RodKind::Super && !labelAt) {
+            label = "SuperRodFishingSlots";
+            labelAt = Label(label);
+            labelForm = SuperRodLayout::Records;
+        }
+        const qint32 skip = kind == RodKind::Old ? OldRodFromLabel : 0;
+        TableWays<RodPlace> ways;
+        if (labelAt)
+            ways.Symbols = RodPlace{*labelAt + skip, labelForm};
+        if (code.Offset)
+            ways.Code = RodPlace{*code.Offset, Code.SuperRodForm};
         const Release* release = Layout.HeaderRelease;
-        if (release && CodeReadsNone(old) && CodeReadsNone(good) && CodeReadsNone(super))
-            ways.Release = OnlyRodsThatHold(Image, *release);
+        if (release && CodeReadsNone(code))
+            ways.Release = ReleaseRod(kind, *release);
         const TableSearch search =
-            FirstThatHolds(ways, [&](const RodOffsets& rods, TableSource from) {
-                if (!RodTablesHold(Image, rods))
-                    return false;
-                // A rod the symbol file does not name came from the code.
-                const auto source = [from](std::optional<qint32> label) {
-                    return from == TableSource::FromSymbols && !label ? TableSource::FromCode
-                                                                      : from;
-                };
-                Layout.OldRod = {rods.OldRod, source(oldAt)};
-                Layout.GoodRod = {rods.GoodRod, source(goodAt)};
-                Layout.SuperRod = {rods.SuperRod, source(superAt)};
-                Layout.SuperRodForm = rods.Layout;
+            FirstThatHolds(ways, [&](const RodPlace& at, TableSource from) -> Verdict {
+                const std::optional<ByteRanges> ranges =
+                    RodHolds(Image, kind, at.Offset, at.Form);
+                const bool tail = from != TableSource::FromRelease || kind != RodKind::Good ||
+                                  AfterGoodRodCode(Image, at.Offset);
+                if (!ranges || !tail) {
+                    switch (from) {
+                    case TableSource::FromSymbols:
+                        return {false, QStringLiteral("the %1 that %2 puts at %3 does not hold")
+                                           .arg(name, SymbolName, OffsetText(at.Offset))};
+                    case TableSource::FromCode:
+                        return {false, QStringLiteral("the %1 its code reads at %2 does not hold")
+                                           .arg(name, OffsetText(at.Offset))};
+                    case TableSource::FromRelease:
+                        break;
+                    }
+                    return {false, QStringLiteral("none holds at its release's offset %1")
+                                       .arg(OffsetText(at.Offset))};
+                }
+                if (Overlap(*ranges, held))
+                    return {false, QStringLiteral("the %1 at %2 shares bytes with another rod")
+                                       .arg(name, OffsetText(at.Offset))};
+                held.insert(held.end(), ranges->begin(), ranges->end());
+                (kind == RodKind::Old    ? Layout.OldRod
+                 : kind == RodKind::Good ? Layout.GoodRod
+                                         : Layout.SuperRod) = {at.Offset, from};
+                if (kind == RodKind::Super)
+                    Layout.SuperRodForm = at.Form;
                 return true;
             });
-        const bool held = search.FromSymbols();
-        if (oldAt)
-            Differ("ItemUseOldRod", *oldAt - OldRodFromLabel, old, held, OldRodFromLabel);
-        if (goodAt)
-            Differ("GoodRodMons", *goodAt, good, held);
-        if (superAt)
-            Differ(groups ? "SuperRodData" : "SuperRodFishingSlots", *superAt, super, held);
+        if (labelAt)
+            Differ(label, *labelAt, code, search.FromSymbols(), skip);
+        if (search.Source)
+            return;
+        QStringList why;
+        if (code.Matches == 0)
+            why.append(QStringLiteral("its code reads no %1 in the cartridges' layout").arg(name));
+        else if (!code.Problem.isEmpty())
+            why.append(LowerFirst(code.Problem));
+        for (const Miss& miss : search.Misses)
+            why.append(miss.Why);
+        if (code.Matches == 0 && !release)
+            why.append(QStringLiteral("its header names no release"));
+        (kind == RodKind::Old    ? Layout.OldRodProblem
+         : kind == RodKind::Good ? Layout.GoodRodProblem
+                                 : Layout.SuperRodProblem) = why.join(QStringLiteral("; "));
+    }
+
+    // The place names of the maps: from the symbol file, else LoadTownMapEntry's operands.
+    void FindTownMap() {
+        const CodeFind& external = Code.ExternalMapEntries;
+        const CodeFind& internal = Code.InternalMapEntries;
+        // Where only the symbol file names the tables, the cartridges' first indoor map.
+        const int first = Code.FirstIndoorMap > 0 ? Code.FirstIndoorMap : CartridgeFirstIndoorMap;
+        TableWays<TownMapTables> ways;
+        const std::optional<qint32> externalAt = Label("ExternalMapEntries");
+        const std::optional<qint32> internalAt = Label("InternalMapEntries");
+        if (externalAt && internalAt)
+            ways.Symbols = TownMapTables{*externalAt, *internalAt, first};
+        if (external.Offset && internal.Offset)
+            ways.Code = TownMapTables{*external.Offset, *internal.Offset, first};
+        const TableSearch search =
+            FirstThatHolds(ways, [&](const TownMapTables& at, TableSource from) {
+                if (!TownMapHolds(Image, at))
+                    return false;
+                Layout.ExternalMapEntries = {at.External, from};
+                Layout.InternalMapEntries = {at.Internal, from};
+                Layout.FirstIndoorMap = at.FirstIndoor;
+                return true;
+            });
+        if (externalAt)
+            Differ("ExternalMapEntries", *externalAt, external, search.FromSymbols());
+        if (internalAt)
+            Differ("InternalMapEntries", *internalAt, internal, search.FromSymbols());
     }
 
     void FindStats() {
@@ -332,6 +446,7 @@ ImageLayout LocateTables(const QByteArray& image, const SymbolFile* symbols,
     finder.FindStats();
     finder.FindEvolutions();
     finder.FindNames();
+    finder.FindTownMap();
     return finder.Layout;
 }
 

@@ -38,11 +38,21 @@ struct ImageLayout {
     TablePlace WildTable; // WildDataPointers: one pointer per map, low byte first
     int WildBank = 0;     // the bank its pointers lead into
     int MapCount = 0;     // the maps before its end entry 0xFFFF
-    // The rods are offered together, as the rod tables read them; none when they do not hold.
+    // Each rod is found and checked on its own; no two share a byte.
     TablePlace OldRod; // the species byte of the Old Rod's instruction
     TablePlace GoodRod;
     TablePlace SuperRod;
     SuperRodLayout SuperRodForm = SuperRodLayout::Groups;
+    // Why each rod that was not found was not: "its code reads no Old Rod in the cartridges'
+    // layout; ...". Empty for a rod that was.
+    QString OldRodProblem;
+    QString GoodRodProblem;
+    QString SuperRodProblem;
+    // The Town Map's tables as LoadTownMapEntry reads them: an entry of ExternalMapEntries for
+    // each map before FirstIndoorMap, then InternalMapEntries' ranges of the later ones.
+    TablePlace ExternalMapEntries;
+    TablePlace InternalMapEntries;
+    int FirstIndoorMap = 0;
     TablePlace BaseStats;  // 28-byte entries in Pokédex order
     TablePlace MewStats;   // Mew's entry where it lies apart; then BaseStats holds 150
     TablePlace Evolutions; // EvosMovesPointerTable: 190 pointers into its own bank
@@ -64,7 +74,16 @@ struct ImageLayout {
     QString Refusal;    // why no wild table can be shown or written; empty when one can
 
     bool Usable() const { return WildTable.Found(); }
+    // The three rods' places where all three were found.
     std::optional<RodOffsets> Rods() const;
+    const TablePlace& Rod(RodKind kind) const {
+        return kind == RodKind::Old ? OldRod : kind == RodKind::Good ? GoodRod : SuperRod;
+    }
+    const QString& RodProblem(RodKind kind) const {
+        return kind == RodKind::Old    ? OldRodProblem
+               : kind == RodKind::Good ? GoodRodProblem
+                                       : SuperRodProblem;
+    }
     int BaseStatsEntries() const { return MewStats.Found() ? 150 : 151; }
     // The file offset a pointer of the wild table leads to.
     qint32 DataOffset(int pointer) const { return BankedOffset(WildBank, pointer); }

@@ -4,6 +4,7 @@
 #include "layout/release.h"
 #include "layout/symbol_file.h"
 #include "maps/map_table.h"
+#include "maps/town_map_names.h"
 #include "rom/rom_image.h"
 
 #include <array>
@@ -366,6 +367,12 @@ QString MapNameFromLabel(const QString& label) {
     return words.trimmed();
 }
 
+int ReleaseMapCount(const ImageLayout& layout, const QString& gameName) {
+    if (layout.HeaderRelease)
+        return layout.HeaderRelease->WildEndMap;
+    return gameName == QLatin1String("Yellow") ? YellowMaps : RedMaps;
+}
+
 std::vector<QString> LayoutMapNames(const QByteArray& image, const ImageLayout& layout,
                                     const SymbolFile* symbols, const QString& gameName) {
     const bool yellow = layout.HeaderRelease ? layout.HeaderRelease->Game == QLatin1String("Yellow")
@@ -375,9 +382,12 @@ std::vector<QString> LayoutMapNames(const QByteArray& image, const ImageLayout& 
                 NamesFromSymbols(image, layout.MapCount, *symbols, CartridgeMapLabels(yellow)))
             return *names;
     }
-    const int releaseMaps = layout.HeaderRelease ? layout.HeaderRelease->WildEndMap
-                            : yellow             ? YellowMaps
-                                                 : RedMaps;
+    const int releaseMaps = ReleaseMapCount(layout, gameName);
+    // A table that ends elsewhere than its release's was renumbered: its own Town Map names it.
+    if (layout.MapCount != releaseMaps) {
+        if (std::vector<QString> names = TownMapNames(image, layout); !names.empty())
+            return names;
+    }
     std::vector<QString> names;
     for (int map = 0; map < layout.MapCount; ++map) {
         const bool own = layout.MapCount >= releaseMaps && map < releaseMaps;

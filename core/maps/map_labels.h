@@ -24,10 +24,15 @@ QString MapNameFromLabel(const QString& label);
 // - with symbols that name MapHeaderPointers and MapHeaderBanks, each map's header label:
 //   the program's own name where the cartridge gives that label the same number, else the
 //   label as words, else "Map N";
-// - without, the program's names up to the release's map count, and "Map N" past it; all
+// - without, where the table ends elsewhere than the release's, the image's Town Map names;
+// - else the program's names up to the release's map count, and "Map N" past it; all
 //   "Map N" where the table holds fewer maps than the release, which renumbered them.
 std::vector<QString> LayoutMapNames(const QByteArray& image, const ImageLayout& layout,
                                     const SymbolFile* symbols, const QString& gameName);
+
+// The maps before the end entry of the image's release, or where the header names none, of
+// its game's US release: 248, or 249 for Yellow.
+int ReleaseMapCount(const ImageLayout& layout, const QString& gameName);
 
 // LayoutMapNames, and for every map from the table's end to 254 the program's own name where
 // the image keeps the release's names, else "Map N": 255 names.

@@ -101,6 +101,9 @@ void RomImage::LocateTables() {
     if (!Located.Game.isEmpty())
         Game = Located.Game;
     Names = AllMapNames(Bytes, Located, SymbolTable.get(), Game);
+    Listed = Located.Usable() && Located.MapCount < ReleaseMapCount(Located, Game)
+                 ? Located.MapCount
+                 : corvessa::MapCount;
     ImageNames = SpeciesNameTable::Read(Bytes, Located);
 }
 

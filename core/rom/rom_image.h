@@ -45,6 +45,9 @@ class RomImage {
     const ImageLayout& Layout() const { return Located; }
     // The maps with tables, 0 to MapCount() - 1: none when no wild table was found.
     int MapCount() const { return Located.Usable() ? Located.MapCount : 0; }
+    // The maps every list shows: MapCount() where the image's table holds fewer maps than its
+    // release's, else all 255.
+    int ListedMaps() const { return Listed; }
     // Map map's name in this image: never another map's.
     QString MapName(int map) const;
     // The species names the image holds, read whenever its tables are found.
@@ -67,6 +70,7 @@ class RomImage {
     QString SymbolName;
     ImageLayout Located;
     std::vector<QString> Names; // every map's, 0 to 254
+    int Listed = corvessa::MapCount;
     SpeciesNameTable ImageNames;
 };
 

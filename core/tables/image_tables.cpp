@@ -70,10 +70,10 @@ ImageTables ReadImageTables(const RomImage& image) {
                      state.WaterData);
     }
     FindSharedMaps(result);
-    if (!result.Rods.Present())
-        return result;
-    result.Tables.push_back(OldRodTable(result.Rods));
-    result.Tables.push_back(GoodRodTable(result.Rods));
+    if (result.Rods.Has(RodKind::Old))
+        result.Tables.push_back(OldRodTable(result.Rods));
+    if (result.Rods.Has(RodKind::Good))
+        result.Tables.push_back(GoodRodTable(result.Rods));
     for (const RodList& list : result.Rods.SuperRod)
         result.Tables.push_back(SuperRodTable(list));
     return result;

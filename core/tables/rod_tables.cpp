@@ -1,6 +1,7 @@
 #include "tables/rod_tables.h"
 
 #include "layout/banks.h"
+#include "layout/image_layout.h"
 #include "layout/release.h"
 #include "rom/rom_image.h"
 
@@ -126,35 +127,63 @@ bool Disjoint(std::vector<ByteRange> ranges) {
     return true;
 }
 
-std::optional<Candidate> ReadCandidate(const QByteArray& image, const RodOffsets& offsets) {
-    const Probe probe(image);
-    const qint32 old = offsets.OldRod;
+bool ReadOld(const Probe& probe, qint32 old, Candidate& found) {
     if (old <= 0 || !probe.Has(old - 1, 5) || probe.At(old - 1) != LoadBc ||
         probe.At(old + 2) != LoadA || probe.At(old + 3) != 0x01)
-        return std::nullopt;
-    const qint32 good = offsets.GoodRod;
-    if (good <= 0 || !probe.Has(good, 2 * GoodRodSlots))
-        return std::nullopt;
-    Candidate found;
+        return false;
     found.OldRod = {probe.At(old + 1), probe.At(old)};
+    found.Ranges.push_back({old - 1, old + 4});
+    return true;
+}
+
+bool ReadGood(const Probe& probe, qint32 good, Candidate& found) {
+    if (good <= 0 || !probe.Has(good, 2 * GoodRodSlots))
+        return false;
     for (int i = 0; i < GoodRodSlots; ++i)
         found.GoodRod[i] = {probe.At(good + 2 * i), probe.At(good + 2 * i + 1)};
-    found.Ranges = {{old - 1, old + 4}, {good, good + 2 * GoodRodSlots}};
-    const bool read = offsets.SuperRod > 0 && (offsets.Layout == SuperRodLayout::Groups
-                                                   ? ReadGroups(probe, offsets.SuperRod, found)
-                                                   : ReadRecords(probe, offsets.SuperRod, found));
+    found.Ranges.push_back({good, good + 2 * GoodRodSlots});
+    return true;
+}
+
+bool ReadSuper(const Probe& probe, qint32 first, SuperRodLayout layout, Candidate& found) {
+    const bool read = first > 0 && (layout == SuperRodLayout::Groups
+                                        ? ReadGroups(probe, first, found)
+                                        : ReadRecords(probe, first, found));
     if (!read)
-        return std::nullopt;
-    if (offsets.Layout == SuperRodLayout::Groups) {
+        return false;
+    if (layout == SuperRodLayout::Groups) {
         for (const RodList& list : found.SuperRod)
             found.Ranges.push_back({list.Offset, list.SlotsOffset + 2 * list.Count});
     }
-    if (!Disjoint(found.Ranges))
-        return std::nullopt;
     for (RodList& list : found.SuperRod) {
         for (int i = 0; i < list.Count; ++i)
             list.Slots[i] = {probe.At(list.LevelOffset(i)), probe.At(list.SpeciesOffset(i))};
     }
+    return true;
+}
+
+bool ReadRod(const Probe& probe, RodKind kind, qint32 offset, SuperRodLayout layout,
+             Candidate& found) {
+    switch (kind) {
+    case RodKind::Old:
+        return ReadOld(probe, offset, found);
+    case RodKind::Good:
+        return ReadGood(probe, offset, found);
+    case RodKind::Super:
+        break;
+    }
+    return ReadSuper(probe, offset, layout, found);
+}
+
+std::optional<Candidate> ReadCandidate(const QByteArray& image, const RodOffsets& offsets) {
+    const Probe probe(image);
+    Candidate found;
+    for (RodKind kind : {RodKind::Old, RodKind::Good, RodKind::Super}) {
+        if (!ReadRod(probe, kind, offsets.Of(kind), offsets.Layout, found))
+            return std::nullopt;
+    }
+    if (!Disjoint(found.Ranges))
+        return std::nullopt;
     return found;
 }
 
@@ -180,6 +209,17 @@ bool RodTablesHold(const QByteArray& image, const RodOffsets& offsets) {
     return ReadCandidate(image, offsets).has_value();
 }
 
+std::optional<std::vector<std::pair<qint32, qint32>>>
+RodHolds(const QByteArray& image, RodKind kind, qint32 offset, SuperRodLayout layout) {
+    Candidate found;
+    if (!ReadRod(Probe(image), kind, offset, layout, found) || !Disjoint(found.Ranges))
+        return std::nullopt;
+    std::vector<std::pair<qint32, qint32>> ranges;
+    for (const ByteRange& range : found.Ranges)
+        ranges.emplace_back(range.From, range.To);
+    return ranges;
+}
+
 void RodTables::ReadRodTables(const RomImage& image, std::span<const RodOffsets> candidates) {
     *this = {};
     std::optional<Candidate> only;
@@ -195,7 +235,7 @@ void RodTables::ReadRodTables(const RomImage& image, std::span<const RodOffsets>
     }
     if (holding != 1)
         return;
-    Found = true;
+    Found = {true, true, true};
     Offsets = where;
     OldRod = only->OldRod;
     GoodRod = only->GoodRod;
@@ -205,9 +245,35 @@ void RodTables::ReadRodTables(const RomImage& image, std::span<const RodOffsets>
 }
 
 void RodTables::ReadRodTables(const RomImage& image) {
-    const std::optional<RodOffsets> found = image.Layout().Rods();
-    ReadRodTables(image,
-                  found ? std::span<const RodOffsets>(&*found, 1) : std::span<const RodOffsets>());
+    *this = {};
+    const ImageLayout& layout = image.Layout();
+    const Probe probe(image.Data());
+    Candidate found;
+    Offsets.Layout = layout.SuperRodForm;
+    for (RodKind kind : {RodKind::Old, RodKind::Good, RodKind::Super}) {
+        const TablePlace& place = layout.Rod(kind);
+        Problems[size_t(kind)] = layout.RodProblem(kind);
+        // The layout checked each rod, and that no two share a byte.
+        Candidate one;
+        if (!place.Found() || !ReadRod(probe, kind, *place.Offset, layout.SuperRodForm, one))
+            continue;
+        Found[size_t(kind)] = true;
+        if (kind == RodKind::Old)
+            found.OldRod = one.OldRod;
+        else if (kind == RodKind::Good)
+            found.GoodRod = one.GoodRod;
+        else
+            found.SuperRod = std::move(one.SuperRod);
+        found.Ranges.insert(found.Ranges.end(), one.Ranges.begin(), one.Ranges.end());
+        (kind == RodKind::Old    ? Offsets.OldRod
+         : kind == RodKind::Good ? Offsets.GoodRod
+                                 : Offsets.SuperRod) = *place.Offset;
+    }
+    OldRod = found.OldRod;
+    GoodRod = found.GoodRod;
+    SuperRod = std::move(found.SuperRod);
+    for (const ByteRange& range : found.Ranges)
+        Held.emplace_back(range.From, range.To);
 }
 
 bool RodTables::Overlaps(qint32 offset, qint32 length) const {
@@ -217,10 +283,10 @@ bool RodTables::Overlaps(qint32 offset, qint32 length) const {
 }
 
 std::vector<qint32> RodTables::EntryOffsets() const {
-    if (!Found)
-        return {};
-    std::vector<qint32> offsets = {Offsets.OldRod, Offsets.OldRod + 1};
-    for (int i = 0; i < 2 * GoodRodSlots; ++i)
+    std::vector<qint32> offsets;
+    if (Has(RodKind::Old))
+        offsets = {Offsets.OldRod, Offsets.OldRod + 1};
+    for (int i = 0; Has(RodKind::Good) && i < 2 * GoodRodSlots; ++i)
         offsets.push_back(Offsets.GoodRod + i);
     for (const RodList& list : SuperRod) {
         for (int i = 0; i < list.Count; ++i) {

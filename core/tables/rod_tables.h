@@ -5,7 +5,9 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 #include <array>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -39,15 +41,19 @@ struct RodList {
     friend bool operator==(const RodList&, const RodList&) = default;
 };
 
-// The game's Old, Good and Super Rod tables.
+// The game's Old, Good and Super Rod tables, each present or absent on its own.
 class RodTables {
   public:
-    // Reads the tables at the one candidate whose checks hold; none or several leave them
-    // absent. Never reads or trusts a byte before its check.
+    // Reads the three tables at the one candidate whose checks all hold; none or several
+    // leave them absent. Never reads or trusts a byte before its check.
     void ReadRodTables(const RomImage& image, std::span<const RodOffsets> candidates);
-    // The same where the image's layout found them; absent where it found none.
+    // Each table where the image's layout found it; absent where it found none.
     void ReadRodTables(const RomImage& image);
-    bool Present() const { return Found; }
+    // Whether any of the three was read.
+    bool Present() const { return Found[0] || Found[1] || Found[2]; }
+    bool Has(RodKind kind) const { return Found[size_t(kind)]; }
+    // Why a rod the layout did not find was not found; empty for one read.
+    const QString& Problem(RodKind kind) const { return Problems[size_t(kind)]; }
     // The Super Rod list map fishes from, or none.
     const RodList* SuperRodFor(int map) const;
     RodList* SuperRodFor(int map);
@@ -65,11 +71,17 @@ class RodTables {
     std::vector<RodList> SuperRod;
 
   private:
-    bool Found = false;
+    std::array<bool, 3> Found{}; // by RodKind
+    std::array<QString, 3> Problems;
     std::vector<std::pair<qint32, qint32>> Held; // [from, to) of every byte they rest on
 };
 
 // Whether the rod tables at offsets pass every check in image.
 bool RodTablesHold(const QByteArray& image, const RodOffsets& offsets);
+// The bytes [from, to) that one rod's table at offset and its checks rest on; none where its
+// checks fail.
+std::optional<std::vector<std::pair<qint32, qint32>>>
+RodHolds(const QByteArray& image, RodKind kind, qint32 offset,
+         SuperRodLayout layout = SuperRodLayout::Groups);
 
 } // namespace corvessa

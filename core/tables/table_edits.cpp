@@ -26,6 +26,12 @@ QString Where(TableKind kind, int map) {
     return QStringLiteral("map %1, %2").arg(map).arg(KindName(kind));
 }
 
+RodKind RodOf(TableKind kind) {
+    return kind == TableKind::OldRod    ? RodKind::Old
+           : kind == TableKind::GoodRod ? RodKind::Good
+                                        : RodKind::Super;
+}
+
 // One table as the edits ask for it through one map: the bytes they name, and the rest as read.
 struct Asked {
     const EncounterTable* Table = nullptr;
@@ -99,6 +105,10 @@ class Editor {
         }
         if (IsRod(edit.Kind) && !Tables.Rods.Present()) {
             Fail(where, QStringLiteral("the image has no rod tables"));
+            return nullptr;
+        }
+        if (IsRod(edit.Kind) && !Tables.Rods.Has(RodOf(edit.Kind))) {
+            Fail(where, QStringLiteral("not found (%1)").arg(Tables.Rods.Problem(RodOf(edit.Kind))));
             return nullptr;
         }
         const EncounterTable* table = Tables.Find(edit.Kind, shared ? -1 : edit.Map);
