@@ -92,16 +92,17 @@ void WriteSuperRod(JsonText& json, const RodTables& rods, int map, const Species
 }
 
 QString RodsText(const RodTables& rods, const SpeciesNameTable& names) {
-    const QString old = rods.Has(RodKind::Old)
-                            ? QStringLiteral("Old Rod at %1: %2\n")
-                                  .arg(OffsetText(rods.Offsets.OldRod), SlotText(rods.OldRod, names))
-                            : NotFoundLine(QStringLiteral("Old Rod"), rods, RodKind::Old);
-    const QString good = rods.Has(RodKind::Good)
-                             ? QStringLiteral("Good Rod at %1: %2; %3\n")
-                                   .arg(OffsetText(rods.Offsets.GoodRod),
-                                        SlotText(rods.GoodRod[0], names),
-                                        SlotText(rods.GoodRod[1], names))
-                             : NotFoundLine(QStringLiteral("Good Rod"), rods, RodKind::Good);
+    const QString old =
+        rods.Has(RodKind::Old)
+            ? QStringLiteral("Old Rod at %1: %2\n")
+                  .arg(OffsetText(rods.Offsets.OldRod), SlotText(rods.OldRod, names))
+            : NotFoundLine(QStringLiteral("Old Rod"), rods, RodKind::Old);
+    const QString good =
+        rods.Has(RodKind::Good)
+            ? QStringLiteral("Good Rod at %1: %2; %3\n")
+                  .arg(OffsetText(rods.Offsets.GoodRod), SlotText(rods.GoodRod[0], names),
+                       SlotText(rods.GoodRod[1], names))
+            : NotFoundLine(QStringLiteral("Good Rod"), rods, RodKind::Good);
     return old + good;
 }
 
@@ -127,8 +128,9 @@ QString RodChancesText(const RodTables& rods, int map, const SpeciesNameTable& n
         return KindName(table.Kind) + QStringLiteral(":\n") +
                SpeciesChanceLines(SpeciesChances(table), names);
     };
-    QString text = rods.Has(RodKind::Old) ? lines(OldRodTable(rods))
-                                          : NotFoundLine(QStringLiteral("Old Rod"), rods, RodKind::Old);
+    QString text = rods.Has(RodKind::Old)
+                       ? lines(OldRodTable(rods))
+                       : NotFoundLine(QStringLiteral("Old Rod"), rods, RodKind::Old);
     text += rods.Has(RodKind::Good) ? lines(GoodRodTable(rods))
                                     : NotFoundLine(QStringLiteral("Good Rod"), rods, RodKind::Good);
     if (!rods.Has(RodKind::Super))
@@ -151,8 +153,7 @@ QStringList OldAndGoodRodDiff(const RodTables& before, const RodTables& after,
     if (before.Has(RodKind::Good) != after.Has(RodKind::Good))
         lines.append(QStringLiteral("  good rod: %1 -> %2")
                          .arg(shown(before, RodKind::Good), shown(after, RodKind::Good)));
-    for (int i = 0; i < GoodRodSlots && before.Has(RodKind::Good) && after.Has(RodKind::Good);
-         ++i)
+    for (int i = 0; i < GoodRodSlots && before.Has(RodKind::Good) && after.Has(RodKind::Good); ++i)
         lines += SlotDiff(QStringLiteral("good rod entry %1").arg(i), before.GoodRod[i],
                           after.GoodRod[i], names);
     if (!lines.isEmpty())

@@ -85,7 +85,8 @@ void MoveIntoClientAreas(QWidget* clientArea) {
 constexpr int SheetFontPixels = 11;
 
 void FixSheetFonts(const Ui::TCorvessa& form) {
-    static const QRegularExpression chanceLabel(QStringLiteral("^(Land|Water|Fishing|GoodRod|OldRod)Chance"));
+    static const QRegularExpression chanceLabel(
+        QStringLiteral("^(Land|Water|Fishing|GoodRod|OldRod)Chance"));
     QList<QWidget*> fixed{form.LandSpeciesList,    form.LandLevelList,      form.WaterSpeciesList,
                           form.WaterLevelList,     form.FishingSpeciesList, form.FishingLevelList,
                           form.GoodRodSpeciesList, form.GoodRodLevelList,   form.OldRodSpeciesList,

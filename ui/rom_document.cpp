@@ -138,8 +138,7 @@ void RomDocument::ReplaceSlot(Table table, int slot, corvessa::EncounterSlot val
         // Without rod tables there is no entry to edit.
         if (!ImageRods.Has(table == Table::OldRod ? corvessa::RodKind::Old
                                                   : corvessa::RodKind::Good) ||
-            slot < 0 ||
-            slot >= (table == Table::OldRod ? 1 : corvessa::GoodRodSlots))
+            slot < 0 || slot >= (table == Table::OldRod ? 1 : corvessa::GoodRodSlots))
             return;
         PushEdit(QStringLiteral("Replace %1 slot %2").arg(TableName(table)).arg(slot), table, edit,
                  0);

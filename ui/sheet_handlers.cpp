@@ -63,8 +63,8 @@ void TCorvessa::ShowSheets() {
 bool TCorvessa::FishingShown() const {
     const corvessa::MapState& map = Doc.CurrentMap();
     // Without a Super Rod table, each map with a table says so, beside the rods found.
-    return map.FishingPresent() || (!Doc.Rods().Has(corvessa::RodKind::Super) &&
-                                    (map.LandPresent() || map.WaterPresent()));
+    return map.FishingPresent() ||
+           (!Doc.Rods().Has(corvessa::RodKind::Super) && (map.LandPresent() || map.WaterPresent()));
 }
 
 // The offset and the note follow the list whose row is picked: in Red and Blue most Super Rod
@@ -83,8 +83,7 @@ void TCorvessa::ShowFishingContext() {
             context = QStringLiteral("Also used by: ") + names.join(QStringLiteral(", "));
     } else {
         const bool old = table == RomDocument::Table::OldRod;
-        Fishing.ShowOffset(
-            corvessa::OffsetText(old ? rods.Offsets.OldRod : rods.Offsets.GoodRod));
+        Fishing.ShowOffset(corvessa::OffsetText(old ? rods.Offsets.OldRod : rods.Offsets.GoodRod));
         context = QStringLiteral("%1: the same on every map")
                       .arg(old ? QStringLiteral("Old Rod") : QStringLiteral("Good Rod"));
     }

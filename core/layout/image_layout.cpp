@@ -20,7 +20,7 @@ namespace {
 constexpr int StatsSize = 28;
 constexpr int MewDex = 151;
 constexpr int CartridgeFirstIndoorMap = 0x25; // FIRST_INDOOR_MAP, the cartridges' REDS_HOUSE_1F
-constexpr qint32 OldRodFromLabel = 7; // ItemUseOldRod: call, jp c, then `ld bc`'s operand
+constexpr qint32 OldRodFromLabel = 7;         // ItemUseOldRod: call, jp c, then `ld bc`'s operand
 
 // Every entry begins with its own Pokédex number.
 bool StatsHold(const QByteArray& image, qint32 offset, int entries, int firstDex = 1) {
@@ -228,8 +228,7 @@ struct Finder {
             ways.Release = ReleaseRod(kind, *release);
         const TableSearch search =
             FirstThatHolds(ways, [&](const RodPlace& at, TableSource from) -> Verdict {
-                const std::optional<ByteRanges> ranges =
-                    RodHolds(Image, kind, at.Offset, at.Form);
+                const std::optional<ByteRanges> ranges = RodHolds(Image, kind, at.Offset, at.Form);
                 const bool tail = from != TableSource::FromRelease || kind != RodKind::Good ||
                                   AfterGoodRodCode(Image, at.Offset);
                 if (!ranges || !tail) {
@@ -288,6 +287,10 @@ struct Finder {
             ways.Symbols = TownMapTables{*externalAt, *internalAt, first};
         if (external.Offset && internal.Offset)
             ways.Code = TownMapTables{*external.Offset, *internal.Offset, first};
+        const Release* release = Layout.HeaderRelease;
+        if (release && release->Labels.ExternalMapEntries && CodeReadsNone(external))
+            ways.Release = TownMapTables{release->Labels.ExternalMapEntries,
+                                         release->Labels.InternalMapEntries, first};
         const TableSearch search =
             FirstThatHolds(ways, [&](const TownMapTables& at, TableSource from) {
                 if (!TownMapHolds(Image, at))

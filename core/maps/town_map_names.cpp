@@ -90,7 +90,8 @@ std::vector<QString> TownMapNames(const QByteArray& image, const ImageLayout& la
             continue;
         }
         const qint32 name = *NameAt(image, internal, range + 2);
-        names.push_back(QStringLiteral("%1 (map %2)").arg(PlaceName(image, name, charset)).arg(map));
+        names.push_back(
+            QStringLiteral("%1 (map %2)").arg(PlaceName(image, name, charset)).arg(map));
     }
     return names;
 }

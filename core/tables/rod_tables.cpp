@@ -146,9 +146,9 @@ bool ReadGood(const Probe& probe, qint32 good, Candidate& found) {
 }
 
 bool ReadSuper(const Probe& probe, qint32 first, SuperRodLayout layout, Candidate& found) {
-    const bool read = first > 0 && (layout == SuperRodLayout::Groups
-                                        ? ReadGroups(probe, first, found)
-                                        : ReadRecords(probe, first, found));
+    const bool read =
+        first > 0 && (layout == SuperRodLayout::Groups ? ReadGroups(probe, first, found)
+                                                       : ReadRecords(probe, first, found));
     if (!read)
         return false;
     if (layout == SuperRodLayout::Groups) {

@@ -108,7 +108,8 @@ class Editor {
             return nullptr;
         }
         if (IsRod(edit.Kind) && !Tables.Rods.Has(RodOf(edit.Kind))) {
-            Fail(where, QStringLiteral("not found (%1)").arg(Tables.Rods.Problem(RodOf(edit.Kind))));
+            Fail(where,
+                 QStringLiteral("not found (%1)").arg(Tables.Rods.Problem(RodOf(edit.Kind))));
             return nullptr;
         }
         const EncounterTable* table = Tables.Find(edit.Kind, shared ? -1 : edit.Map);

@@ -1,5 +1,6 @@
 // The Fishing sheet: shown for a map with a Super Rod list, edited and saved like the others,
 // with the Old and Good Rod, which every map shares, beside it.
+#include "fishing_hack_fixture.h"
 #include "rod_fixture.h"
 #include "window_driver.h"
 
@@ -129,6 +130,9 @@ class TestFishingSheet : public QObject {
     void editEveryMapRod_data();
     void editEveryMapRod();
     void noRodTables();
+    void contextFollowsThePickedList();
+    void eachRodAlone_data();
+    void eachRodAlone();
     void tableOverTheRods_data();
     void tableOverTheRods();
 };
@@ -365,14 +369,16 @@ void TestFishingSheet::editEveryMapRod() {
     QVERIFY(!window.Document().HasUnsavedSteps());
 }
 
-// An image without rod tables: the rod lists are empty and nothing of them can be edited.
+// An image without rod tables: the sheet names each rod, the rod lists are empty and nothing
+// of them can be edited.
 void TestFishingSheet::noRodTables() {
     Editor editor(Fixture('R', false));
     TCorvessa& window = editor.Window;
     PickMap(window, Route12);
     QVERIFY(!window.Document().Rods().Present());
     const FishingUi ui(window);
-    QVERIFY(!ui.TabShown());
+    QVERIFY(ui.TabShown());
+    QCOMPARE(ui.Shared->text(), "Not found: Super Rod, Good Rod, Old Rod.");
     for (const char* prefix : {"OldRod", "GoodRod"}) {
         const RodUi rod(window, prefix);
         QCOMPARE(rod.PkmnBox->count(), 0);
@@ -380,6 +386,71 @@ void TestFishingSheet::noRodTables() {
         QVERIFY(!rod.PkmnBox->isEnabled() && !rod.LvlBox->isEnabled());
     }
     QVERIFY(!ui.ReplaceBtn->isEnabled());
+}
+
+// The offset and the note are those of the list whose row is picked, and each rod's rows show
+// their chances.
+void TestFishingSheet::contextFollowsThePickedList() {
+    Editor editor(Fixture());
+    TCorvessa& window = editor.Window;
+    PickMap(window, Pallet);
+    const FishingUi ui(window);
+    const RodUi old(window, "OldRod");
+    const RodUi good(window, "GoodRod");
+    QCOMPARE(Control<QLabel>(window, "OldRodChance1")->text(), "100%");
+    QCOMPARE(Control<QLabel>(window, "GoodRodChance1")->text(), "50%");
+    QCOMPARE(Control<QLabel>(window, "GoodRodChance2")->text(), "50%");
+    QVERIFY(Control<QLabel>(window, "GoodRodChance2")->isVisibleTo(ui.Page));
+    const struct {
+        QListWidget* List;
+        QString Offset;
+        QString Note;
+    } picks[] = {
+        {old.LvlBox, "$E253", "Old Rod: the same on every map"},
+        {good.PkmnBox, "$E27F", "Good Rod: the same on every map"},
+        {ui.PkmnBox, "$E990", "Also used by: Viridian City"},
+    };
+    for (const auto& pick : picks) {
+        ClickRow(pick.List, 0);
+        QCOMPARE(ui.Offset->text(), pick.Offset);
+        QCOMPARE(ui.Shared->text(), pick.Note);
+    }
+}
+
+void TestFishingSheet::eachRodAlone_data() {
+    QTest::addColumn<QByteArray>("image");
+    QTest::addColumn<QStringList>("missing");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("Red, its own Old Rod") << fishing_hack::RedWithOwnOldRod().Data()
+                                          << QStringList{"OldRod"} << "Not found: Old Rod.";
+    QTest::newRow("Yellow, its own Old and Good Rod")
+        << fishing_hack::YellowWithOwnOldAndGoodRod().Data() << QStringList{"OldRod", "GoodRod"}
+        << "Not found: Good Rod, Old Rod.";
+}
+
+// A rod whose code differs leaves the others shown and editable; the sheet names it, and its
+// heading's tooltip says why.
+void TestFishingSheet::eachRodAlone() {
+    QFETCH(QByteArray, image);
+    QFETCH(QStringList, missing);
+    QFETCH(QString, note);
+    Editor editor(image);
+    TCorvessa& window = editor.Window;
+    PickMap(window, Route12);
+    const FishingUi ui(window);
+    QVERIFY(ui.TabShown());
+    QCOMPARE(FishingUi::Rows(ui.PkmnBox).value(0), "Psyduck");
+    QVERIFY(ui.Shared->text().endsWith(note));
+    for (const char* prefix : {"OldRod", "GoodRod"}) {
+        const RodUi rod(window, prefix);
+        const bool found = !missing.contains(prefix);
+        QCOMPARE(rod.PkmnBox->count() > 0, found);
+        QCOMPARE(rod.PkmnBox->isEnabled(), found);
+        QCOMPARE(rod.Heading->text().endsWith(" (not found)"), !found);
+        QCOMPARE(rod.Heading->toolTip().startsWith("its code reads no "), !found);
+    }
+    ReplaceRow(ui, 0, "Mew", 9);
+    QVERIFY(window.Document().HasUnsavedSteps());
 }
 
 void TestFishingSheet::tableOverTheRods_data() {

@@ -1,6 +1,7 @@
 // The window on ROM hacks whose tables moved, and on images in which no table is found.
 #include "hack_fixture.h"
 #include "species/species_table.h"
+#include "town_map_fixture.h"
 #include "window_driver.h"
 
 #include <QComboBox>
@@ -12,6 +13,7 @@ class TestHacks : public QObject {
   private slots:
     void replaceAndSaveGoThroughTheHacksTable();
     void symbolFileOpenedReadsTheTablesAgain();
+    void mapsNamedByTheTownMap();
     void noTableFound_data();
     void noTableFound();
 };
@@ -48,6 +50,26 @@ void TestHacks::symbolFileOpenedReadsTheTablesAgain() {
     QCOMPARE(answers.Pending(), 0);
     QCOMPARE(Control<QLabel>(editor.Window, "GameNameLabel")->text(), "Red, tables from build.sym");
     QCOMPARE(editor.Window.Document().SymbolFileName(), symbols);
+}
+
+// The renumbered hack's drop-down holds its own 200 maps, named from its Town Map.
+void TestHacks::mapsNamedByTheTownMap() {
+    RomBuilder rom = hack::HackOfRed();
+    town_map::PutTownMap(rom);
+    Editor editor(rom, QStringLiteral("hack.gb"));
+    auto* maps = Control<QComboBox>(editor.Window, "MapCombo");
+    QCOMPARE(maps->count(), hack::Maps);
+    QCOMPARE(maps->itemText(0), "Pallet Town");
+    QCOMPARE(maps->itemText(hack::Route1), "Route 1");
+    QCOMPARE(maps->itemText(town_map::FirstIndoor), "Pallet Town (map 38)");
+    QCOMPARE(maps->itemText(hack::Maps - 1), "Map 199");
+    PickMap(editor.Window, hack::Route1);
+    QCOMPARE(maps->currentText(), "Route 1");
+    QCOMPARE(SheetUi(editor.Window, "Land").Offset->text(), "$42000");
+
+    // A cartridge keeps its 255 entries.
+    Editor cartridge(RomBuilder('R'));
+    QCOMPARE(Control<QComboBox>(cartridge.Window, "MapCombo")->count(), 255);
 }
 
 void TestHacks::noTableFound_data() {
