@@ -56,8 +56,14 @@ void TCorvessa::ShowSheets() {
     Water.SetEditing(map.WaterPresent());
     Fishing.ShowTab(fishing);
     Fishing.SetEditing(map.FishingPresent());
-    GoodRod.SetEditing(fishing && Doc.Rods().Has(corvessa::RodKind::Good));
-    OldRod.SetEditing(fishing && Doc.Rods().Has(corvessa::RodKind::Old));
+    const bool good = fishing && Doc.Rods().Has(corvessa::RodKind::Good);
+    const bool old = fishing && Doc.Rods().Has(corvessa::RodKind::Old);
+    GoodRod.SetEditing(good);
+    OldRod.SetEditing(old);
+    // The three lists share one species field and one level editor: they edit any list found.
+    const bool editing = map.FishingPresent() || good || old;
+    Form->FishingSpeciesCombo->setEnabled(editing);
+    Form->FishingLevelSpin->setEnabled(editing);
 }
 
 bool TCorvessa::FishingShown() const {

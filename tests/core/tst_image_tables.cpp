@@ -77,8 +77,11 @@ void TestImageTables::tables_data() {
 
     RomBuilder broken = ended;
     broken.Put(rods::RedBlueUs.OldRod - 1, 0x00); // no longer the instruction that holds it
-    QTest::newRow("no rod tables where their checks fail")
-        << broken.Data() << QStringList{"land at $E400: 1"};
+    // Each rod alone: the Old Rod's checks fail, and the others stand.
+    QTest::newRow("no Old Rod where its checks fail")
+        << broken.Data()
+        << QStringList{"land at $E400: 1", "Good Rod at $E27F", "Super Rod at $E990: 0, 1",
+                       "Super Rod at $E980: 8, 31, 32, 160", "Super Rod at $E9A0: 23"};
 }
 
 void TestImageTables::tables() {

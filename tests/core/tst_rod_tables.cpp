@@ -188,11 +188,24 @@ void TestRodTables::malformed() {
         QVERIFY(tables.SuperRod.empty());
         QVERIFY(!tables.SuperRodFor(0));
     }
-    if (!present) {
-        const EncounterEdit oldRod{TableKind::OldRod, -1, 0, {9, rods::Magikarp}, 0};
-        QCOMPARE(EditTables(rom, std::span(&oldRod, 1)).Errors,
-                 QStringList{"Old Rod: the image has no rod tables"});
+    // Each rod is read on its own: an edit of one the layout did not find is refused, with why.
+    const std::pair<RodKind, EncounterEdit> edits[] = {
+        {RodKind::Old, {TableKind::OldRod, -1, 0, {9, rods::Magikarp}, 0}},
+        {RodKind::Good, {TableKind::GoodRod, -1, 0, {9, rods::Magikarp}, 0}},
+        {RodKind::Super, {TableKind::SuperRod, 0, 0, {9, rods::Magikarp}, 0}},
+    };
+    int missing = 0;
+    for (const auto& [kind, edit] : edits) {
+        if (rom.Layout().Rod(kind).Found())
+            continue;
+        ++missing;
+        const QStringList errors = EditTables(rom, std::span(&edit, 1)).Errors;
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(": not found (") ||
+                     errors.first().endsWith(": the image has no rod tables"),
+                 qPrintable(errors.first()));
     }
+    QCOMPARE(missing > 0, !present);
     QCOMPARE(rom.Data(), image);
 }
 
@@ -249,9 +262,10 @@ void TestRodTables::byRelease_data() {
                                 << QList{rods::YellowUs} << "Yellow" << 0xE100;
     QTest::newRow("Yellow, Japan 1.1") << JapanYellow11 << 0xCB88 << 249 << 0xA5000
                                        << QList{japanYellow11} << "Yellow (Japan 1.1)" << 0xE20C;
-    QTest::newRow("Yellow, Japan 1.1, too short")
+    // Too short for the Super Rod's records: the Old and Good Rod stand alone.
+    QTest::newRow("Yellow, Japan 1.1, too short for the Super Rod")
         << JapanYellow11 << 0xCB88 << 249 << 0xA4C80 << QList{japanYellow11} << "Yellow (Japan 1.1)"
-        << 0;
+        << 0xE20C;
 }
 
 // Each release reads its rods at its own offsets; a family's members are told apart by
@@ -277,7 +291,10 @@ void TestRodTables::byRelease() {
     tables.ReadRodTables(image);
     QCOMPARE(tables.Present(), oldRod != 0);
     QCOMPARE(tables.Offsets.OldRod, oldRod);
-    if (oldRod)
+    const bool superFits =
+        !QByteArray(QTest::currentDataTag()).endsWith("too short for the Super Rod");
+    QCOMPARE(tables.Has(RodKind::Super), oldRod != 0 && superFits);
+    if (tables.Has(RodKind::Super))
         QCOMPARE(tables.SuperRodFor(23)->Slots[3], (EncounterSlot{25, rods::Horsea}));
 }
 

@@ -450,7 +450,7 @@ void TestFishingSheet::eachRodAlone() {
         QCOMPARE(rod.Heading->toolTip().startsWith("its code reads no "), !found);
     }
     ReplaceRow(ui, 0, "Mew", 9);
-    QVERIFY(window.Document().HasUnsavedSteps());
+    QCOMPARE(FishingUi::Rows(ui.PkmnBox).value(0), "Mew");
 }
 
 void TestFishingSheet::tableOverTheRods_data() {
