@@ -64,12 +64,18 @@ struct RodPlace {
     SuperRodLayout Form;
 };
 
-// The cartridges' Good Rod list follows its routine's last two instructions, `xor 1` and
-// `jr RodResponse`: where no code reads the list, they tell a list at the release's offset
-// from whatever a hack put there.
-bool AfterGoodRodCode(const QByteArray& image, qint32 list) {
-    return list >= 4 && list <= image.size() && quint8(image[list - 4]) == 0xEE &&
-           quint8(image[list - 3]) == 0x01 && quint8(image[list - 2]) == 0x18;
+// Where no code reads the Good Rod's list, the release's offset holds whatever a hack put
+// there: only two entries a game could have, levels from 1 to 100 and a species each, are taken.
+bool GoodRodEntriesAt(const QByteArray& image, qint32 list) {
+    for (int i = 0; i < 2; ++i) {
+        const qint32 at = list + 2 * i;
+        if (at < 0 || at + 1 >= image.size())
+            return false;
+        const int level = quint8(image[at]);
+        if (level < 1 || level > 100 || quint8(image[at + 1]) == 0)
+            return false;
+    }
+    return true;
 }
 
 using ByteRanges = std::vector<std::pair<qint32, qint32>>;
@@ -230,7 +236,7 @@ struct Finder {
             FirstThatHolds(ways, [&](const RodPlace& at, TableSource from) -> Verdict {
                 const std::optional<ByteRanges> ranges = RodHolds(Image, kind, at.Offset, at.Form);
                 const bool tail = from != TableSource::FromRelease || kind != RodKind::Good ||
-                                  AfterGoodRodCode(Image, at.Offset);
+                                  GoodRodEntriesAt(Image, at.Offset);
                 if (!ranges || !tail) {
                     switch (from) {
                     case TableSource::FromSymbols:

@@ -164,15 +164,21 @@ void TestCliDump::textOneMapWhole() {
                            [](const QString& l) { return l.startsWith("Map "); }),
              255);
     QCOMPARE(DumpText(RomBuilder('?').Image(), 12), "Game: not recognised\n"
-                                                    "Old Rod: none\n"
-                                                    "Good Rod: none\n"
+                                                    "Old Rod: not found (its code reads no Old "
+                                                    "Rod in the cartridges' layout; its header "
+                                                    "names no release)\n"
+                                                    "Good Rod: not found (its code reads no "
+                                                    "Good Rod in the cartridges' layout; its "
+                                                    "header names no release)\n"
                                                     "\n"
                                                     "Map 12 \"Route 1\": past the end of the "
                                                     "pointer table, no tables\n");
     const QString route1 = DumpText(Rom().Image(), 12);
     QCOMPARE(route1, "Game: Red\n"
-                     "Old Rod: none\n"
-                     "Good Rod: none\n"
+                     "Old Rod: not found (its code reads no Old Rod in the cartridges' layout; "
+                     "none holds at its release's offset $E253)\n"
+                     "Good Rod: not found (its code reads no Good Rod in the cartridges' layout; "
+                     "none holds at its release's offset $E27F)\n"
                      "\n"
                      "Map 12 \"Route 1\": pointer 20703, offset $D0DF\n"
                      "  Land at $D0DF: rate 25\n"
@@ -187,7 +193,7 @@ void TestCliDump::textOneMapWhole() {
                      "    slot 8: level 4, Pidgey\n"
                      "    slot 9: level 5, Pidgey\n"
                      "  Water at $D0F4: none\n"
-                     "  Super Rod: none\n");
+                     "  Super Rod: not found\n");
 }
 
 void TestCliDump::sharedWithAnyOverlap_data() {

@@ -45,8 +45,10 @@ void TestCliHacks::dumpShowsTheTableTheCodeReads() {
     const Result text = RunCli({"dump", rom, "--map", "12"});
     QCOMPARE(text.Status, 0);
     QVERIFY2(text.Out.startsWith("Game: Red, tables from its code\n"
-                                 "Old Rod: none\n"
-                                 "Good Rod: none\n"
+                                 "Old Rod: not found (its code reads no Old Rod in the "
+                                 "cartridges' layout; none holds at its release's offset $E253)\n"
+                                 "Good Rod: not found (its code reads no Good Rod in the "
+                                 "cartridges' layout; none holds at its release's offset $E27F)\n"
                                  "\n"
                                  "Map 12 \"Map 12\": pointer 24576, offset $42000\n"
                                  "  Land at $42000: rate 25\n"
@@ -62,7 +64,8 @@ void TestCliHacks::dumpShowsTheTableTheCodeReads() {
     QCOMPARE(dump["layout"]["wildTable"]["source"].toString(), QStringLiteral("code"));
     QVERIFY(dump["layout"]["oldRod"].isNull());
     QCOMPARE(dump["maps"][hack::Route1]["land"]["offset"].toInt(), hack::Route1Block);
-    QVERIFY(dump["maps"][hack::Maps]["pastTableEnd"].toBool());
+    // Only the hack's own maps are listed.
+    QCOMPARE(dump["maps"].toArray().size(), hack::Maps);
 }
 
 void TestCliHacks::dumpShowsTheEvolutionTable() {

@@ -88,6 +88,13 @@ void TestCliReports::everyPresentTableSumsTo256() {
 }
 
 void TestCliReports::chancesText() {
+    // Each rod not found is named, with why.
+    const QString NoRods = "Old Rod: not found (its code reads no Old Rod in the cartridges' "
+                           "layout; none holds at its release's offset $E253)\n"
+                           "Good Rod: not found (its code reads no Good Rod in the cartridges' "
+                           "layout; none holds at its release's offset $E27F)\n"
+                           "Super Rod: not found (its code reads no Super Rod in the "
+                           "cartridges' layout; none holds at its release's offset $E919)\n";
     QCOMPARE(ChancesText(Rom().Image(), 0), "Map 0 \"Pallet Town\"\n"
                                             "Land: an encounter on 25/256 steps (9.8%)\n"
                                             "  Pidgey                  140/256   54.7%\n"
@@ -97,12 +104,12 @@ void TestCliReports::chancesText() {
                                             "Water: an encounter on 5/256 steps (2.0%)\n"
                                             "  Missingno               154/256   60.2%\n"
                                             "  Magikarp                 51/256   19.9%\n"
-                                            "  Poliwag                  51/256   19.9%\n"
-                                            "Rods: none\n");
+                                            "  Poliwag                  51/256   19.9%\n" +
+                                                NoRods);
     QCOMPARE(ChancesText(Rom().Image(), 3), "Map 3 \"Cerulean City\"\n"
                                             "Land: none\n"
-                                            "Water: none\n"
-                                            "Rods: none\n");
+                                            "Water: none\n" +
+                                                NoRods);
     // Route 1's bytes, read as a pointer past the table's end, give no table.
     QCOMPARE(ChancesText(CartridgeRom().Image(), 250),
              "Map 250 \"** Bad Map **\": past the end of the pointer table, no tables\n");

@@ -31,13 +31,10 @@ constexpr quint8 Tentacool = 0x18;
 constexpr quint8 Staryu = 0x1B;
 constexpr quint8 Horsea = 0x5C;
 
-// The Old Rod inside its instruction, and the Good Rod's two pairs after its routine's last
-// two instructions, `xor 1` and `jr RodResponse`.
+// The Old Rod inside its instruction, and the Good Rod's two pairs.
 inline void PutOldAndGoodRod(RomBuilder& rom, const RodOffsets& at) {
     rom.Put(at.OldRod - 1, 0x01).Put(at.OldRod, Magikarp).Put(at.OldRod + 1, 5);
     rom.Put(at.OldRod + 2, 0x3E).Put(at.OldRod + 3, 0x01);
-    rom.Put(at.GoodRod - 4, 0xEE).Put(at.GoodRod - 3, 0x01).Put(at.GoodRod - 2, 0x18);
-    rom.Put(at.GoodRod - 1, 0x0E);
     rom.Put(at.GoodRod, 10).Put(at.GoodRod + 1, Goldeen);
     rom.Put(at.GoodRod + 2, 10).Put(at.GoodRod + 3, Poliwag);
 }
