@@ -1,5 +1,6 @@
 #include "layout/image_layout.h"
 
+#include "layout/build_symbols.h"
 #include "layout/code_search.h"
 #include "layout/release.h"
 #include "layout/symbol_file.h"
@@ -83,23 +84,6 @@ struct Finder {
         return Symbols ? Symbols->Offset(QLatin1String(name)) : std::nullopt;
     }
 
-    // A note where the symbol file's label and the code disagree; the code's offset is
-    // the table's, which lies skip bytes past the label (the Old Rod's entry past its code).
-    void Differ(const char* label, qint32 fromSymbols, const CodeFind& code, bool held,
-                qint32 skip = 0) {
-        if (!code.Offset || *code.Offset == fromSymbols + skip)
-            return;
-        const qint32 codeLabel = *code.Offset - skip;
-        Layout.Notes.append(
-            held ? QStringLiteral("%1 puts %2 at %3; the image's code reads it at %4")
-                       .arg(SymbolName, QLatin1String(label), OffsetText(fromSymbols),
-                            OffsetText(codeLabel))
-                 : QStringLiteral("%1 puts %2 at %3, where no such table holds; the image's "
-                                  "code reads it at %4")
-                       .arg(SymbolName, QLatin1String(label), OffsetText(fromSymbols),
-                            OffsetText(codeLabel)));
-    }
-
     void FindWild() {
         if (Code.WildSlotBytes != 2 * 10) {
             Layout.Refusal = Code.Wild.Problem;
@@ -126,8 +110,6 @@ struct Finder {
             Layout.MapCount = *maps;
             return true;
         });
-        if (label)
-            Differ("WildDataPointers", *label, Code.Wild, search.FromSymbols());
         if (search.Source)
             return;
         Layout.Refusal =
@@ -165,28 +147,19 @@ struct Finder {
         const Release* release = Layout.HeaderRelease;
         if (release && CodeReadsNone(old) && CodeReadsNone(good) && CodeReadsNone(super))
             ways.Release = OnlyRodsThatHold(Image, *release);
-        const TableSearch search =
-            FirstThatHolds(ways, [&](const RodOffsets& rods, TableSource from) {
-                if (!RodTablesHold(Image, rods))
-                    return false;
-                // A rod the symbol file does not name came from the code.
-                const auto source = [from](std::optional<qint32> label) {
-                    return from == TableSource::FromSymbols && !label ? TableSource::FromCode
-                                                                      : from;
-                };
-                Layout.OldRod = {rods.OldRod, source(oldAt)};
-                Layout.GoodRod = {rods.GoodRod, source(goodAt)};
-                Layout.SuperRod = {rods.SuperRod, source(superAt)};
-                Layout.SuperRodForm = rods.Layout;
-                return true;
-            });
-        const bool held = search.FromSymbols();
-        if (oldAt)
-            Differ("ItemUseOldRod", *oldAt - OldRodFromLabel, old, held, OldRodFromLabel);
-        if (goodAt)
-            Differ("GoodRodMons", *goodAt, good, held);
-        if (superAt)
-            Differ(groups ? "SuperRodData" : "SuperRodFishingSlots", *superAt, super, held);
+        FirstThatHolds(ways, [&](const RodOffsets& rods, TableSource from) {
+            if (!RodTablesHold(Image, rods))
+                return false;
+            // A rod the symbol file does not name came from the code.
+            const auto source = [from](std::optional<qint32> label) {
+                return from == TableSource::FromSymbols && !label ? TableSource::FromCode : from;
+            };
+            Layout.OldRod = {rods.OldRod, source(oldAt)};
+            Layout.GoodRod = {rods.GoodRod, source(goodAt)};
+            Layout.SuperRod = {rods.SuperRod, source(superAt)};
+            Layout.SuperRodForm = rods.Layout;
+            return true;
+        });
     }
 
     void FindStats() {
@@ -201,17 +174,14 @@ struct Finder {
             ways.Release = {release->BaseStats, release->MewStats
                                                     ? std::optional<qint32>(release->MewStats)
                                                     : std::nullopt};
-        const TableSearch search =
-            FirstThatHolds(ways, [&](const StatsPlace& at, TableSource from) {
-                if (!StatsHold(Image, at.Base, at.Mew ? MewDex - 1 : MewDex) ||
-                    (at.Mew && !StatsHold(Image, *at.Mew, 1, MewDex)))
-                    return false;
-                Layout.BaseStats = {at.Base, from};
-                Layout.MewStats = at.Mew ? TablePlace{at.Mew, from} : TablePlace{};
-                return true;
-            });
-        if (label)
-            Differ("BaseStats", *label, Code.BaseStats, search.FromSymbols());
+        FirstThatHolds(ways, [&](const StatsPlace& at, TableSource from) {
+            if (!StatsHold(Image, at.Base, at.Mew ? MewDex - 1 : MewDex) ||
+                (at.Mew && !StatsHold(Image, *at.Mew, 1, MewDex)))
+                return false;
+            Layout.BaseStats = {at.Base, from};
+            Layout.MewStats = at.Mew ? TablePlace{at.Mew, from} : TablePlace{};
+            return true;
+        });
     }
 
     void FindEvolutions() {
@@ -239,8 +209,6 @@ struct Finder {
                 return {false, QStringLiteral("no table holds at its release's offset %1")
                                    .arg(OffsetText(at))};
             });
-        if (ways.Symbols)
-            Differ("EvosMovesPointerTable", *ways.Symbols, code, search.FromSymbols());
         if (search.Source)
             return;
         // Why: each way that was tried, or that none could be. Where the code gives a problem
@@ -279,8 +247,6 @@ struct Finder {
                 Layout.Names = {at.Offset, from};
                 return true;
             });
-        if (label)
-            Differ("MonsterNames", *label, Code.Names, search.FromSymbols());
         if (search.Source)
             return;
         for (const Miss& miss : search.Misses) {
@@ -318,7 +284,17 @@ std::optional<RodOffsets> ImageLayout::Rods() const {
 
 ImageLayout LocateTables(const QByteArray& image, const SymbolFile* symbols,
                          const QString& symbolName) {
-    Finder finder{image, symbols, symbolName, SearchCode(image), {}};
+    CodeTables code = SearchCode(image);
+    // Symbols from another build are set aside whole: none of their places is tried.
+    const std::optional<QString> otherBuild =
+        symbols ? OtherBuildNote(*symbols, symbolName, code) : std::nullopt;
+    if (otherBuild)
+        symbols = nullptr;
+    Finder finder{image, symbols, symbolName, std::move(code), {}};
+    if (otherBuild) {
+        finder.Layout.Notes.append(*otherBuild);
+        finder.Layout.SetAside = *otherBuild;
+    }
     const HeaderMatch header = MatchHeader(image);
     finder.Layout.HeaderRelease = header.Named;
     finder.Layout.HeldRelease = header.Held;

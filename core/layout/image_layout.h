@@ -59,9 +59,12 @@ struct ImageLayout {
     // "Red", "Green", "Blue" or "Yellow": the held release's game, else the title letter's;
     // empty where neither names one.
     QString Game;
-    QString SymbolName; // the symbol file's name, as labels show it
-    QStringList Notes;  // where the symbol file and the code disagree
-    QString Refusal;    // why no wild table can be shown or written; empty when one can
+    QString SymbolName; // the symbol file's name, as labels show it; empty where none is used
+    QStringList Notes;  // what the user is told of how the tables were found
+    // The Note that set the symbol file aside, as from another build; empty where it is used
+    // or none was given. Nothing of a file set aside is used: no table, name or map name.
+    QString SetAside;
+    QString Refusal; // why no wild table can be shown or written; empty when one can
 
     bool Usable() const { return WildTable.Found(); }
     std::optional<RodOffsets> Rods() const;
@@ -72,7 +75,8 @@ struct ImageLayout {
 
 // Finds each table: first in symbols (the build's symbol file, whose name symbolName is), then
 // through the game's code, then at the fixed offsets of a release whose header and table
-// match, where the code found nothing. Every table is checked before it is offered.
+// match, where the code found nothing. Every table is checked before it is offered. Symbols
+// that put a table the code reads elsewhere are from another build, and set aside whole.
 ImageLayout LocateTables(const QByteArray& image, const SymbolFile* symbols = nullptr,
                          const QString& symbolName = QString());
 

@@ -142,12 +142,13 @@ void TestCliHacks::symbolFileBesideOrNamed() {
     QCOMPARE(beside.Status, 0);
     QVERIFY2(beside.Out.startsWith("Game: Red, tables from hack.sym\n"), qPrintable(beside.Out));
 
-    // One that names the cartridge's table: used, since it comes from the build, with a note.
+    // One that names the cartridge's table is from another build: set aside, with a note.
     QVERIFY(WriteFileBytes(folder.filePath("old.sym"), "03:4eeb WildDataPointers\n"));
     const Result named = RunCli({"dump", rom, "--map", "12", "--sym", folder.filePath("old.sym")});
     QCOMPARE(named.Status, 0);
-    QVERIFY2(named.Out.startsWith("Game: Red\nNote: old.sym puts WildDataPointers at $CEEB; the "
-                                  "image's code reads it at $41200\n"),
+    QVERIFY2(named.Out.startsWith("Game: Red, tables from its code\nNote: old.sym is not from "
+                                  "this build: it puts WildDataPointers at $CEEB, the code reads "
+                                  "$41200\n"),
              qPrintable(named.Out));
 
     const Result missing = RunCli({"dump", rom, "--sym", folder.filePath("none.sym")});
