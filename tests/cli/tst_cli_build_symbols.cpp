@@ -109,11 +109,11 @@ void TestCliBuildSymbols::applyWritesTheHacksOwnBytes() {
 
     const Result applied = RunCli(arguments);
     QCOMPARE(applied.Status, 0);
-    QCOMPARE(applied.Out,
-             QStringLiteral("Note: %1\nChanged 1 byte in \"%2\"\n").arg(CartridgeNote, rom));
     const QByteArray after = ReadFileBytes(rom);
     QCOMPARE(Differing(before, after), QList<qint32>{hack::Route1Block + 1});
     QCOMPARE(quint8(after[hack::Route1Block + 1]), quint8(9));
+    QCOMPARE(applied.Out,
+             QStringLiteral("Note: %1\nChanged 1 byte in \"%2\"\n").arg(CartridgeNote, rom));
 }
 
 // Two byte-identical images, one with the foreign file beside it or named for it: no
