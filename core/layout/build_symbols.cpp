@@ -59,11 +59,12 @@ std::optional<QString> OtherBuildNote(const SymbolFile& symbols, const QString& 
     compare.WildBank(code);
     compare.Offset("ItemUseOldRod", compare.Label("ItemUseOldRod"), code.OldRod, OldRodFromLabel);
     compare.Offset("GoodRodMons", compare.Label("GoodRodMons"), code.GoodRod);
-    if (const std::optional<qint32> groups = compare.Label("SuperRodData"))
-        compare.Offset("SuperRodData", groups, code.SuperRod);
-    else
-        compare.Offset("SuperRodFishingSlots", compare.Label("SuperRodFishingSlots"),
-                       code.SuperRod);
+    // The label of the form the code reads, where the file has one; else the other form's.
+    const bool records = code.SuperRodForm == SuperRodLayout::Records;
+    const char* superRod = records ? "SuperRodFishingSlots" : "SuperRodData";
+    if (!compare.Label(superRod))
+        superRod = records ? "SuperRodData" : "SuperRodFishingSlots";
+    compare.Offset(superRod, compare.Label(superRod), code.SuperRod);
     compare.Offset("BaseStats", compare.Label("BaseStats"), code.BaseStats);
     compare.Offset("MewBaseStats", compare.Label("MewBaseStats"), code.MewStats);
     compare.Offset("EvosMovesPointerTable", compare.Label("EvosMovesPointerTable"),
