@@ -15,11 +15,11 @@ namespace {
 // Each object's keys in sorted order, as QJsonObject keeps them.
 
 void WriteTable(JsonText& json, const EncounterBlock& block, qint32 offset,
-                const SpeciesJson& names) {
+                const WildSlots& shape, const SpeciesJson& names) {
     json.Object();
     if (block.Present()) {
         json.Key("chances").Array();
-        for (const SpeciesChance& entry : SpeciesChances(block))
+        for (const SpeciesChance& entry : SpeciesChances(block, shape))
             WriteChance(json, names, entry);
         json.End();
     }
@@ -32,7 +32,7 @@ void WriteTable(JsonText& json, const EncounterBlock& block, qint32 offset,
         .Key("slots")
         .Array();
     if (block.Present()) {
-        for (int i = 0; i < SlotCount; ++i)
+        for (int i = 0; i < block.Slots; ++i)
             WriteSlot(json, names, block.Slot(i));
     }
     json.End().End();
@@ -107,7 +107,7 @@ void WriteMap(JsonText& json, const RomImage& image, const ImageTables& tables, 
     }
     const MapState& state = tables.Maps[size_t(map)];
     json.Object().Key("land");
-    WriteTable(json, state.LandData, state.MapOffset(), names);
+    WriteTable(json, state.LandData, state.MapOffset(), tables.Slots, names);
     json.Key("map")
         .Int(map)
         .Key("name")
@@ -123,7 +123,7 @@ void WriteMap(JsonText& json, const RomImage& image, const ImageTables& tables, 
     json.End().Key("superRod");
     WriteSuperRod(json, tables.Rods, map, names);
     json.Key("water");
-    WriteTable(json, state.WaterData, state.WaterOffset, names);
+    WriteTable(json, state.WaterData, state.WaterOffset, tables.Slots, names);
     json.End();
 }
 

@@ -76,7 +76,7 @@ void TestCliReports::everyPresentTableSumsTo256() {
             ++tables;
             int sum = 0;
             int previous = 256;
-            for (const SpeciesChance& entry : SpeciesChances(*block)) {
+            for (const SpeciesChance& entry : SpeciesChances(*block, WildSlots{})) {
                 QVERIFY(entry.Chance <= previous);
                 previous = entry.Chance;
                 sum += entry.Chance;

@@ -28,7 +28,7 @@ RomBuilder Tables() {
     std::vector<EncounterSlot> entries = FullSlots();
     entries[9] = {150, 0x1F}; // a level above 100 and a code without a species may stay
     rom.Pointer(1, Shared).Pointer(2, Shared).Block(Shared, 10, entries);
-    rom.Block(Shared + BlockSize, 5, {{20, rods::Magikarp}});
+    rom.Block(Shared + MaxBlockSize, 5, {{20, rods::Magikarp}});
     rom.Pointer(3, Inside).Pointer(7, OverEntry);
     return rom;
 }
@@ -98,7 +98,7 @@ void TestTableEdits::edits_data() {
         << QStringList{shares, inside} << std::vector<ByteChange>{{Shared + 2, 0x24, 0x54}};
     QTest::newRow("both maps of the block, alike")
         << rom << std::vector{Rate(water, 2, 7), Rate(water, 1, 7)} << QStringList()
-        << QStringList{inside} << std::vector<ByteChange>{{Shared + BlockSize, 5, 7}};
+        << QStringList{inside} << std::vector<ByteChange>{{Shared + MaxBlockSize, 5, 7}};
     QTest::newRow("a level over an unknown code, which stays")
         << rom << std::vector{Slot(land, 2, 9, 12, 0x1F)} << QStringList()
         << QStringList{"also changes map 1 \"Viridian City\", which shares the land table at "

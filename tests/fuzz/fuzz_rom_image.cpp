@@ -55,7 +55,7 @@ class Reference {
     }
     EncounterBlock Block(qint64 offset) const {
         EncounterBlock block;
-        const qint64 n = std::clamp<qint64>(Input.size() - offset, 0, BlockSize);
+        const qint64 n = std::clamp<qint64>(Input.size() - offset, 0, MaxBlockSize);
         std::copy_n(Input.constData() + (n > 0 ? offset : 0), n, block.Bytes.begin());
         return block;
     }
@@ -87,7 +87,7 @@ void CheckRead(const MapState& got, const Reference& ref, const RomImage& image,
     std::snprintf(hex, sizeof hex, "%X", unsigned(off));
     Check(got.OffsetHex == QLatin1String(hex), "OffsetHex", map);
     const EncounterBlock land = ref.Block(off);
-    const qint32 waterOffset = land.Present() ? off + BlockSize : off + 1;
+    const qint32 waterOffset = land.Present() ? off + MaxBlockSize : off + 1;
     const EncounterBlock water = ref.Block(waterOffset);
     Check(got.LandData == land, "LandData", map);
     Check(got.WaterData == water, "WaterData", map);
@@ -102,7 +102,7 @@ void CheckRead(const MapState& got, const Reference& ref, const RomImage& image,
 void CheckWindow(const RomImage& work, const Reference& ref, qint64 length, qint32 from,
                  qint32 slotAt, EncounterSlot slot, int map) {
     Check(work.Length() == length, "image length after a commit", map);
-    const qint64 to = std::min<qint64>(from + 2 * BlockSize, length);
+    const qint64 to = std::min<qint64>(from + 2 * MaxBlockSize, length);
     for (qint64 i = from; i < to; ++i) {
         const quint8 want = i == slotAt ? slot.Level : i == slotAt + 1 ? slot.Species : ref.At(i);
         Check(quint8(work.Data()[qsizetype(i)]) == want, "a byte a commit may not change", map);
@@ -122,7 +122,7 @@ void CheckSlotEdit(RomImage& work, const RomImage& image, const Reference& ref, 
                    const MapState& state) {
     const bool land = state.LandPresent() && (!state.WaterPresent() || map % 2 == 0);
     const EncounterBlock& block = land ? state.LandData : state.WaterData;
-    const int index = map % SlotCount;
+    const int index = map % MaxSlots;
     const EncounterSlot old = block.Slot(index);
     const EncounterSlot slot = OtherSlot(old);
     const EncounterEdit edit{land ? TableKind::Land : TableKind::Water, map, index, slot, 0};
@@ -132,7 +132,7 @@ void CheckSlotEdit(RomImage& work, const RomImage& image, const Reference& ref, 
         return;
     }
     const qint32 at = land ? state.LandCommitOffset() : state.WaterCommitOffset();
-    CheckWindow(work, ref, std::max<qint64>(ref.Length(), at + BlockSize), at, at + 1 + 2 * index,
+    CheckWindow(work, ref, std::max<qint64>(ref.Length(), at + MaxBlockSize), at, at + 1 + 2 * index,
                 slot, map);
     PutBefore(work, outcome.Bytes);
     Check(work.Data() == image.Data(), "an edit undone", map);
@@ -257,9 +257,9 @@ void CheckJsonRoundTrip(const RomImage& image, const QJsonDocument& dump) {
 std::vector<bool> TableBytes(const RomImage& image) {
     std::vector<bool> mask;
     const auto mark = [&mask](qint32 from) {
-        if (mask.size() < size_t(from) + BlockSize)
-            mask.resize(size_t(from) + BlockSize, false);
-        std::fill_n(mask.begin() + from, BlockSize, true);
+        if (mask.size() < size_t(from) + MaxBlockSize)
+            mask.resize(size_t(from) + MaxBlockSize, false);
+        std::fill_n(mask.begin() + from, MaxBlockSize, true);
     };
     const int end = image.MapCount();
     MapState state;
@@ -281,11 +281,11 @@ void EditMap(QJsonObject& entry, int map, bool rate) {
     if (!table["present"].toBool())
         return;
     QJsonArray slotList = table["slots"].toArray();
-    QJsonObject slot = slotList[map % SlotCount].toObject();
+    QJsonObject slot = slotList[map % MaxSlots].toObject();
     slot["level"] = (slot["level"].toInt() + 1) % 101;
     slot["species"] = SpeciesIds[1 + (map * 7) % (SpeciesCount - 1)];
     slot.remove("name");
-    slotList[map % SlotCount] = slot;
+    slotList[map % MaxSlots] = slot;
     table["slots"] = slotList;
     if (rate)
         table["rate"] = table["rate"].toInt() % 255 + 1;

@@ -236,7 +236,7 @@ void TestEvolveByLevel::whereNothingCanStand() {
 void TestEvolveByLevel::noneFitsEverySlotOfASpecies() {
     const Cartridge cart = MakeCartridge('R');
     QByteArray bytes = lines_fixture::WithLines(cart.Rom.Data());
-    const qint32 water = cart.OffsetOf(21) + BlockSize;
+    const qint32 water = cart.OffsetOf(21) + MaxBlockSize;
     for (int slot = 0; slot < 10; ++slot)
         bytes[water + 1 + 2 * slot] = char(slot > 0 && slot < 5 ? 10 : 40);
     const RomImage image = lines_fixture::ImageOf(bytes);

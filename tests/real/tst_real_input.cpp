@@ -285,7 +285,7 @@ void TestRealInput::rowsStayBesideTheirChances() {
         }
         std::sort(chances.begin(), chances.end(),
                   [](const QLabel* a, const QLabel* b) { return a->y() < b->y(); });
-        QCOMPARE(chances.size(), SlotCount);
+        QCOMPARE(chances.size(), MaxSlots);
         QList<QLabel*> captions = chances;
         captions << ui.Percent;
         for (QLabel* caption : captions)
@@ -293,7 +293,7 @@ void TestRealInput::rowsStayBesideTheirChances() {
                      qPrintable(caption->objectName()));
         for (QListWidget* list : {ui.PkmnBox, ui.LvlBox}) {
             QVERIFY(!list->verticalScrollBar()->isVisible());
-            for (int slot = 0; slot < SlotCount; ++slot) {
+            for (int slot = 0; slot < MaxSlots; ++slot) {
                 const QRect row = list->visualItemRect(list->item(slot));
                 QVERIFY(list->viewport()->rect().contains(row));
                 QVERIFY2(list->fontMetrics().height() <= row.height(),
