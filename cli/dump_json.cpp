@@ -81,6 +81,7 @@ void WriteLayout(JsonText& json, const ImageLayout& layout) {
         json.String(note);
     json.End();
     WritePlace(json, "oldRod", layout.OldRod);
+    WritePlace(json, "slotChances", layout.SlotChances);
     WritePlace(json, "speciesNames", layout.Names);
     WritePlace(json, "superRod", layout.SuperRod);
     json.Key("symbolFile");
@@ -144,6 +145,11 @@ void WriteDump(JsonText& json, const RomImage& image, std::optional<quint8> only
     WriteOldRod(json, tables.Rods, names);
     json.Key("release");
     WriteRelease(json, image.DetectedRelease());
+    // How often each slot of a land or water table is picked, out of 256, in slot order.
+    json.Key("slotChances").Array();
+    for (int i = 0; i < tables.Slots.Count; ++i)
+        json.Int(tables.Slots.Chances[size_t(i)]);
+    json.End().Key("slotCount").Int(tables.Slots.Count);
     json.End();
 }
 

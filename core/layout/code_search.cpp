@@ -358,7 +358,7 @@ CodeFind Settle(const std::vector<qint32>& tables, const QString& what) {
 void FindWild(const QByteArray& image, CodeTables& found) {
     std::vector<qint32> tables;
     std::vector<int> banks;
-    int badCount = 0;
+    std::optional<int> badCount;
     QString skipProblem;
     for (qint32 at : FindAll(image, WildLoader)) {
         const qint32 tail = at + qint32(std::size(WildLoader));
@@ -376,7 +376,7 @@ void FindWild(const QByteArray& image, CodeTables& found) {
         const int skip = Word(image, at + WildSkipCount);
         const int waterBytes = Word(image, water);
         for (int count : {grass, waterBytes}) {
-            if ((count % 2 != 0 || count < 2 || count > 2 * MaxSlots) && badCount == 0)
+            if ((count % 2 != 0 || count < 2 || count > 2 * MaxSlots) && !badCount)
                 badCount = count;
         }
         if (skip != grass && skipProblem.isEmpty())
@@ -392,7 +392,7 @@ void FindWild(const QByteArray& image, CodeTables& found) {
         banks.push_back(BankOf(at));
     }
     found.Wild = Settle(tables, QStringLiteral("the wild pointer table"));
-    found.SlotsProblem = badCount != 0 ? SlotCountMessage(badCount) : skipProblem;
+    found.SlotsProblem = badCount ? SlotCountMessage(*badCount) : skipProblem;
     if (found.Wild.Offset)
         found.WildBank = banks.front();
 }
