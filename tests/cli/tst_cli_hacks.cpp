@@ -50,7 +50,7 @@ void TestCliHacks::dumpShowsTheTableTheCodeReads() {
                                  "\n"
                                  "Map 12 \"Map 12\": pointer 24576, offset $42000\n"
                                  "  Land at $42000: rate 25\n"
-                                 "    slot 0: level 3, Pidgey\n"),
+                                 "    slot 1: level 3, Pidgey\n"),
              qPrintable(text.Out));
     QVERIFY2(!text.Out.contains("Rhydon") && !text.Out.contains("level 62"), qPrintable(text.Out));
 

@@ -75,9 +75,9 @@ void TestCliSlots::jsonGivesTheCountAndTheChances() {
     const QJsonObject route1 = dump["maps"][sevenslot::Route1].toObject();
     QCOMPARE(route1["land"]["slots"].toArray().size(), 7);
     QCOMPARE(route1["water"]["offset"].toInt(), sevenslot::Route1Water);
-    // Species 0x24 stands in slots 1, 3 and 5: 51 + 39 + 26 of 256.
+    // Species 0x24 stands in slots 1, 3, 5 and 6: 51 + 39 + 26 + 25 of 256.
     const QJsonObject first = route1["land"]["chances"][0].toObject();
-    QCOMPARE(first["chance"].toInt(), 116);
+    QCOMPARE(first["chance"].toInt(), 141);
 }
 
 void TestCliSlots::chancesAreTheImagesOwn() {
