@@ -29,6 +29,7 @@ void TestSevenSlots::rowsAndChances() {
     Editor editor(sevenslot::SevenSlotHack(), QStringLiteral("hack.gb"));
     PickMap(editor.Window, sevenslot::Route1);
     const SheetUi ui(editor.Window, sheet);
+    Control<QTabWidget>(editor.Window, "TableTabs")->setCurrentWidget(ui.Page);
     QCOMPARE(ui.Rows(ui.LvlBox), levels);
     QCOMPARE(ui.PkmnBox->count(), 7);
     QCOMPARE(ui.Offset->text(),
