@@ -132,6 +132,10 @@ struct Finder {
             return Refuse(Code.SlotsProblem);
         TableWays<qint32> ways{Label("WildMonEncounterSlotChances"), Code.SlotChances.Offset,
                                std::nullopt};
+        const Release* release = Layout.HeaderRelease;
+        if (release && release->Labels.WildMonEncounterSlotChances &&
+            CodeReadsNone(Code.SlotChances))
+            ways.Release = release->Labels.WildMonEncounterSlotChances;
         std::optional<WildSlots> chances;
         FirstThatHolds(ways, [&](qint32 at, TableSource from) {
             chances = ChanceTableAt(Image, at);

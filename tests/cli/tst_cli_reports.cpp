@@ -48,7 +48,8 @@ void TestCliReports::speciesChances() {
     MapState state;
     state.ReadMapBlocks(image, quint8(map));
     ChanceList got;
-    for (const SpeciesChance& entry : SpeciesChances(water ? state.WaterData : state.LandData))
+    for (const SpeciesChance& entry :
+         SpeciesChances(water ? state.WaterData : state.LandData, WildSlots{}))
         got.append({entry.Species, entry.Chance});
     QCOMPARE(got, chances);
 }

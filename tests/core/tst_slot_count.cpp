@@ -60,18 +60,21 @@ void TestSlotCount::countAndChances_data() {
         << TableSource::FromSymbols;
     // A label where no chance table holds is passed over for the code's.
     QTest::newRow("a label that misses")
-        << sevenslot::SevenSlotHack().Data()
-        << QByteArray("04:7900 WildMonEncounterSlotChances\n") << 7 << seven << true
-        << TableSource::FromCode;
+        << sevenslot::SevenSlotHack().Data() << QByteArray("04:7900 WildMonEncounterSlotChances\n")
+        << 7 << seven << true << TableSource::FromCode;
     QTest::newRow("ten, from the battle code")
-        << sevenslot::SevenSlotHack(CartridgeThresholds, 20, 20).Data() << QByteArray() << 10
-        << ten << true << TableSource::FromCode;
+        << sevenslot::SevenSlotHack(CartridgeThresholds, 20, 20).Data() << QByteArray() << 10 << ten
+        << true << TableSource::FromCode;
+    // A cartridge's own table, at its release's offset.
+    RomBuilder cartridge('R', 0x14000);
+    code::PutChanceTable(cartridge, sevenslot::Chances, CartridgeThresholds);
+    QTest::newRow("ten, from the release")
+        << cartridge.Data() << QByteArray() << 10 << ten << true << TableSource::FromRelease;
     // A cartridge-like image without the battle code keeps the cartridges' chances.
-    QTest::newRow("no chance table, ten slots")
-        << hack::HackOfRed().Data() << QByteArray() << 10 << ten << false
-        << TableSource::FromRelease;
-    QTest::newRow("one slot") << sevenslot::SevenSlotHack({255}, 2, 2).Data() << QByteArray()
-                              << 1 << QList<int>{256} << true << TableSource::FromCode;
+    QTest::newRow("no chance table, ten slots") << hack::HackOfRed().Data() << QByteArray() << 10
+                                                << ten << false << TableSource::FromRelease;
+    QTest::newRow("one slot") << sevenslot::SevenSlotHack({255}, 2, 2).Data() << QByteArray() << 1
+                              << QList<int>{256} << true << TableSource::FromCode;
 }
 
 void TestSlotCount::countAndChances() {
@@ -154,8 +157,7 @@ void TestSlotCount::tablesAndEditsKeepToTheirSlots() {
     // An eighth slot is none of the table's; people count it as slot 8.
     const EncounterEdit eighth{TableKind::Land, sevenslot::Route2, 7, {9, 0x54}, 0};
     const EditOutcome refused = EditTables(image, std::span(&eighth, 1));
-    QCOMPARE(refused.Errors,
-             QStringList{"map 13, land, slot 8: no such slot; the table has 7"});
+    QCOMPARE(refused.Errors, QStringList{"map 13, land, slot 8: no such slot; the table has 7"});
     // A whole table's edits are its seven slots.
     std::vector<EncounterEdit> whole;
     AppendTableEdits(TableKind::Water, sevenslot::Route1, route1.WaterData, whole);
