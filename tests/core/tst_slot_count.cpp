@@ -13,9 +13,9 @@ namespace {
 constexpr std::initializer_list<int> CartridgeThresholds = {50,  101, 140, 165, 190,
                                                             215, 228, 241, 252, 255};
 
-// The hack without the battle code that reads its chance table.
-RomBuilder WithoutSlotPick(RomBuilder rom) {
-    for (qint32 at = sevenslot::SlotPick; at < sevenslot::Chances; ++at)
+// The hack without the battle code that reads its chance table, or without either.
+RomBuilder WithoutSlotPick(RomBuilder rom, qint32 upTo = sevenslot::Chances) {
+    for (qint32 at = sevenslot::SlotPick; at < upTo; ++at)
         rom.Put(at, 0);
     return rom;
 }
@@ -109,7 +109,7 @@ void TestSlotCount::refused_data() {
         << "The slot counts of this image disagree: its loader copies 7 slots for grass and 10 "
            "for water, and its chance table (WildMonEncounterSlotChances at $13918) holds 7";
     QTest::newRow("no chance table for seven")
-        << WithoutSlotPick(sevenslot::SevenSlotHack()).Data()
+        << WithoutSlotPick(sevenslot::SevenSlotHack(), sevenslot::Chances + 20).Data()
         << "The wild tables of this image have 7 slots for grass and 7 for water, and Corvessa "
            "finds no chance table (WildMonEncounterSlotChances) for them";
     QTest::newRow("twelve slots") << hack::HackOfRed(24).Data()

@@ -507,7 +507,7 @@ void TestRandomizer::logListsEveryTable() {
     QCOMPARE(lines.mid(0, 5), QStringList({"Corvessa 1.2.3 randomizer log", "Seed: 42",
                                            "Settings: " + settings, "Game: Red", ""}));
     QVERIFY2(lines[5].startsWith("Map 12 \"Route 1\", land at $D0DF, type "), qPrintable(lines[5]));
-    QVERIFY2(lines[6].startsWith("  slot 0: level 3 Pidgey -> level 3 "), qPrintable(lines[6]));
+    QVERIFY2(lines[6].startsWith("  slot 1: level 3 Pidgey -> level 3 "), qPrintable(lines[6]));
     QVERIFY(
         log.contains(QString("Map 30 \"Route 19\", Map 31 \"Route 20\", water at $%1, type ")
                          .arg(QString::number(MakeCartridge().SharedWaterOffset, 16).toUpper())));
@@ -520,7 +520,7 @@ void TestRandomizer::logListsEveryTable() {
                                           RandomizeSettings::FromText("v1,area,tables=rods"), "Red")
                                    .split('\n');
     QCOMPARE(rodLog[5], QStringLiteral("Old Rod at $E253"));
-    QVERIFY2(rodLog[6].startsWith("  slot 0: level 5 Magikarp -> level 5 "), qPrintable(rodLog[6]));
+    QVERIFY2(rodLog[6].startsWith("  slot 1: level 5 Magikarp -> level 5 "), qPrintable(rodLog[6]));
     QCOMPARE(rodLog[8], QStringLiteral("Good Rod at $E27F"));
     QVERIFY(rodLog.contains("Map 8 \"Cinnabar Island\", Map 31 \"Route 20\", Map 32 \"Route "
                             "21\", Map 160 \"Seafoam Islands (3)\", Super Rod at $E980"));
