@@ -14,8 +14,8 @@ namespace {
 
 // Each object's keys in sorted order, as QJsonObject keeps them.
 
-void WriteTable(JsonText& json, const EncounterBlock& block, qint32 offset,
-                const WildSlots& shape, const SpeciesJson& names) {
+void WriteTable(JsonText& json, const EncounterBlock& block, qint32 offset, const WildSlots& shape,
+                const SpeciesJson& names) {
     json.Object();
     if (block.Present()) {
         json.Key("chances").Array();

@@ -147,11 +147,11 @@ void RomDocument::ReplaceSlot(Table table, int slot, corvessa::EncounterSlot val
         return;
     edit.Map = Shown;
     // People count from 1; a rod's list holds entries.
-    const QString text = QStringLiteral("Replace %1 %2 %3 %4")
-                             .arg(Image.MapName(Shown).trimmed(), TableName(table),
-                                  corvessa::IsRod(KindOf(table)) ? QStringLiteral("entry")
-                                                       : QStringLiteral("slot"))
-                             .arg(slot + 1);
+    const QString text =
+        QStringLiteral("Replace %1 %2 %3 %4")
+            .arg(Image.MapName(Shown).trimmed(), TableName(table),
+                 corvessa::IsRod(KindOf(table)) ? QStringLiteral("entry") : QStringLiteral("slot"))
+            .arg(slot + 1);
     PushEdit(text, table, edit, 0);
 }
 

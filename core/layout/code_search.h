@@ -20,8 +20,8 @@ struct CodeFind {
 // The tables the image's code reads, found through the routines that read them, with their
 // address operands as wildcards.
 struct CodeTables {
-    CodeFind Wild;          // WildDataPointers, from the routine that loads a map's wild data
-    int WildBank = 0;       // the bank the table's pointers lead into: the routine's
+    CodeFind Wild;    // WildDataPointers, from the routine that loads a map's wild data
+    int WildBank = 0; // the bank the table's pointers lead into: the routine's
     // The bytes the loader copies of a grass and of a water table, 2 a slot; 0 where no loader
     // was found.
     int GrassBytes = 0;
@@ -29,8 +29,8 @@ struct CodeTables {
     QString SlotsProblem; // why the loader's byte counts make no table; empty where they do
     // WildMonEncounterSlotChances, from the battle code that picks a slot through it.
     CodeFind SlotChances;
-    CodeFind OldRod;        // the species byte of the Old Rod's `ld bc`
-    CodeFind GoodRod;       // GoodRodMons
+    CodeFind OldRod;  // the species byte of the Old Rod's `ld bc`
+    CodeFind GoodRod; // GoodRodMons
     CodeFind SuperRod;
     SuperRodLayout SuperRodForm = SuperRodLayout::Groups;
     CodeFind BaseStats;

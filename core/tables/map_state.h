@@ -31,7 +31,9 @@ class MapState {
     QString FishingOffsetText() const;
     // Where each block goes back to in the image.
     qint32 LandCommitOffset() const { return DataOffset; }
-    qint32 WaterCommitOffset() const { return LandPresent() ? DataOffset + LandData.Size() : DataOffset; }
+    qint32 WaterCommitOffset() const {
+        return LandPresent() ? DataOffset + LandData.Size() : DataOffset;
+    }
 
     EncounterBlock LandData; // each of the image's slot count
     EncounterBlock WaterData;

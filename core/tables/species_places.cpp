@@ -36,8 +36,7 @@ std::optional<SpeciesPlace> Match(const EncounterTable& table, TableKind kind,
 }
 
 // "slot 2" or "slots 2, 3"; first is what the first of numbers is called.
-QString Numbers(const QString& one, const QString& many, const QList<int>& numbers,
-                int first = 0) {
+QString Numbers(const QString& one, const QString& many, const QList<int>& numbers, int first = 0) {
     QStringList texts;
     for (int n : numbers)
         texts << QString::number(n + first);

@@ -23,8 +23,7 @@ QList<qint32> Differing(const QByteArray& a, const QByteArray& b) {
 
 // Whether offset is a level or species byte of one of the hack's three seven-slot tables.
 bool InSlots(qint32 offset) {
-    for (qint32 table :
-         {sevenslot::Route1Land, sevenslot::Route1Water, sevenslot::Route2Land}) {
+    for (qint32 table : {sevenslot::Route1Land, sevenslot::Route1Water, sevenslot::Route2Land}) {
         if (offset > table && offset < table + sevenslot::TableSize)
             return true;
     }

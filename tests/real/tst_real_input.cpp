@@ -675,8 +675,8 @@ void TestRealInput::sevenSlotsEditedByHand() {
     }
     const auto* last = Control<QLabel>(editor.Window, "WaterChance7");
     const QRect row = water.PkmnBox->visualItemRect(water.PkmnBox->item(6));
-    const QPoint beside = water.PkmnBox->viewport()->mapFromGlobal(
-        last->mapToGlobal(last->rect().center()));
+    const QPoint beside =
+        water.PkmnBox->viewport()->mapFromGlobal(last->mapToGlobal(last->rect().center()));
     Click(water.PkmnBox->viewport(), QPoint(row.center().x(), beside.y()));
     QTRY_COMPARE_WITH_TIMEOUT(water.PkmnBox->currentRow(), 6, Slow);
     Click(water.PkmnCombo->lineEdit());

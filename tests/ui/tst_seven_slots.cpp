@@ -36,8 +36,8 @@ void TestSevenSlots::rowsAndChances() {
              sheet == "Land" ? QStringLiteral("$42000") : QStringLiteral("$4200F"));
     const QStringList percents = {"20%", "20%", "15%", "15%", "10%", "10%", "10%"};
     for (int slot = 0; slot < MaxSlots; ++slot) {
-        const auto* chance =
-            Control<QLabel>(editor.Window, qPrintable(sheet + "Chance" + QString::number(slot + 1)));
+        const auto* chance = Control<QLabel>(
+            editor.Window, qPrintable(sheet + "Chance" + QString::number(slot + 1)));
         QCOMPARE(chance->isVisible(), slot < 7);
         if (slot < 7)
             QCOMPARE(chance->text(), percents[slot]);
