@@ -130,8 +130,8 @@ void TestTableEdits::edits_data() {
     };
     refused("a slot past the table's", rom,
             {Slot(land, 1, 10, 5, 0x24), Slot(TableKind::GoodRod, -1, 2, 5, 0x24)},
-            {"map 1, land, slot 10: no such slot; the table has 10",
-             "Good Rod, slot 2: no such slot; the table has 2"});
+            {"map 1, land, slot 11: no such slot; the table has 10",
+             "Good Rod, slot 3: no such slot; the table has 2"});
     refused("a table the map lacks", rom,
             {Rate(land, 4, 9), Slot(superRod, 12, 0, 5, rods::Magikarp)},
             {"map 4, land: the map has no land table",
@@ -147,8 +147,8 @@ void TestTableEdits::edits_data() {
              "table never changes"});
     refused("a code without a species, a level above 100", rom,
             {Slot(land, 1, 0, 3, 0x1F), Slot(superRod, 0, 0, 101, rods::Magikarp)},
-            {"map 1, land, slot 0, species: 31 is not a species code of the species table",
-             "map 0, Super Rod, slot 0, level: 101 is not a level from 0 to 100"});
+            {"map 1, land, slot 1, species: 31 is not a species code of the species table",
+             "map 0, Super Rod, slot 1, level: 101 is not a level from 0 to 100"});
     refused("the maps of a block disagree", rom,
             {Slot(land, 1, 0, 5, 0x24), Slot(land, 2, 0, 6, 0x24)},
             {"maps 1 and 2: their land tables share the block at $D200 but ask for different "
