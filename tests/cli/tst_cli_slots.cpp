@@ -77,6 +77,11 @@ void TestCliSlots::jsonGivesTheCountAndTheChances() {
     // Species 0x24 stands in slots 1, 3, 5 and 6: 51 + 39 + 26 + 25 of 256.
     const QJsonObject first = route1["land"]["chances"][0].toObject();
     QCOMPARE(first["chance"].toInt(), 141);
+    // Applied back, its own dump changes nothing.
+    QVERIFY(WriteFileBytes(folder.filePath("dump.json"), run.Out.toUtf8()));
+    const Result back = RunCli({"apply", rom, folder.filePath("dump.json")});
+    QCOMPARE(back.Status, 0);
+    QCOMPARE(back.Out, QStringLiteral("No byte changes; \"%1\" was not written\n").arg(rom));
 }
 
 void TestCliSlots::chancesAreTheImagesOwn() {
