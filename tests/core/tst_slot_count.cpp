@@ -118,6 +118,12 @@ void TestSlotCount::refused_data() {
     QTest::newRow("no slot") << hack::HackOfRed(0).Data()
                              << "The wild tables of this image have 0 slots; Corvessa edits "
                                 "tables of 1 to 10 slots";
+    RomBuilder skipsOther = hack::HackOfRed();
+    skipsOther.Put(hack::Loader + 33, 18);
+    QTest::newRow("a skip past the grass of another size")
+        << skipsOther.Data()
+        << "The image's loader copies 20 bytes of each grass table but steps 18 bytes past it; "
+           "Corvessa reads tables whose sizes agree";
     QTest::newRow("half a slot") << hack::HackOfRed(13).Data()
                                  << "The image's loader copies 13 bytes of each wild table, "
                                     "which is no whole number of slots";
