@@ -70,6 +70,8 @@ std::optional<QString> OtherBuildNote(const SymbolFile& symbols, const QString& 
     compare.Offset("EvosMovesPointerTable", compare.Label("EvosMovesPointerTable"),
                    code.Evolutions);
     compare.Offset("MonsterNames", compare.Label("MonsterNames"), code.Names);
+    compare.Offset("WildMonEncounterSlotChances", compare.Label("WildMonEncounterSlotChances"),
+                   code.SlotChances);
     return compare.Found;
 }
 

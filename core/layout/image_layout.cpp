@@ -10,6 +10,7 @@
 #include "tables/rod_tables.h"
 #include "text/byte_text.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace corvessa {
@@ -58,6 +59,30 @@ std::optional<RodOffsets> OnlyRodsThatHold(const QByteArray& image, const Releas
     return only;
 }
 
+// The chance table at offset: pairs of the highest random byte that picks a slot and twice the
+// slot's index, ascending, the last threshold 0xFF. Slot i is picked as often as its threshold
+// lies above the one before.
+std::optional<WildSlots> ChanceTableAt(const QByteArray& image, qint32 offset) {
+    WildSlots shape;
+    int below = -1;
+    for (int i = 0; i < MaxSlots; ++i) {
+        const qint64 at = qint64(offset) + 2 * i;
+        if (offset < 0 || at + 2 > image.size())
+            return std::nullopt;
+        const int threshold = quint8(image[at]);
+        if (quint8(image[at + 1]) != 2 * i || threshold <= below)
+            return std::nullopt;
+        shape.Chances[size_t(i)] = threshold - below;
+        below = threshold;
+        if (threshold == 0xFF) {
+            shape.Count = i + 1;
+            std::fill(shape.Chances.begin() + i + 1, shape.Chances.end(), 0);
+            return shape;
+        }
+    }
+    return std::nullopt;
+}
+
 struct WildPlace {
     qint32 Table;
     int Bank; // the bank its pointers lead into
@@ -84,11 +109,61 @@ struct Finder {
         return Symbols ? Symbols->Offset(QLatin1String(name)) : std::nullopt;
     }
 
-    void FindWild() {
-        if (Code.WildSlotBytes != 2 * 10) {
-            Layout.Refusal = Code.Wild.Problem;
-            return;
+    // The slot count the loader copies and the chances of the battle code's table, which must
+    // agree; false, with the refusal, where they do not.
+    bool FindSlots() {
+        if (!Code.SlotsProblem.isEmpty())
+            return Refuse(Code.SlotsProblem);
+        TableWays<qint32> ways{Label("WildMonEncounterSlotChances"), Code.SlotChances.Offset,
+                               std::nullopt};
+        const Release* release = Layout.HeaderRelease;
+        if (release && release->Labels.WildMonEncounterSlotChances &&
+            CodeReadsNone(Code.SlotChances))
+            ways.Release = release->Labels.WildMonEncounterSlotChances;
+        std::optional<WildSlots> chances;
+        FirstThatHolds(ways, [&](qint32 at, TableSource from) {
+            chances = ChanceTableAt(Image, at);
+            if (chances)
+                Layout.SlotChances = {at, from};
+            return chances.has_value();
+        });
+        const int grass = Code.GrassBytes / 2;
+        const int water = Code.WaterBytes / 2;
+        if (Code.GrassBytes == 0) {
+            // No loader to count them: the chance table's, else the cartridges'.
+            if (chances)
+                Layout.Slots = *chances;
+            return true;
         }
+        if (grass == water && ((chances && chances->Count == grass) || (!chances && grass == 10))) {
+            if (chances)
+                Layout.Slots = *chances;
+            return true;
+        }
+        if (!chances)
+            return Refuse(QStringLiteral("The wild tables of this image have %1 slots for grass "
+                                         "and %2 for water, and Corvessa finds no chance table "
+                                         "(WildMonEncounterSlotChances) for them")
+                              .arg(grass)
+                              .arg(water));
+        return Refuse(QStringLiteral("The slot counts of this image disagree: its loader copies "
+                                     "%1 slots for grass and %2 for water, and its chance table "
+                                     "(WildMonEncounterSlotChances at %3) holds %4")
+                          .arg(grass)
+                          .arg(water)
+                          .arg(OffsetText(*Layout.SlotChances.Offset))
+                          .arg(chances->Count));
+    }
+
+    bool Refuse(const QString& why) {
+        Layout.Refusal = why;
+        Layout.SlotChances = {};
+        return false;
+    }
+
+    void FindWild() {
+        if (!FindSlots())
+            return;
         TableWays<WildPlace> ways;
         const std::optional<qint32> label = Label("WildDataPointers");
         if (label) {

@@ -3,6 +3,7 @@
 #include "layout/banks.h"
 #include "layout/pointer_table.h"
 #include "layout/rod_offsets.h"
+#include "tables/encounter_block.h"
 
 #include <QByteArray>
 #include <QString>
@@ -38,6 +39,10 @@ struct ImageLayout {
     TablePlace WildTable; // WildDataPointers: one pointer per map, low byte first
     int WildBank = 0;     // the bank its pointers lead into
     int MapCount = 0;     // the maps before its end entry 0xFFFF
+    // How many slots a land or water table holds, as the loader copies them, and how often
+    // each is picked, from the battle code's chance table; the cartridges' where none is found.
+    WildSlots Slots;
+    TablePlace SlotChances; // WildMonEncounterSlotChances; none where the cartridges' are taken
     // The rods are offered together, as the rod tables read them; none when they do not hold.
     TablePlace OldRod; // the species byte of the Old Rod's instruction
     TablePlace GoodRod;

@@ -50,7 +50,7 @@ void TestCliHacks::dumpShowsTheTableTheCodeReads() {
                                  "\n"
                                  "Map 12 \"Map 12\": pointer 24576, offset $42000\n"
                                  "  Land at $42000: rate 25\n"
-                                 "    slot 0: level 3, Pidgey\n"),
+                                 "    slot 1: level 3, Pidgey\n"),
              qPrintable(text.Out));
     QVERIFY2(!text.Out.contains("Rhydon") && !text.Out.contains("level 62"), qPrintable(text.Out));
 
@@ -159,9 +159,10 @@ void TestCliHacks::symbolFileBesideOrNamed() {
 void TestCliHacks::refused_data() {
     QTest::addColumn<QByteArray>("image");
     QTest::addColumn<QString>("message");
-    QTest::newRow("7-slot tables")
+    QTest::newRow("7-slot tables without a chance table")
         << hack::HackOfRed(14).Data()
-        << "The wild tables of this image have 7 slots; Corvessa edits tables of 10 slots only";
+        << "The wild tables of this image have 7 slots for grass and 7 for water, and Corvessa "
+           "finds no chance table (WildMonEncounterSlotChances) for them";
     QTest::newRow("a text file") << QByteArray("not a ROM image\n")
                                  << "Corvessa finds no wild encounter tables in this image";
     QTest::newRow("an empty file") << QByteArray() << "finds no wild encounter tables";

@@ -50,7 +50,6 @@ class TestImageLayout : public QObject {
     void codeWinsOverTheCartridgeOffset();
     void symbolFile_data();
     void symbolFile();
-    void sevenSlotsAreRefused();
     void contradictingMatchesUseNothing();
     void sameTableTwiceIsOneTable();
     void waterCopyJumpedOver();
@@ -134,20 +133,6 @@ void TestImageLayout::symbolFile() {
     QCOMPARE(LayoutLabel(layout, QStringLiteral("Red")), label);
 }
 
-void TestImageLayout::sevenSlotsAreRefused() {
-    const QByteArray image = HackOfRed(14).Data();
-    const QString message = QStringLiteral(
-        "The wild tables of this image have 7 slots; Corvessa edits tables of 10 slots only");
-    QCOMPARE(SearchCode(image).Wild.Problem, message);
-    // Neither the cartridge's offset, which holds, nor a symbol file reads them as 10 slots.
-    const SymbolFile symbols = SymbolFile::Parse("10:5200 WildDataPointers\n");
-    for (const SymbolFile* sym : {static_cast<const SymbolFile*>(nullptr), &symbols}) {
-        const ImageLayout layout = LocateTables(image, sym, QStringLiteral("hack.sym"));
-        QVERIFY(!layout.Usable());
-        QCOMPARE(layout.Refusal, message);
-    }
-}
-
 void TestImageLayout::contradictingMatchesUseNothing() {
     RomBuilder rom = HackOfRed();
     PutTable(rom, 0x45200, 100);
@@ -177,9 +162,12 @@ void TestImageLayout::waterCopyJumpedOver() {
     code::PutBytes(rom, HackLoader + 41, {0x28, 0x06, 0x11, 0x88, 0xD8, 0x01, 20, 0x00});
     QCOMPARE(SearchCode(rom.Data()).Wild.Offset, std::optional<qint32>(HackTable));
     code::PutBytes(rom, HackLoader + 47, {18});
-    QCOMPARE(SearchCode(rom.Data()).Wild.Problem,
-             QStringLiteral("The wild tables of this image have 9 slots; Corvessa edits tables "
-                            "of 10 slots only"));
+    // Its water copy's count is read there: nine slots, where the grass has ten.
+    QCOMPARE(SearchCode(rom.Data()).WaterBytes, 18);
+    QCOMPARE(LocateTables(rom.Data()).Refusal,
+             QStringLiteral("The wild tables of this image have 10 slots for grass and 9 for "
+                            "water, and Corvessa finds no chance table "
+                            "(WildMonEncounterSlotChances) for them"));
 }
 
 // Code shaped like the Old Rod's elsewhere, jumping somewhere else, is not the Old Rod.
