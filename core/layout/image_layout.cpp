@@ -352,13 +352,13 @@ struct Finder {
             ways.Release = TownMapTables{release->Labels.ExternalMapEntries,
                                          release->Labels.InternalMapEntries, first};
         FirstThatHolds(ways, [&](const TownMapTables& at, TableSource from) {
-                if (!TownMapHolds(Image, at))
-                    return false;
-                Layout.ExternalMapEntries = {at.External, from};
-                Layout.InternalMapEntries = {at.Internal, from};
-                Layout.FirstIndoorMap = at.FirstIndoor;
-                return true;
-            });
+            if (!TownMapHolds(Image, at))
+                return false;
+            Layout.ExternalMapEntries = {at.External, from};
+            Layout.InternalMapEntries = {at.Internal, from};
+            Layout.FirstIndoorMap = at.FirstIndoor;
+            return true;
+        });
     }
 
     void FindStats() {

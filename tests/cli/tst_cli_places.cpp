@@ -47,7 +47,7 @@ void TestCliPlaces::eachRodAlone_data() {
         << QStringList{"Old Rod: not found (its code reads no Old Rod in the cartridges' layout; "
                        "none holds at its release's offset $E253)\n",
                        "Good Rod at $E27F: level 10, Goldeen; level 10, Poliwag\n",
-                       "  Super Rod at $E9A0:\n    entry 0: level 15, Psyduck\n"}
+                       "  Super Rod at $E9A0:\n    entry 1: level 15, Psyduck\n"}
         << QStringList{"oldRod"} << 23;
     QTest::newRow("Yellow, its own Old and Good Rod, the cartridge's Super Rod records")
         << fishing_hack::YellowWithOwnOldAndGoodRod().Data()
@@ -55,7 +55,7 @@ void TestCliPlaces::eachRodAlone_data() {
                        "none holds at its release's offset $E100)\n",
                        "Good Rod: not found (its code reads no Good Rod in the cartridges' "
                        "layout; none holds at its release's offset $E12C)\n",
-                       "  Super Rod at $F5EE3:\n    entry 0: level 15, Psyduck\n"}
+                       "  Super Rod at $F5EE3:\n    entry 1: level 15, Psyduck\n"}
         << QStringList{"oldRod", "goodRod"} << 23;
 }
 
