@@ -53,10 +53,15 @@ void TestCliBuildSymbols::cartridgeSymbolsBesideARenumberedHack() {
     const Result text = RunCli({"dump", rom, "--map", "12"});
     QCOMPARE(text.Status, 0);
     QVERIFY2(text.Out.startsWith(QStringLiteral("Game: Red, tables from its code\nNote: %1\n"
-                                                "Old Rod: none\nGood Rod: none\n\n"
+                                                "Old Rod: not found (its code reads no Old "
+                                                "Rod in the cartridges' layout; none holds at "
+                                                "its release's offset $E253)\n"
+                                                "Good Rod: not found (its code reads no Good "
+                                                "Rod in the cartridges' layout; none holds at "
+                                                "its release's offset $E27F)\n\n"
                                                 "Map 12 \"Map 12\": pointer 24576, offset $42000\n"
                                                 "  Land at $42000: rate 25\n"
-                                                "    slot 0: level 3, Pidgey\n")
+                                                "    slot 1: level 3, Pidgey\n")
                                      .arg(CartridgeNote)),
              qPrintable(text.Out));
 
