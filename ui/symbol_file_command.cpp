@@ -21,6 +21,6 @@ void TCorvessa::OpenSymbolFileChosen() {
         const std::optional<QString> symbolFile = AskSymbolFileName(this);
         if (!symbolFile)
             return;
-        OpenRomFile(Doc.RomFileName(), *symbolFile);
+        LoadRomFile(Doc.RomFileName(), *symbolFile, Doc.ShownMap());
     });
 }

@@ -130,12 +130,18 @@ struct Finder {
             Differ("WildDataPointers", *label, Code.Wild, search.FromSymbols());
         if (search.Source)
             return;
-        Layout.Refusal =
-            !Code.Wild.Problem.isEmpty()
-                ? Code.Wild.Problem
-                : QStringLiteral("Corvessa finds no wild encounter tables in this image: no "
-                                 "symbol file names them, its code reads none that holds, and "
-                                 "its header and tables match no release");
+        // Where the code reads a table, the release's was not tried: that one failed.
+        const QString code =
+            Code.Wild.Offset
+                ? QStringLiteral("its code reads the wild table at %1, where no table holds")
+                      .arg(OffsetText(*Code.Wild.Offset))
+                : QStringLiteral("its code reads none that holds, and its header and tables "
+                                 "match no release");
+        Layout.Refusal = !Code.Wild.Problem.isEmpty()
+                             ? Code.Wild.Problem
+                             : QStringLiteral("Corvessa finds no wild encounter tables in this "
+                                              "image: no symbol file names them, ") +
+                                   code;
     }
 
     // The rods are taken together; from the symbol file, each where it names it, else from the

@@ -8,7 +8,10 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <optional>
+#include <sys/mount.h>
 
 using namespace corvessa;
 
@@ -58,7 +61,21 @@ std::optional<QString> Save(TCorvessa& window, std::optional<rlim_t> fileSizeLim
     return error.Text;
 }
 
-enum class Fault { FileSize, SmallDisk, MissingFolder, Directory, Deleted };
+enum class Fault { FileSize, SmallDisk, ReadOnlyDisk, MissingFolder, Directory, Deleted };
+
+// Mounts folder's tmpfs again read-only; false, with why, where that is not allowed.
+bool MakeReadOnly(const QString& folder, QString& why) {
+    if (::mount(nullptr, QFile::encodeName(folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                nullptr) == 0)
+        return true;
+    why = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
+
+bool MakeWritable(const QString& folder) {
+    return ::mount(nullptr, QFile::encodeName(folder).constData(), nullptr, MS_REMOUNT, nullptr) ==
+           0;
+}
 
 } // namespace
 
@@ -69,22 +86,29 @@ class TestSaveFaults : public QObject {
   private slots:
     void failedSaveLosesNothing_data();
     void failedSaveLosesNothing();
+    void saveAsOntoReadOnlyDiskSaysWhy();
 };
 
 void TestSaveFaults::failedSaveLosesNothing_data() {
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<int>("limit");
     QTest::addColumn<QString>("message"); // empty: the save succeeds
-    const QString writeError = "Stream write error";
+    // Each with the system's reason, as the command line gives it.
+    const QString writeError = "Stream write error (File too large)";
     const int size = int(Fixture().Data().size());
     QTest::newRow("full disk, 0 bytes") << Fault::FileSize << 0 << writeError;
     QTest::newRow("full disk, 1 byte") << Fault::FileSize << 1 << writeError;
     QTest::newRow("full disk, half the file") << Fault::FileSize << size / 2 << writeError;
     QTest::newRow("full disk, all but one byte") << Fault::FileSize << size - 1 << writeError;
-    QTest::newRow("really full disk") << Fault::SmallDisk << 0 << writeError;
+    QTest::newRow("really full disk")
+        << Fault::SmallDisk << 0 << "Stream write error (No space left on device)";
     const QString cannotCreate = "Unable to create file \"%1\"";
-    QTest::newRow("missing folder") << Fault::MissingFolder << 0 << cannotCreate;
-    QTest::newRow("a directory in its place") << Fault::Directory << 0 << cannotCreate;
+    QTest::newRow("read-only file system")
+        << Fault::ReadOnlyDisk << 0 << cannotCreate + " (Read-only file system)";
+    QTest::newRow("missing folder")
+        << Fault::MissingFolder << 0 << cannotCreate + " (No such file or directory)";
+    QTest::newRow("a directory in its place")
+        << Fault::Directory << 0 << cannotCreate + " (Is a directory)";
     QTest::newRow("deleted after the load") << Fault::Deleted << 0 << QString();
 }
 
@@ -97,7 +121,7 @@ void TestSaveFaults::failedSaveLosesNothing() {
     const QString folder = outer.filePath("roms");
     QVERIFY(QDir().mkdir(folder));
     std::optional<TmpfsMount> disk;
-    if (fault == Fault::SmallDisk) {
+    if (fault == Fault::SmallDisk || fault == Fault::ReadOnlyDisk) {
         disk.emplace(folder, original.size() * 3 / 2); // the ROM and half a copy
         if (!disk->Mounted())
             QSKIP(qPrintable("cannot mount a tmpfs here: " + disk->Error()));
@@ -111,6 +135,9 @@ void TestSaveFaults::failedSaveLosesNothing() {
     PickAndEditSlot0(window);
     QVERIFY(window.Document().IsModified());
 
+    QString why;
+    if (fault == Fault::ReadOnlyDisk && !MakeReadOnly(folder, why))
+        QSKIP(qPrintable("cannot mount a tmpfs read-only here: " + why));
     if (fault == Fault::MissingFolder)
         QVERIFY(QDir(folder).removeRecursively());
     if (fault == Fault::Directory || fault == Fault::Deleted)
@@ -137,7 +164,10 @@ void TestSaveFaults::failedSaveLosesNothing() {
     QVERIFY(window.Document().IsModified());
 
     // The fault goes away: the next Save writes the edit.
-    disk.reset();
+    if (fault == Fault::ReadOnlyDisk)
+        QVERIFY(MakeWritable(folder));
+    else
+        disk.reset();
     if (fault == Fault::MissingFolder)
         QVERIFY(QDir().mkdir(folder));
     if (fault == Fault::Directory)
@@ -146,6 +176,38 @@ void TestSaveFaults::failedSaveLosesNothing() {
     QCOMPARE(ReadFileBytes(rom), Edited());
     QCOMPARE(Entries(folder), QStringList{"fixture.gb"});
     QVERIFY(!window.Document().IsModified());
+}
+
+// Save As into a folder on a read-only disk: the error box says why, and the window still
+// edits the file it opened, the edit unsaved.
+void TestSaveFaults::saveAsOntoReadOnlyDiskSaysWhy() {
+    QTemporaryDir outer;
+    const QString folder = outer.filePath("disk");
+    QVERIFY(QDir().mkdir(folder));
+    TmpfsMount disk(folder, 1 << 20);
+    if (!disk.Mounted())
+        QSKIP(qPrintable("cannot mount a tmpfs here: " + disk.Error()));
+    QString why;
+    if (!MakeReadOnly(folder, why))
+        QSKIP(qPrintable("cannot mount a tmpfs read-only here: " + why));
+    const QString rom = WriteRom(outer, Fixture(), "fixture.gb");
+    TCorvessa window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.OpenRomFile(rom);
+    PickAndEditSlot0(window);
+    const QString copy = folder + "/copy.gb";
+    ModalAnswers answers;
+    BoxSeen error;
+    answers.Dialog(copy);
+    answers.Box(QMessageBox::Ok, &error);
+    Control<QAction>(window, "SaveAsAction")->trigger();
+    QCOMPARE(answers.Pending(), 0);
+    QCOMPARE(error.Text,
+             QStringLiteral("Unable to create file \"%1\" (Read-only file system)").arg(copy));
+    QCOMPARE(window.Document().RomFileName(), rom);
+    QVERIFY(window.Document().HasUnsavedSteps());
+    QCOMPARE(Entries(folder), QStringList());
 }
 
 QTEST_MAIN(TestSaveFaults)
