@@ -335,7 +335,9 @@ std::optional<std::vector<QString>> NamesFromSymbols(const QByteArray& image, in
             names.push_back(MapName(map));
             continue;
         }
-        names.push_back(label.isEmpty() ? NumberedMap(map) : MapNameFromLabel(label));
+        // A label of no words ("_h") names no map.
+        const QString name = MapNameFromLabel(label);
+        names.push_back(name.isEmpty() ? NumberedMap(map) : name);
     }
     return names;
 }

@@ -86,7 +86,7 @@ class TestSaveFaults : public QObject {
   private slots:
     void failedSaveLosesNothing_data();
     void failedSaveLosesNothing();
-    void saveAsOntoReadOnlyDiskSaysWhy();
+    void saveAsOntoFullDiskSaysWhy();
 };
 
 void TestSaveFaults::failedSaveLosesNothing_data() {
@@ -106,7 +106,7 @@ void TestSaveFaults::failedSaveLosesNothing_data() {
     QTest::newRow("read-only file system")
         << Fault::ReadOnlyDisk << 0 << cannotCreate + " (Read-only file system)";
     QTest::newRow("missing folder")
-        << Fault::MissingFolder << 0 << cannotCreate + " (No such file or directory)";
+        << Fault::MissingFolder << 0 << cannotCreate + " (the folder \"%2\" does not exist)";
     QTest::newRow("a directory in its place")
         << Fault::Directory << 0 << cannotCreate + " (Is a directory)";
     QTest::newRow("deleted after the load") << Fault::Deleted << 0 << QString();
@@ -122,7 +122,8 @@ void TestSaveFaults::failedSaveLosesNothing() {
     QVERIFY(QDir().mkdir(folder));
     std::optional<TmpfsMount> disk;
     if (fault == Fault::SmallDisk || fault == Fault::ReadOnlyDisk) {
-        disk.emplace(folder, original.size() * 3 / 2); // the ROM and half a copy
+        // The ROM and half a copy; read-only, room for all
+        disk.emplace(folder, original.size() * (fault == Fault::SmallDisk ? 3 : 6) / 2);
         if (!disk->Mounted())
             QSKIP(qPrintable("cannot mount a tmpfs here: " + disk->Error()));
     }
@@ -155,7 +156,8 @@ void TestSaveFaults::failedSaveLosesNothing() {
         QVERIFY(!window.Document().IsModified());
         return;
     }
-    QCOMPARE(error, message.contains("%1") ? message.arg(rom) : message);
+    QCOMPARE(error.value_or("no box"),
+             message.contains("%1") ? QString(message).replace("%2", folder).arg(rom) : message);
     QCOMPARE(Entries(folder), before);
     if (fault == Fault::FileSize || fault == Fault::SmallDisk)
         QCOMPARE(ReadFileBytes(rom), original);
@@ -172,24 +174,22 @@ void TestSaveFaults::failedSaveLosesNothing() {
         QVERIFY(QDir().mkdir(folder));
     if (fault == Fault::Directory)
         QVERIFY(QDir().rmdir(rom));
-    QCOMPARE(Save(window), std::nullopt);
+    QCOMPARE(Save(window).value_or("no box"), "no box");
     QCOMPARE(ReadFileBytes(rom), Edited());
     QCOMPARE(Entries(folder), QStringList{"fixture.gb"});
     QVERIFY(!window.Document().IsModified());
 }
 
-// Save As into a folder on a read-only disk: the error box says why, and the window still
-// edits the file it opened, the edit unsaved.
-void TestSaveFaults::saveAsOntoReadOnlyDiskSaysWhy() {
+// Save As onto a disk without room for the copy: the error box says why, and the window
+// still edits the file it opened, the edit unsaved. (Qt's dialog itself takes no name in a
+// folder that cannot be written.)
+void TestSaveFaults::saveAsOntoFullDiskSaysWhy() {
     QTemporaryDir outer;
     const QString folder = outer.filePath("disk");
     QVERIFY(QDir().mkdir(folder));
-    TmpfsMount disk(folder, 1 << 20);
+    TmpfsMount disk(folder, Fixture().Data().size() / 2);
     if (!disk.Mounted())
         QSKIP(qPrintable("cannot mount a tmpfs here: " + disk.Error()));
-    QString why;
-    if (!MakeReadOnly(folder, why))
-        QSKIP(qPrintable("cannot mount a tmpfs read-only here: " + why));
     const QString rom = WriteRom(outer, Fixture(), "fixture.gb");
     TCorvessa window;
     window.show();
@@ -199,12 +199,17 @@ void TestSaveFaults::saveAsOntoReadOnlyDiskSaysWhy() {
     const QString copy = folder + "/copy.gb";
     ModalAnswers answers;
     BoxSeen error;
-    answers.Dialog(copy);
+    answers.Then([&copy](QWidget* modal) {
+        auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QApplication::setActiveWindow(modal);
+        edit->setFocus();
+        edit->setText(copy);
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
     answers.Box(QMessageBox::Ok, &error);
     Control<QAction>(window, "SaveAsAction")->trigger();
     QCOMPARE(answers.Pending(), 0);
-    QCOMPARE(error.Text,
-             QStringLiteral("Unable to create file \"%1\" (Read-only file system)").arg(copy));
+    QCOMPARE(error.Text, "Stream write error (No space left on device)");
     QCOMPARE(window.Document().RomFileName(), rom);
     QVERIFY(window.Document().HasUnsavedSteps());
     QCOMPARE(Entries(folder), QStringList());
