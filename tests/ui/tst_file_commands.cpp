@@ -396,7 +396,9 @@ void TestFileCommands::yesWhoseWriteFails() {
     else
         window.close();
     QCOMPARE(answers.Pending(), 1);
-    QCOMPARE(error.Text, QStringLiteral("Unable to create file \"%1\"").arg(rom));
+    QCOMPARE(error.Text,
+             QStringLiteral("Unable to create file \"%1\" (the folder \"%2\" does not exist)")
+                 .arg(rom, stranded.Folder));
     QVERIFY(window.isVisible());
     QVERIFY(window.Document().IsModified());
     QCOMPARE(window.Document().RomFileName(), rom);
