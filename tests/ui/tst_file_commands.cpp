@@ -448,13 +448,16 @@ void TestFileCommands::openReadsTheShownMapFromTheNewFile() {
 void TestFileCommands::mapDropDownFollowsTheUserOnly() {
     Editor editor(Fixture());
     auto* maps = Control<QComboBox>(editor.Window, "MapCombo");
-    maps->setCurrentIndex(EditedMap);
-    QVERIFY(!Control<QTabWidget>(editor.Window, "TableTabs")->isVisible());
-    QCOMPARE(editor.Window.Document().CurrentMap().DataOffset, 0);
+    // Open shows the first map with a table; setting the drop-down shows no other.
+    QCOMPARE(editor.Window.Document().ShownMap(), int(EditedMap));
+    maps->setCurrentIndex(OtherMap);
+    QCOMPARE(editor.Window.Document().ShownMap(), int(EditedMap));
+    QCOMPARE(editor.Window.Document().CurrentMap().DataOffset, EditedOffset);
     // A key press is the user's pick too.
     QTest::keyClick(maps, Qt::Key_Down);
-    QCOMPARE(maps->currentIndex(), int(OtherMap));
-    QCOMPARE(editor.Window.Document().CurrentMap().DataOffset, OtherOffset);
+    QCOMPARE(maps->currentIndex(), int(OtherMap) + 1);
+    QCOMPARE(editor.Window.Document().ShownMap(), int(OtherMap) + 1);
+    QCOMPARE(editor.Window.Document().CurrentMap().DataOffset, 0);
 }
 
 void TestFileCommands::oneEditEndToEnd() {
