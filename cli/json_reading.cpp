@@ -49,10 +49,12 @@ class KeyScanner {
 
     bool Value(const QString& where) {
         SkipSpace();
+        if ((Peek() == '{' || Peek() == '[') && Depth >= MaxDepth)
+            return false;
         if (Peek() == '{')
-            return Object(where);
+            return Nested([&] { return Object(where); });
         if (Peek() == '[')
-            return Array(where);
+            return Nested([&] { return Array(where); });
         if (Peek() == '"')
             return String().has_value();
         // A number, true, false or null: up to the next delimiter.
@@ -60,6 +62,13 @@ class KeyScanner {
         while (!AtEnd() && !QByteArrayView(",]} \t\n\r").contains(Peek()))
             ++At;
         return At > from;
+    }
+
+    template <typename Walk> bool Nested(const Walk& walk) {
+        ++Depth;
+        const bool ok = walk();
+        --Depth;
+        return ok;
     }
 
     bool Object(const QString& where) {
@@ -166,8 +175,13 @@ class KeyScanner {
         return text;
     }
 
+    // Deeper than QJsonDocument reads: text that deep was never accepted, and walking it
+    // would run out of stack.
+    static constexpr int MaxDepth = 1024;
+
     const QByteArray& Text;
     qsizetype At = 0;
+    int Depth = 0;
     QStringList Found;
 };
 

@@ -213,7 +213,6 @@ Command Info() {
 
 std::vector<Command> PatchCommands() {
     std::vector<Command> commands{Create(), Apply(), Info()};
-    commands[0].ListedSynopsis = QStringLiteral("patch create ORIGINAL EDITED OUT");
     commands[0].ListedSummary = QStringLiteral("writes an IPS or BPS patch");
     commands[1].ListedSynopsis = QStringLiteral("patch apply ROM PATCH -o OUT");
     commands[1].ListedSummary = QStringLiteral("applies a patch; or --in-place");

@@ -152,11 +152,13 @@ Command Diff() {
                 throw UsageError(
                     QStringLiteral("Standard input (\"-\") can be only one of A and B"), 2);
             const NameChoice names = NameChoiceOf(call, 2);
+            // An image with no table found is refused, as the other commands refuse it: with
+            // no tables to compare, the two would read "the same".
             const RomFile a(call.Argument(0), RomFile::Lock::None,
                             SymbolFileOf(call, QStringLiteral("a")));
             const RomFile b(call.Argument(1), RomFile::Lock::None,
                             SymbolFileOf(call, QStringLiteral("b")));
-            const ImageDiff diff = DiffImages(a.Image(), b.Image(), names);
+            const ImageDiff diff = DiffImages(WithTables(a), WithTables(b), names);
             out << SetAsideLine(a.Image()) << SetAsideLine(b.Image()) << diff.Text;
             return diff.TablesDiffer ? 1 : 0;
         },
@@ -166,7 +168,11 @@ Command Diff() {
 } // namespace
 
 std::vector<Command> RomCommands() {
-    return {Dump(), ApplyCommand(), Chances(), Diff()};
+    std::vector<Command> commands{Dump(), ApplyCommand(), Chances(), Diff()};
+    // The list names the patch the changes may go to instead of ROM.
+    commands[1].ListedSummary =
+        QStringLiteral("writes an edited dump's rates and slots back; or to --patch OUT");
+    return commands;
 }
 
 } // namespace corvessa

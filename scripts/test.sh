@@ -7,6 +7,8 @@ bash scripts/deps.sh
 # The Release build, its whole fast suite, and the Debian package with its checks.
 bash scripts/package.sh
 bash scripts/sanitize.sh build-asan
-# A minute of fuzzing between the two targets: the ROM image and the patch readers.
+# Two minutes of fuzzing between the five targets: the ROM image, the patch readers, and the
+# symbol file, the changes file and the settings string.
 bash scripts/fuzz.sh 40
 bash scripts/fuzz_patch.sh 20
+bash scripts/fuzz_text.sh 20

@@ -129,6 +129,13 @@ class TCorvessa : public QMainWindow {
     ChangedOnDisk AskOverwrite();
     // Reads the open file again, showing the same map; a failure changes nothing.
     void ReloadRom();
+    // Opens fileName and shows map, or, for -1, its first map with a table.
+    void LoadRomFile(const QString& fileName, const QString& symbolFile, int map);
+    // The game label, or the reason an image is refused, cut with "…" where it does not fit;
+    // the whole text and its notes in the tooltip.
+    void ShowGameLabel(const QString& text, const QStringList& notes);
+    // A refused image: no map, no sheet, and no "No Wild Pokémon Data Found".
+    void ShowRefused();
     // What the window redraws when the document tells it.
     void BindDocument();
     void RomLoaded();

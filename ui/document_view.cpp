@@ -4,6 +4,7 @@
 #include "ui_Main.h"
 
 #include <QFileInfo>
+#include <QSignalBlocker>
 
 void TCorvessa::BindDocument() {
     connect(&Doc, &RomDocument::Loaded, this, &TCorvessa::RomLoaded);
@@ -32,20 +33,36 @@ void TCorvessa::RomLoaded() {
         RandomizeAction->setEnabled(usable);
         FindSpeciesAction->setEnabled(usable);
         OpenSymbolFileAction->setEnabled(true);
-        Form->MapCombo->setEnabled(true);
+        Form->MapCombo->setEnabled(usable);
         NameMaps(Form->MapCombo, Doc.Rom());
         ShowSpeciesNames();
-        Form->GameNameLabel->setText(GameLabel(Doc.Rom()));
         // Where the image's own names could not be read, it tells why English ones stand in.
         QStringList notes = layout.Notes;
         if (const QString names = Doc.Rom().NameTable().NamesNote(); !names.isEmpty())
             notes << names;
-        Form->GameNameLabel->setToolTip(notes.join(QLatin1Char('\n')));
-        Form->GameNameLabel->adjustSize();
+        ShowGameLabel(usable ? GameLabel(Doc.Rom()) : layout.Refusal, notes);
         ShowFileInTitle();
-        if (!usable)
+        if (!usable) {
+            ShowRefused();
             ShowError(layout.Refusal);
+        }
     });
+}
+
+void TCorvessa::ShowGameLabel(const QString& text, const QStringList& notes) {
+    QLabel* label = Form->GameNameLabel;
+    // The label keeps to the form: it ends where the sheets end.
+    const int width = Form->TableTabs->geometry().right() + 1 - label->x();
+    label->resize(width, label->height());
+    label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, width));
+    label->setToolTip((QStringList{text} + notes).join(QLatin1Char('\n')));
+}
+
+void TCorvessa::ShowRefused() {
+    const QSignalBlocker quiet(Form->MapCombo);
+    Form->MapCombo->setCurrentIndex(-1);
+    ShowMapTables();
+    Form->NoDataLabel->hide();
 }
 
 void TCorvessa::ShowFileInTitle() {

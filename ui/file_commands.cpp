@@ -2,10 +2,27 @@
 
 #include "open_rom_dialog.h"
 #include "save_rom_dialog.h"
+#include "tables/image_tables.h"
 #include "ui_Main.h"
 
 #include <QCloseEvent>
 #include <QSignalBlocker>
+
+namespace {
+
+// The first map with a land, water or Super Rod table, or -1 for none.
+int FirstMapWithTables(const corvessa::RomImage& image) {
+    int first = -1;
+    for (const corvessa::EncounterTable& table : corvessa::ReadImageTables(image).Tables) {
+        for (int map : table.Maps) {
+            if (first < 0 || map < first)
+                first = map;
+        }
+    }
+    return first;
+}
+
+} // namespace
 
 void TCorvessa::OpenChosen() {
     RunHandler([this] {
@@ -19,12 +36,20 @@ void TCorvessa::OpenChosen() {
 }
 
 void TCorvessa::OpenRomFile(const QString& fileName, const QString& symbolFile) {
-    RunHandler([this, &fileName, &symbolFile] {
+    LoadRomFile(fileName, symbolFile, -1);
+}
+
+void TCorvessa::LoadRomFile(const QString& fileName, const QString& symbolFile, int map) {
+    RunHandler([this, &fileName, &symbolFile, map] {
         Doc.Load(fileName, symbolFile);
-        // The sheets now show the new image's tables.
-        const int map = Form->MapCombo->currentIndex();
-        if (map >= 0)
-            Doc.ShowMap(quint8(map), RomDocument::ShownSteps::Keep);
+        // A refused image shows no map; RomLoaded says why.
+        if (!Doc.Rom().Layout().Usable())
+            return;
+        const int shown = map >= 0 ? map : FirstMapWithTables(Doc.Rom());
+        const QSignalBlocker quiet(Form->MapCombo);
+        Form->MapCombo->setCurrentIndex(shown);
+        if (shown >= 0)
+            Doc.ShowMap(quint8(shown), RomDocument::ShownSteps::Keep);
     });
 }
 
@@ -48,8 +73,8 @@ void TCorvessa::ReloadChosen() {
 }
 
 void TCorvessa::ReloadRom() {
-    // A symbol file the user chose stays in use.
-    OpenRomFile(Doc.RomFileName(), Doc.SymbolFileName());
+    // A symbol file the user chose stays in use, and the map shown stays shown.
+    LoadRomFile(Doc.RomFileName(), Doc.SymbolFileName(), Doc.ShownMap());
 }
 
 void TCorvessa::ExitChosen() {

@@ -66,7 +66,7 @@ std::optional<QString> AskLogFileName(QWidget* window, const QString& suggested)
 
 std::optional<QString> AskSymbolFileName(QWidget* window) {
     BeforeRomDialog();
-    const auto dialog = std::make_unique<QFileDialog>(window);
+    const auto dialog = std::make_unique<QFileDialog>(window, QFileDialog::tr("Open Symbol File"));
     dialog->setObjectName(QStringLiteral("OpenSymbolDialog1"));
     SetUpRomDialog(*dialog);
     dialog->setNameFilter(QStringLiteral("Symbol Files (*.sym) (*.sym)"));

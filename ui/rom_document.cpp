@@ -86,6 +86,9 @@ void RomDocument::Load(const QString& fileName, const QString& symbolFile) {
     ReadRomFile(fileName, symbolFile);
     ImageRods.ReadRodTables(Image);
     FileName = fileName;
+    // No map of the new image is shown until one is picked.
+    Shown = -1;
+    Map = corvessa::MapState();
     History.clear();
     emit Loaded();
 }

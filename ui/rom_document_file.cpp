@@ -27,6 +27,12 @@ namespace {
         error.FileName(), error.message());
 }
 
+// A write that failed says why, as the command line does: "(Read-only file system)".
+[[noreturn]] void ThrowWithReason(const corvessa::CoreError& error) {
+    throw corvessa::CoreError(QStringLiteral("%1 (%2)").arg(error.message(), error.Reason()),
+                              error.FileName());
+}
+
 } // namespace
 
 bool RomDocument::WriteRomFile(const std::function<bool()>& mayOverwrite) {
@@ -37,6 +43,10 @@ bool RomDocument::WriteRomFile(const std::function<bool()>& mayOverwrite) {
         return File->Save(Image, mayOverwrite);
     } catch (const corvessa::FileLockedError& error) {
         ThrowWritingMeanwhile(error);
+    } catch (const corvessa::CoreError& error) {
+        if (error.Reason().isEmpty())
+            throw;
+        ThrowWithReason(error);
     }
 }
 
@@ -47,5 +57,9 @@ void RomDocument::WriteRomFileAs(const QString& fileName) {
         File->SaveAs(fileName, Image);
     } catch (const corvessa::FileLockedError& error) {
         ThrowWritingMeanwhile(error);
+    } catch (const corvessa::CoreError& error) {
+        if (error.Reason().isEmpty())
+            throw;
+        ThrowWithReason(error);
     }
 }

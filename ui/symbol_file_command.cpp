@@ -34,6 +34,6 @@ void TCorvessa::OpenSymbolFileChosen() {
                                  QMessageBox::Ok);
             return;
         }
-        OpenRomFile(Doc.RomFileName(), *symbolFile);
+        LoadRomFile(Doc.RomFileName(), *symbolFile, Doc.ShownMap());
     });
 }

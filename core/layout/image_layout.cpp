@@ -219,12 +219,18 @@ struct Finder {
         });
         if (search.Source)
             return;
-        Layout.Refusal =
-            !Code.Wild.Problem.isEmpty()
-                ? Code.Wild.Problem
-                : QStringLiteral("Corvessa finds no wild encounter tables in this image: no "
-                                 "symbol file names them, its code reads none that holds, and "
-                                 "its header and tables match no release");
+        // Where the code reads a table, the release's was not tried: that one failed.
+        const QString code =
+            Code.Wild.Offset
+                ? QStringLiteral("its code reads the wild table at %1, where no table holds")
+                      .arg(OffsetText(*Code.Wild.Offset))
+                : QStringLiteral("its code reads none that holds, and its header and tables "
+                                 "match no release");
+        Layout.Refusal = !Code.Wild.Problem.isEmpty()
+                             ? Code.Wild.Problem
+                             : QStringLiteral("Corvessa finds no wild encounter tables in this "
+                                              "image: no symbol file names them, ") +
+                                   code;
     }
 
     // Each rod alone: from the symbol file, the code, then the release, checked on its own and

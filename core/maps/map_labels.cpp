@@ -16,7 +16,8 @@ namespace {
 
 constexpr int RedMaps = 248;
 constexpr int YellowMaps = 249;
-constexpr int YellowOnlyLabel = 0x3F; // Yellow renamed the house of Cerulean's trade
+constexpr int YellowOnlyLabel = 0x3F;
+constexpr const char* BadMapName = "** Bad Map **"; // Yellow renamed the house of Cerulean's trade
 
 // data/maps/map_header_pointers.asm of Red; unused numbers repeat the label they point at.
 constexpr std::array<const char*, RedMaps> RedLabels = {
@@ -328,7 +329,16 @@ std::optional<std::vector<QString>> NamesFromSymbols(const QByteArray& image, in
             continue;
         }
         const QString label = HeaderLabel(labels);
-        names.push_back(label.isEmpty() ? NumberedMap(map) : MapNameFromLabel(label));
+        // The cartridge's unused numbers lead to no header of their own; they keep their
+        // name unless a header of the hack's lies there.
+        if (map < int(cartridge.size()) && MapName(map) == QLatin1String(BadMapName) &&
+            !label.endsWith(QLatin1String("_h"))) {
+            names.push_back(MapName(map));
+            continue;
+        }
+        // A label of no words ("_h") names no map.
+        const QString name = MapNameFromLabel(label);
+        names.push_back(name.isEmpty() ? NumberedMap(map) : name);
     }
     return names;
 }

@@ -5,6 +5,7 @@
 #include "cli_fixture.h"
 #include "code_fixture.h"
 #include "dump_json.h"
+#include "json_reading.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -57,6 +58,7 @@ class TestCliApply : public QObject {
     void changesThatDoNotFit_data();
     void changesThatDoNotFit();
     void byteChangesText();
+    void duplicateKeysAtAnyDepth();
 };
 
 void TestCliApply::ownDumpChangesNothing_data() {
@@ -334,6 +336,21 @@ void TestCliApply::changesThatDoNotFit() {
 void TestCliApply::byteChangesText() {
     QCOMPARE(ByteChangesText({{0xD0E0, 3, 9}, {0x10000, std::nullopt, 0}}),
              "$D0E0 3 9\n$10000 - 0\n");
+}
+
+// Found by fuzzing: the key scanner walked nested text as deep as it went, and text of some
+// thousands of brackets ran it out of stack. It walks as deep as QJsonDocument reads.
+void TestCliApply::duplicateKeysAtAnyDepth() {
+    QCOMPARE(DuplicateKeys(QByteArray(100000, '[')), QStringList());
+    QCOMPARE(DuplicateKeys(QByteArray(100000, '{')), QStringList());
+    const int depth = 1023; // with the object, the deepest that Qt reads
+    const QByteArray deepest =
+        QByteArray(depth, '[') + R"({"a": 1, "a": 2})" + QByteArray(depth, ']');
+    QVERIFY(!QJsonDocument::fromJson(deepest).isNull());
+    const QStringList found = DuplicateKeys(deepest);
+    QCOMPARE(found.size(), 1);
+    QVERIFY(found[0].endsWith("[0]: the key \"a\" is given more than once"));
+    QCOMPARE(found[0].count("[0]"), depth);
 }
 
 QTEST_APPLESS_MAIN(TestCliApply)

@@ -10,6 +10,7 @@
 
 using cli_run::Result;
 using cli_run::RunCli;
+using corvessa::PointerTable;
 
 namespace {
 
@@ -169,6 +170,14 @@ void TestCliHacks::refused_data() {
     QTest::newRow("a text file") << QByteArray("not a ROM image\n")
                                  << "Corvessa finds no wild encounter tables in this image";
     QTest::newRow("an empty file") << QByteArray() << "finds no wild encounter tables";
+    // Red whose loader reads its table at $D000: the header and the table at $CEEB match Red,
+    // but the code says where the table is, and none holds there.
+    RomBuilder moved('R');
+    code::PutWildLoader(moved, PointerTable::RedBlueOffset - code::WildLoaderSize, 0xD000);
+    QTest::newRow("Red with its loader's operand changed")
+        << moved.Data()
+        << "Corvessa finds no wild encounter tables in this image: no symbol file names them, its "
+           "code reads the wild table at $D000, where no table holds";
 }
 
 // Every command that reads tables says why, exits 1 and writes nothing.
@@ -177,6 +186,7 @@ void TestCliHacks::refused() {
     QFETCH(QString, message);
     QTemporaryDir folder;
     const QString rom = WriteRom(folder, image, "hack.gb");
+    const QString good = WriteRom(folder, hack::HackOfRed(), "good.gb");
     QVERIFY(WriteFileBytes(folder.filePath("changes.json"), R"({"maps": []})"));
     const QList<QStringList> commands = {
         {"dump", rom},
@@ -184,11 +194,17 @@ void TestCliHacks::refused() {
         {"chances", rom, "12"},
         {"apply", rom, folder.filePath("changes.json")},
         {"randomize", rom, "--in-place", "--seed", "1"},
+        // Two images without tables are not "the same"; the message is the refused side's.
+        {"diff", rom, rom},
+        {"diff", good, rom},
+        {"diff", rom, good},
     };
     for (const QStringList& command : commands) {
         const Result run = RunCli(command);
         QCOMPARE(run.Status, 1);
         QVERIFY2(run.Err.contains(message), qPrintable(command.join(' ') + ": " + run.Err));
+        QVERIFY2(run.Err.startsWith(rom + ": ") || run.Err.contains('"' + rom + '"'),
+                 qPrintable(command.join(' ') + ": " + run.Err));
         QVERIFY(!run.Out.contains("Map "));
     }
     QCOMPARE(ReadFileBytes(rom), image);

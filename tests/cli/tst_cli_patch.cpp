@@ -32,6 +32,7 @@ class TestCliPatch : public QObject {
     void applyWritesThePatchOnly();
     void infoShowsEveryRecord_data();
     void infoShowsEveryRecord();
+    void createdBpsIsAsTheManPageSays();
 
   private:
     QString Path(const QString& name) const { return Dir->filePath(name); }
@@ -327,6 +328,33 @@ void TestCliPatch::infoShowsEveryRecord() {
     QCOMPARE(run.Err, QString());
     QCOMPARE(run.Status, 0);
     QCOMPARE(run.Out, info);
+}
+
+// The man page says which actions a created BPS patch holds; patch info shows them.
+void TestCliPatch::createdBpsIsAsTheManPageSays() {
+#ifndef CORVESSA_CLI_MAN
+    QSKIP("no man page on this platform");
+#else
+    // A run of one byte, and 64 bytes of the original copied from elsewhere.
+    QByteArray edited = Original;
+    edited.replace(0x9000, 48, QByteArray(48, char(0x55)));
+    for (int i = 0; i < 64; ++i)
+        Original[0xA000 + i] = char(i * 37 + 11);
+    QVERIFY(WriteFileBytes(Path("red.gb"), Original));
+    edited.replace(0xA000, 64, Original.mid(0xA000, 64));
+    edited.replace(0xB000, 64, Original.mid(0xA000, 64));
+    QVERIFY(WriteFileBytes(Path("edited.gb"), edited));
+    QCOMPARE(RunCli({"patch", "create", Path("red.gb"), Path("edited.gb"), Path("p.bps")}).Status,
+             0);
+    const Result info = RunCli({"patch", "info", Path("p.bps")});
+    QCOMPARE(info.Status, 0);
+    for (const char* action : {"SourceRead", "TargetRead", "TargetCopy", "SourceCopy"})
+        QVERIFY2(info.Out.contains(action), qPrintable(info.Out));
+    const QString man = QString::fromUtf8(ReadFileBytes(CORVESSA_CLI_MAN));
+    QVERIFY(!man.isEmpty());
+    QVERIFY2(!man.contains("holds only SourceRead and TargetRead"), "the man page says reads only");
+    QVERIFY(man.contains("except where a TargetCopy (a run of the\nbyte before) or a SourceCopy"));
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestCliPatch)

@@ -81,6 +81,11 @@ void TestCliProcess::helpAndVersion_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("shows");
     QTest::newRow("help") << QStringList{"--help"} << "apply ROM CHANGES.json [--dry-run]";
+    QTest::newRow("help: apply's patch")
+        << QStringList{"--help"}
+        << "writes an edited dump's rates and slots back; or to --patch OUT";
+    QTest::newRow("help: patch create's format")
+        << QStringList{"--help"} << "patch create ORIGINAL EDITED OUT [--format ips|bps]";
     QTest::newRow("help of a command")
         << QStringList{"chances", "--help"} << "corvessa-cli chances ROM MAP";
     QTest::newRow("version") << QStringList{"--version"} << "corvessa-cli 1.0.0";

@@ -61,6 +61,7 @@ class TestMapLabels : public QObject {
     void withoutSymbols();
     void withSymbols();
     void symbolsWithoutHeaderTables();
+    void labelsOfNoWordsNameNoMap();
 };
 
 void TestMapLabels::cartridgeLabels() {
@@ -166,6 +167,15 @@ void TestMapLabels::symbolsWithoutHeaderTables() {
     const std::vector<QString> names =
         LayoutMapNames(QByteArray(), LayoutOf(&Row("Red"), 200), &symbols, "Red");
     QCOMPARE(names[7], QStringLiteral("Map 7"));
+}
+
+// Found by fuzzing: a header labelled "_h" or "_" gave its map an empty name.
+void TestMapLabels::labelsOfNoWordsNameNoMap() {
+    HeaderHack hack({QStringLiteral("_h"), QStringLiteral("_"), QStringLiteral("__h")});
+    const SymbolFile symbols = SymbolFile::Parse(hack.Sym);
+    const std::vector<QString> names =
+        LayoutMapNames(hack.Rom.Data(), LayoutOf(&Row("Red"), 3), &symbols, "Red");
+    QCOMPARE(names, (std::vector<QString>{"Map 0", "Map 1", "Map 2"}));
 }
 
 QTEST_GUILESS_MAIN(TestMapLabels)

@@ -138,6 +138,7 @@ class TestRealInput : public QObject {
     void rowsStayBesideTheirChances_data();
     void rowsStayBesideTheirChances();
     void frameIsCentred();
+    void saveAsOpensOverTheWindow();
     void undoKeys();
     void findFromATextField();
     void fishingByHand();
@@ -317,6 +318,36 @@ void TestRealInput::frameIsCentred() {
     const QPoint centre = window.screen()->availableGeometry().center();
     QTRY_VERIFY_WITH_TIMEOUT((window.frameGeometry().center() - centre).manhattanLength() <= 2,
                              Slow);
+}
+
+// The window manager places the Save As dialog over the window, as the Open dialog.
+void TestRealInput::saveAsOpensOverTheWindow() {
+    QTemporaryDir folder;
+    const QString rom = WriteRom(folder, Fixture(), "red.gb");
+    TCorvessa window;
+    ShowActive(window);
+    window.OpenRomFile(rom);
+    QTRY_VERIFY_WITH_TIMEOUT(window.frameGeometry().top() < window.geometry().top(), Slow);
+    for (const char* action : {"OpenAction", "SaveAsAction"}) {
+        QRect dialog;
+        WhenDialogShown look([&dialog](QFileDialog* shown) {
+            // Mapped and framed: where the window manager put it.
+            QTest::qWait(200);
+            dialog = shown->frameGeometry();
+            shown->reject();
+        });
+        Control<QAction>(window, action)->trigger();
+        const QPoint centre = window.frameGeometry().center();
+        QVERIFY2((dialog.center() - centre).manhattanLength() <= 40,
+                 qPrintable(QStringLiteral("%1: dialog at %2,%3 %4x%5, window centred at %6,%7")
+                                .arg(action)
+                                .arg(dialog.x())
+                                .arg(dialog.y())
+                                .arg(dialog.width())
+                                .arg(dialog.height())
+                                .arg(centre.x())
+                                .arg(centre.y())));
+    }
 }
 
 void TestRealInput::undoKeys() {
@@ -638,7 +669,8 @@ void TestRealInput::hackEditedThroughItsOwnTable() {
     const RomBuilder rom = hack::HackOfRed();
     Editor editor(rom, QStringLiteral("hack.gb"));
     ShowActive(editor.Window);
-    QCOMPARE(Control<QLabel>(editor.Window, "GameNameLabel")->text(), "Red, tables from its code");
+    QCOMPARE(Control<QLabel>(editor.Window, "GameNameLabel")->toolTip().section('\n', 0, 0),
+             "Red, tables from its code");
     PickMap(editor.Window, hack::Route1);
     const SheetUi land(editor.Window, "Land");
     Click(land.PkmnBox, land.PkmnBox->visualItemRect(land.PkmnBox->item(0)).center());

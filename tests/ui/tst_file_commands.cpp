@@ -116,13 +116,16 @@ void TestFileCommands::open() {
     QCOMPARE(answers.Pending(), 0);
     QCOMPARE(refusal.Shown, game.isEmpty());
     QCOMPARE(window.Document().RomFileName(), rom);
-    QCOMPARE(Control<QLabel>(window, "GameNameLabel")->text(), game);
+    // The label is cut where it does not fit; its tooltip has it whole, a refusal's reason too.
+    QCOMPARE(Control<QLabel>(window, "GameNameLabel")->toolTip().section('\n', 0, 0),
+             game.isEmpty() ? refusal.Text : game);
     QCOMPARE(Control<QAction>(window, "SaveAction")->isEnabled(), !game.isEmpty());
-    QVERIFY(Control<QComboBox>(window, "MapCombo")->isEnabled());
+    QCOMPARE(Control<QComboBox>(window, "MapCombo")->isEnabled(), !game.isEmpty());
     QVERIFY(!window.Document().IsModified());
-    // No map is read until the user picks one.
-    QVERIFY(!Control<QTabWidget>(window, "TableTabs")->isVisible());
-    QCOMPARE(Control<QComboBox>(window, "MapCombo")->currentIndex(), -1);
+    // The first map with a table is shown; a refused image shows none.
+    QCOMPARE(Control<QTabWidget>(window, "TableTabs")->isVisible(), !game.isEmpty());
+    QCOMPARE(Control<QComboBox>(window, "MapCombo")->currentIndex(),
+             game.isEmpty() ? -1 : int(EditedMap));
 }
 
 void TestFileCommands::openCancelled() {
@@ -194,7 +197,9 @@ void TestFileCommands::failedSave() {
     Control<QAction>(window, "SaveAction")->trigger();
     QCOMPARE(answers.Pending(), 0);
     QCOMPARE(error.Title, "Corvessa");
-    QCOMPARE(error.Text, QStringLiteral("Unable to create file \"%1\"").arg(rom));
+    QCOMPARE(error.Text,
+             QStringLiteral("Unable to create file \"%1\" (the folder \"%2\" does not exist)")
+                 .arg(rom, folder));
     // The commit stayed in the image, the edit is still unsaved, and no file was left behind.
     QCOMPARE(window.Document().Rom().Data(), WithEdit(Fixture().Data()));
     QVERIFY(window.Document().IsModified());
@@ -391,7 +396,9 @@ void TestFileCommands::yesWhoseWriteFails() {
     else
         window.close();
     QCOMPARE(answers.Pending(), 1);
-    QCOMPARE(error.Text, QStringLiteral("Unable to create file \"%1\"").arg(rom));
+    QCOMPARE(error.Text,
+             QStringLiteral("Unable to create file \"%1\" (the folder \"%2\" does not exist)")
+                 .arg(rom, stranded.Folder));
     QVERIFY(window.isVisible());
     QVERIFY(window.Document().IsModified());
     QCOMPARE(window.Document().RomFileName(), rom);
@@ -441,13 +448,16 @@ void TestFileCommands::openReadsTheShownMapFromTheNewFile() {
 void TestFileCommands::mapDropDownFollowsTheUserOnly() {
     Editor editor(Fixture());
     auto* maps = Control<QComboBox>(editor.Window, "MapCombo");
-    maps->setCurrentIndex(EditedMap);
-    QVERIFY(!Control<QTabWidget>(editor.Window, "TableTabs")->isVisible());
-    QCOMPARE(editor.Window.Document().CurrentMap().DataOffset, 0);
+    // Open shows the first map with a table; setting the drop-down shows no other.
+    QCOMPARE(editor.Window.Document().ShownMap(), int(EditedMap));
+    maps->setCurrentIndex(OtherMap);
+    QCOMPARE(editor.Window.Document().ShownMap(), int(EditedMap));
+    QCOMPARE(editor.Window.Document().CurrentMap().DataOffset, EditedOffset);
     // A key press is the user's pick too.
     QTest::keyClick(maps, Qt::Key_Down);
-    QCOMPARE(maps->currentIndex(), int(OtherMap));
-    QCOMPARE(editor.Window.Document().CurrentMap().DataOffset, OtherOffset);
+    QCOMPARE(maps->currentIndex(), int(OtherMap) + 1);
+    QCOMPARE(editor.Window.Document().ShownMap(), int(OtherMap) + 1);
+    QCOMPARE(editor.Window.Document().CurrentMap().DataOffset, 0);
 }
 
 void TestFileCommands::oneEditEndToEnd() {

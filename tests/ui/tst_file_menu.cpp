@@ -284,7 +284,9 @@ void TestFileMenu::saveAsThatFailsKeepsTheOpenFile() {
     answers.Box(QMessageBox::Ok, &error);
     Control<QAction>(window, "SaveAsAction")->trigger();
     QCOMPARE(answers.Pending(), 0);
-    QCOMPARE(error.Text, QStringLiteral("Unable to create file \"%1\"").arg(inside));
+    QCOMPARE(error.Text,
+             QStringLiteral("Unable to create file \"%1\" (the folder \"%2\" does not exist)")
+                 .arg(inside, editor.Folder.filePath("missing")));
     QCOMPARE(window.Document().RomFileName(), editor.Rom);
     QVERIFY(window.isWindowModified());
     QCOMPARE(window.windowTitle(), QStringLiteral("red.gb[*] \u2014 Corvessa"));

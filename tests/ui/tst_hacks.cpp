@@ -25,7 +25,8 @@ class TestHacks : public QObject {
 void TestHacks::replaceAndSaveGoThroughTheHacksTable() {
     const RomBuilder rom = hack::HackOfRed();
     Editor editor(rom, QStringLiteral("hack.gb"));
-    QCOMPARE(Control<QLabel>(editor.Window, "GameNameLabel")->text(), "Red, tables from its code");
+    QCOMPARE(Control<QLabel>(editor.Window, "GameNameLabel")->toolTip().section('\n', 0, 0),
+             "Red, tables from its code");
     const auto* maps = Control<QComboBox>(editor.Window, "MapCombo");
     QCOMPARE(maps->itemText(hack::Route1), "Map 12");
     PickMap(editor.Window, hack::Route1);
@@ -50,7 +51,8 @@ void TestHacks::symbolFileOpenedReadsTheTablesAgain() {
     answers.Dialog(symbols);
     Control<QAction>(editor.Window, "OpenSymbolFileAction")->trigger();
     QCOMPARE(answers.Pending(), 0);
-    QCOMPARE(Control<QLabel>(editor.Window, "GameNameLabel")->text(), "Red, tables from build.sym");
+    QCOMPARE(Control<QLabel>(editor.Window, "GameNameLabel")->toolTip().section('\n', 0, 0),
+             "Red, tables from build.sym");
     QCOMPARE(editor.Window.Document().SymbolFileName(), symbols);
 }
 

@@ -8,7 +8,10 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <optional>
+#include <sys/mount.h>
 
 using namespace corvessa;
 
@@ -58,7 +61,21 @@ std::optional<QString> Save(TCorvessa& window, std::optional<rlim_t> fileSizeLim
     return error.Text;
 }
 
-enum class Fault { FileSize, SmallDisk, MissingFolder, Directory, Deleted };
+enum class Fault { FileSize, SmallDisk, ReadOnlyDisk, MissingFolder, Directory, Deleted };
+
+// Mounts folder's tmpfs again read-only; false, with why, where that is not allowed.
+bool MakeReadOnly(const QString& folder, QString& why) {
+    if (::mount(nullptr, QFile::encodeName(folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                nullptr) == 0)
+        return true;
+    why = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
+
+bool MakeWritable(const QString& folder) {
+    return ::mount(nullptr, QFile::encodeName(folder).constData(), nullptr, MS_REMOUNT, nullptr) ==
+           0;
+}
 
 } // namespace
 
@@ -69,22 +86,29 @@ class TestSaveFaults : public QObject {
   private slots:
     void failedSaveLosesNothing_data();
     void failedSaveLosesNothing();
+    void saveAsOntoFullDiskSaysWhy();
 };
 
 void TestSaveFaults::failedSaveLosesNothing_data() {
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<int>("limit");
     QTest::addColumn<QString>("message"); // empty: the save succeeds
-    const QString writeError = "Stream write error";
+    // Each with the system's reason, as the command line gives it.
+    const QString writeError = "Stream write error (File too large)";
     const int size = int(Fixture().Data().size());
     QTest::newRow("full disk, 0 bytes") << Fault::FileSize << 0 << writeError;
     QTest::newRow("full disk, 1 byte") << Fault::FileSize << 1 << writeError;
     QTest::newRow("full disk, half the file") << Fault::FileSize << size / 2 << writeError;
     QTest::newRow("full disk, all but one byte") << Fault::FileSize << size - 1 << writeError;
-    QTest::newRow("really full disk") << Fault::SmallDisk << 0 << writeError;
+    QTest::newRow("really full disk")
+        << Fault::SmallDisk << 0 << "Stream write error (No space left on device)";
     const QString cannotCreate = "Unable to create file \"%1\"";
-    QTest::newRow("missing folder") << Fault::MissingFolder << 0 << cannotCreate;
-    QTest::newRow("a directory in its place") << Fault::Directory << 0 << cannotCreate;
+    QTest::newRow("read-only file system")
+        << Fault::ReadOnlyDisk << 0 << cannotCreate + " (Read-only file system)";
+    QTest::newRow("missing folder")
+        << Fault::MissingFolder << 0 << cannotCreate + " (the folder \"%2\" does not exist)";
+    QTest::newRow("a directory in its place")
+        << Fault::Directory << 0 << cannotCreate + " (Is a directory)";
     QTest::newRow("deleted after the load") << Fault::Deleted << 0 << QString();
 }
 
@@ -97,8 +121,9 @@ void TestSaveFaults::failedSaveLosesNothing() {
     const QString folder = outer.filePath("roms");
     QVERIFY(QDir().mkdir(folder));
     std::optional<TmpfsMount> disk;
-    if (fault == Fault::SmallDisk) {
-        disk.emplace(folder, original.size() * 3 / 2); // the ROM and half a copy
+    if (fault == Fault::SmallDisk || fault == Fault::ReadOnlyDisk) {
+        // The ROM and half a copy; read-only, room for all
+        disk.emplace(folder, original.size() * (fault == Fault::SmallDisk ? 3 : 6) / 2);
         if (!disk->Mounted())
             QSKIP(qPrintable("cannot mount a tmpfs here: " + disk->Error()));
     }
@@ -111,6 +136,9 @@ void TestSaveFaults::failedSaveLosesNothing() {
     PickAndEditSlot0(window);
     QVERIFY(window.Document().IsModified());
 
+    QString why;
+    if (fault == Fault::ReadOnlyDisk && !MakeReadOnly(folder, why))
+        QSKIP(qPrintable("cannot mount a tmpfs read-only here: " + why));
     if (fault == Fault::MissingFolder)
         QVERIFY(QDir(folder).removeRecursively());
     if (fault == Fault::Directory || fault == Fault::Deleted)
@@ -128,7 +156,8 @@ void TestSaveFaults::failedSaveLosesNothing() {
         QVERIFY(!window.Document().IsModified());
         return;
     }
-    QCOMPARE(error, message.contains("%1") ? message.arg(rom) : message);
+    QCOMPARE(error.value_or("no box"),
+             message.contains("%1") ? QString(message).replace("%2", folder).arg(rom) : message);
     QCOMPARE(Entries(folder), before);
     if (fault == Fault::FileSize || fault == Fault::SmallDisk)
         QCOMPARE(ReadFileBytes(rom), original);
@@ -137,15 +166,53 @@ void TestSaveFaults::failedSaveLosesNothing() {
     QVERIFY(window.Document().IsModified());
 
     // The fault goes away: the next Save writes the edit.
-    disk.reset();
+    if (fault == Fault::ReadOnlyDisk)
+        QVERIFY(MakeWritable(folder));
+    else
+        disk.reset();
     if (fault == Fault::MissingFolder)
         QVERIFY(QDir().mkdir(folder));
     if (fault == Fault::Directory)
         QVERIFY(QDir().rmdir(rom));
-    QCOMPARE(Save(window), std::nullopt);
+    QCOMPARE(Save(window).value_or("no box"), "no box");
     QCOMPARE(ReadFileBytes(rom), Edited());
     QCOMPARE(Entries(folder), QStringList{"fixture.gb"});
     QVERIFY(!window.Document().IsModified());
+}
+
+// Save As onto a disk without room for the copy: the error box says why, and the window
+// still edits the file it opened, the edit unsaved. (Qt's dialog itself takes no name in a
+// folder that cannot be written.)
+void TestSaveFaults::saveAsOntoFullDiskSaysWhy() {
+    QTemporaryDir outer;
+    const QString folder = outer.filePath("disk");
+    QVERIFY(QDir().mkdir(folder));
+    TmpfsMount disk(folder, Fixture().Data().size() / 2);
+    if (!disk.Mounted())
+        QSKIP(qPrintable("cannot mount a tmpfs here: " + disk.Error()));
+    const QString rom = WriteRom(outer, Fixture(), "fixture.gb");
+    TCorvessa window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.OpenRomFile(rom);
+    PickAndEditSlot0(window);
+    const QString copy = folder + "/copy.gb";
+    ModalAnswers answers;
+    BoxSeen error;
+    answers.Then([&copy](QWidget* modal) {
+        auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QApplication::setActiveWindow(modal);
+        edit->setFocus();
+        edit->setText(copy);
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    answers.Box(QMessageBox::Ok, &error);
+    Control<QAction>(window, "SaveAsAction")->trigger();
+    QCOMPARE(answers.Pending(), 0);
+    QCOMPARE(error.Text, "Stream write error (No space left on device)");
+    QCOMPARE(window.Document().RomFileName(), rom);
+    QVERIFY(window.Document().HasUnsavedSteps());
+    QCOMPARE(Entries(folder), QStringList());
 }
 
 QTEST_MAIN(TestSaveFaults)
