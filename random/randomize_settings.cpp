@@ -50,7 +50,10 @@ RandomizeMode ParseMode(const QString& name) {
 int ParseSpecies(const QString& text, const SpeciesNameTable& names) {
     bool isNumber = false;
     const int number = text.toInt(&isNumber, 10);
-    const std::optional<int> index = isNumber ? std::optional(number) : names.Find(text);
+    // Missingno is never drawn: its ban is taken, and changes nothing.
+    const std::optional<int> index = isNumber                ? std::optional(number)
+                                     : IsMissingnoName(text) ? std::optional(0)
+                                                             : names.Find(text);
     if (!index || (*index != 0 && !names.Species().Holds(*index)))
         throw CoreError(QStringLiteral("Unknown species \"%1\"").arg(text));
     return *index;

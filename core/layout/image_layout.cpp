@@ -278,7 +278,8 @@ struct Finder {
                 return false;
             auto set = SpeciesSet::FromDexOrder(QByteArrayView(Image).sliced(at, codes));
             if (const QString* problem = std::get_if<QString>(&set)) {
-                if (why.isEmpty())
+                // The release's place not holding tells nothing of the image: no note.
+                if (why.isEmpty() && from != TableSource::FromRelease)
                     why = *problem;
                 return false;
             }

@@ -29,7 +29,8 @@ struct Evolution {
 
 // Each species' evolutions as the image's evolution table lists them, by species index.
 struct EvolutionTable {
-    std::vector<std::vector<Evolution>> From; // 0 to the set's count; index 0 stays empty
+    // 0 to the set's count, the cartridges' 151 unless read; index 0 stays empty.
+    std::vector<std::vector<Evolution>> From = std::vector<std::vector<Evolution>>(SpeciesCount);
 };
 
 // The evolution pointer table at offset holds: its pointers, one for each of the set's codes,

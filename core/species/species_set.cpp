@@ -31,6 +31,8 @@ std::variant<SpeciesSet, QString> SpeciesSet::FromDexOrder(QByteArrayView dexOrd
         byDex[size_t(dex)] = quint8(code);
         count = std::max(count, dex);
     }
+    if (count == 0)
+        return QStringLiteral("its Pokédex order names no species");
     for (int dex = 1; dex <= count; ++dex) {
         if (byDex[size_t(dex)] == 0)
             return QStringLiteral("its Pokédex order has no species of number %1").arg(dex);

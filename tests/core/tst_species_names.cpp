@@ -218,7 +218,7 @@ void TestSpeciesNames::tableRead() {
     QCOMPARE(table.Name(index), name);
     QCOMPARE(table.Name(index, NameChoice::English), SpeciesName(index));
     QCOMPARE(table.NamesNote(), QString());
-    QCOMPARE(table.Name(0), QStringLiteral("Missingno"));
+    QCOMPARE(table.Name(0), QString()); // code 0 is no species
 }
 
 void TestSpeciesNames::foundBy_data() {
