@@ -124,6 +124,9 @@ void FollowText(QComboBox* combo, const QString& text) {
     edit->setCursorPosition(cursor);
 }
 
+// What a row of the completion list is matched by; it shows its name.
+constexpr int TypedRole = Qt::UserRole;
+
 // Katakana as hiragana, so that a name is offered for a beginning in either script.
 QString Hiragana(QString text) {
     for (QChar& c : text) {
@@ -143,8 +146,7 @@ void OfferNames(QStandardItemModel* offered, const corvessa::SpeciesNameTable& n
                                            : corvessa::NameChoice::English;
     const auto offer = [offered](const QString& shown, const QString& typed) {
         auto* row = new QStandardItem(shown);
-        row->setData(typed, Qt::EditRole);
-        row->setData(shown, Qt::DisplayRole);
+        row->setData(typed, TypedRole);
         offered->appendRow(row);
     };
     for (int species = 1; species <= names.Species().Count(); ++species) {
@@ -188,8 +190,16 @@ void FillSpeciesDropDown(QComboBox* combo) {
     OfferNames(lookup->Offered, lookup->Names, corvessa::NameChoice::Image);
     auto* completer = new QCompleter(lookup->Offered, combo);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionRole(TypedRole);
     completer->setCompletionMode(QCompleter::PopupCompletion);
     combo->setCompleter(completer);
+    // The combo looks a clicked completion up by its shown text, which an English name or a
+    // kana spelling is not among its items: the name picks its species.
+    QObject::connect(completer, qOverload<const QString&>(&QCompleter::activated), combo,
+                     [combo](const QString& text) {
+                         if (const std::optional<int> species = TypedSpecies(combo, text))
+                             ShowSpecies(combo, species);
+                     });
     new PassOnClosingClick(completer->popup());
     new TakeCompletionOnEnter(combo, completer);
     combo->setCurrentIndex(-1);

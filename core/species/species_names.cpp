@@ -101,8 +101,9 @@ SpeciesNameTable SpeciesNameTable::Read(const QByteArray& image, const ImageLayo
     SpeciesNameTable table;
     const Release* release = layout.HeaderRelease;
     // Only a US cartridge's own names are the English ones: a hack on one may have its own.
-    table.EnglishImage =
-        release && release->Language == QLatin1String("English") && layout.HeldRelease == release;
+    table.EnglishImage = release && release->Language == QLatin1String("English") &&
+                         layout.HeldRelease == release && layout.WildTable.Found() &&
+                         *layout.WildTable.Offset == release->Labels.WildDataPointers;
     const Charset charset = NameCharset(layout);
     table.Western = charset != Charset::Japanese;
     const SpeciesSet& set = layout.Species;

@@ -71,7 +71,7 @@ QByteArray ReleaseFixture(const corvessa::Release& row, bool nameReads) {
     if (member)
         rods::PutRedBlueRods(rom, row.Rods);
     QByteArray bytes = rom.Data();
-    const corvessa::Charset charset = corvessa::CharsetFor(row.Language, row.NameLength);
+    const corvessa::Charset charset = corvessa::CharsetFor(QString(row.Language), row.NameLength);
     names::WriteNames(bytes, names, {{16, OwnPidgey(charset)}}, row.NameLength, charset);
     if (nameReads) {
         const bool japanese = charset == corvessa::Charset::Japanese;
@@ -133,7 +133,8 @@ void TestCliSpecies::releasesShowTheirOwnNames() {
     const QJsonObject names = dump["layout"]["speciesNames"].toObject();
     QCOMPARE(names["offset"].toInt(), release.Labels.MonsterNames);
     QCOMPARE(names["source"].toString(), nameReads ? "code" : "release");
-    const corvessa::Charset charset = corvessa::CharsetFor(release.Language, release.NameLength);
+    const corvessa::Charset charset =
+        corvessa::CharsetFor(QString(release.Language), release.NameLength);
     const QString expected = corvessa::WrittenName(OwnPidgey(charset), charset);
     QCOMPARE(dump["maps"][hack::Route1]["land"]["slots"][0]["name"].toString(), expected);
     const Result text = RunCli({"dump", rom, "--map", "12"});
@@ -173,14 +174,14 @@ void TestCliSpecies::applyWritesTheHacksOwnCodes() {
         folder, FirstSlot(R"({"name": "Slowpoke"}, {"name": "Kodaking"}, {"name": "koda152"})"));
     const Result applied = RunCli({"apply", rom, changes});
     QVERIFY2(applied.Status == 0, qPrintable(applied.Err));
-    const QJsonArray slots = Route1Slots(rom);
-    QCOMPARE(slots[0]["species"].toInt(), dex_hack::Slowpoke);
-    QCOMPARE(slots[1]["species"].toInt(), dex_hack::Kodaking);
-    QCOMPARE(slots[1]["name"].toString(), "Kodaking");
+    const QJsonArray route1 = Route1Slots(rom);
+    QCOMPARE(route1[0]["species"].toInt(), dex_hack::Slowpoke);
+    QCOMPARE(route1[1]["species"].toInt(), dex_hack::Kodaking);
+    QCOMPARE(route1[1]["name"].toString(), "Kodaking");
     // Its own species' English name is the image's.
-    QCOMPARE(slots[1]["englishName"].toString(), "Kodaking");
-    QCOMPARE(slots[2]["species"].toInt(), dex_hack::Kodamon);
-    QCOMPARE(slots[2]["englishName"].toString(), dex_hack::Name(dex_hack::Kodamon));
+    QCOMPARE(route1[1]["englishName"].toString(), "Kodaking");
+    QCOMPARE(route1[2]["species"].toInt(), dex_hack::Kodamon);
+    QCOMPARE(route1[2]["englishName"].toString(), dex_hack::Name(dex_hack::Kodamon));
 }
 
 void TestCliSpecies::randomizeDrawsTheHacksOwnSpecies() {
@@ -205,7 +206,7 @@ void TestCliSpecies::randomizeDrawsTheHacksOwnSpecies() {
     // Similar strength, type themes and the evolution options read the hack's own tables.
     for (const QStringList& options :
          {QStringList{"--similar-strength", "--type-themes"}, QStringList{"--same-stage"},
-          QStringList{"--catch-em-all"}}) {
+          QStringList{"--evolve-by-level"}}) {
         const Result run = RunCli(
             QStringList{"randomize", rom, "-o", folder.filePath("x.gb"), "--seed", "3"} + options);
         QVERIFY2(run.Status == 0, qPrintable(options.join(' ') + ": " + run.Err));
@@ -249,25 +250,27 @@ void TestCliSpecies::hackFontSignsAtOtherBytes() {
         WriteChanges(folder, FirstSlot(R"({"name": "Nido♂"}, {"name": "nido♀"})"));
     const Result applied = RunCli({"apply", rom, changes});
     QVERIFY2(applied.Status == 0, qPrintable(applied.Err));
-    const QJsonArray slots = Route1Slots(rom);
-    QCOMPARE(slots[0]["species"].toInt(), 32);
-    QCOMPARE(slots[0]["name"].toString(), "Nido♂");
-    QCOMPARE(slots[1]["name"].toString(), "Nido♀");
-    QCOMPARE(slots[1]["englishName"].toString(), "Nidoran(F)");
+    const QJsonArray route1 = Route1Slots(rom);
+    QCOMPARE(route1[0]["species"].toInt(), 32);
+    QCOMPARE(route1[0]["name"].toString(), "Nido♂");
+    QCOMPARE(route1[1]["name"].toString(), "Nido♀");
+    QCOMPARE(route1[1]["englishName"].toString(), "Nidoran(F)");
 }
 
 void TestCliSpecies::nidoranSignsTyped() {
     // On a US cartridge, as players write them.
     QTemporaryDir folder;
-    const QString rom = WriteRom(folder, RomBuilder('R', 0x10000), "red.gb");
+    RomBuilder red('R', 0x10000);
+    red.Pointer(1, 0xD300).Block(0xD300, 25, FullSlots());
+    const QString rom = WriteRom(folder, red, "red.gb");
     const QString changes = WriteChanges(
         folder,
         FirstSlot(R"({"level": 5, "name": "Nidoran♂"}, {"level": 5, "name": "NIDORAN♀"})", 1));
     const Result applied = RunCli({"apply", rom, changes});
     QVERIFY2(applied.Status == 0, qPrintable(applied.Err));
-    const QJsonArray slots = DumpJson(rom)["maps"][1]["land"]["slots"].toArray();
-    QCOMPARE(slots[0]["name"].toString(), "Nidoran(M)");
-    QCOMPARE(slots[1]["name"].toString(), "Nidoran(F)");
+    const QJsonArray route1 = DumpJson(rom)["maps"][1]["land"]["slots"].toArray();
+    QCOMPARE(route1[0]["name"].toString(), "Nidoran(M)");
+    QCOMPARE(route1[1]["name"].toString(), "Nidoran(F)");
     const Result banned = RunCli(
         {"randomize", rom, "-o", folder.filePath("out.gb"), "--seed", "1", "--ban", "Nidoran♂"});
     QVERIFY2(banned.Status == 0, qPrintable(banned.Err));
@@ -293,7 +296,7 @@ void TestCliSpecies::codeZeroRefused() {
     QFETCH(QString, message);
     QTemporaryDir folder;
     RomBuilder red('R', 0x10000);
-    red.Pointer(1, 0xD000).Block(0xD000, 25, FullSlots());
+    red.Pointer(1, 0xD300).Block(0xD300, 25, FullSlots());
     const QString rom = WriteRom(folder, red, "red.gb");
     const Result applied = RunCli({"apply", rom, WriteChanges(folder, FirstSlot(slot, 1))});
     QCOMPARE(applied.Status, 1);
@@ -304,7 +307,7 @@ void TestCliSpecies::codeZeroRefused() {
 void TestCliSpecies::slotOfCodeZeroReplaced() {
     QTemporaryDir folder;
     RomBuilder red('R', 0x10000);
-    red.Pointer(1, 0xD000).Block(0xD000, 25, {{5, 0}});
+    red.Pointer(1, 0xD300).Block(0xD300, 25, {{5, 0}});
     const QString rom = WriteRom(folder, red, "red.gb");
     const Result text = RunCli({"dump", rom, "--map", "1"});
     QVERIFY2(text.Out.contains("level 5, code 0 (no species)\n"), qPrintable(text.Out));

@@ -129,10 +129,10 @@ inline void PutStats(RomBuilder& rom) {
 
 // Route 1: a Pidgey at level 3, a Rattata at 4, then Pidgeys at 5.
 inline std::vector<corvessa::EncounterSlot> Route1Slots() {
-    std::vector<corvessa::EncounterSlot> slots(10, {5, quint8(Pidgey)});
-    slots[0] = {3, quint8(Pidgey)};
-    slots[1] = {4, quint8(Rattata)};
-    return slots;
+    std::vector<corvessa::EncounterSlot> route1(10, {5, quint8(Pidgey)});
+    route1[0] = {3, quint8(Pidgey)};
+    route1[1] = {4, quint8(Rattata)};
+    return route1;
 }
 
 // countOperand: what the code compares codes against, Species + 1 as built.

@@ -83,7 +83,7 @@ void TestWindowSpecies::dropDownsHoldTheImagesSpecies() {
 
 void TestWindowSpecies::missingnoRefused() {
     RomBuilder red('R', 0x10000);
-    red.Pointer(1, 0xD000).Block(0xD000, 25, FullSlots());
+    red.Pointer(1, 0xD300).Block(0xD300, 25, FullSlots());
     Editor editor(red);
     PickMap(editor.Window, 1);
     const SheetUi land(editor.Window, "Land");
@@ -102,7 +102,7 @@ void TestWindowSpecies::missingnoRefused() {
 
 void TestWindowSpecies::slotOfCodeZeroReplaced() {
     RomBuilder red('R', 0x10000);
-    red.Pointer(1, 0xD000).Block(0xD000, 25, {{5, 0}, {6, SpeciesIds[16]}});
+    red.Pointer(1, 0xD300).Block(0xD300, 25, {{5, 0}, {6, SpeciesIds[16]}});
     Editor editor(red);
     PickMap(editor.Window, 1);
     const SheetUi land(editor.Window, "Land");
