@@ -54,7 +54,8 @@ std::vector<SpeciesStats> ReadSpeciesStats(const RomImage& image) {
                                        "similar strength and type themes draw from"));
     const BaseStatsLayout& layout = *place;
     std::vector<SpeciesStats> all;
-    for (int dex = 1; dex <= layout.Entries; ++dex)
+    const int count = layout.Entries + (layout.MewOffset ? 1 : 0);
+    for (int dex = 1; dex <= count; ++dex)
         all.push_back(ReadEntry(image,
                                 layout.MewOffset && dex == CartridgeSpeciesCount
                                     ? *layout.MewOffset

@@ -18,7 +18,7 @@ constexpr int StatsEntrySize = 28;
 // releases that added Mew late.
 struct BaseStatsLayout {
     qint32 TableOffset = 0;
-    int Entries = 0; // every species', Mew's too where it lies apart
+    int Entries = 0; // every species', but Mew's where it lies apart
     std::optional<qint32> MewOffset;
 };
 

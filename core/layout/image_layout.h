@@ -70,8 +70,8 @@ struct ImageLayout {
 
     bool Usable() const { return WildTable.Found(); }
     std::optional<RodOffsets> Rods() const;
-    // The base stats table's entries: every species' (Mew's place too where it lies apart).
-    int BaseStatsEntries() const { return Species.Count(); }
+    // The base stats table's entries: every species', but Mew's where it lies apart.
+    int BaseStatsEntries() const { return Species.Count() - (MewStats.Found() ? 1 : 0); }
     // The file offset a pointer of the wild table leads to.
     qint32 DataOffset(int pointer) const { return BankedOffset(WildBank, pointer); }
 };

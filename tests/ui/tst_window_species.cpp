@@ -141,8 +141,8 @@ void TestWindowSpecies::englishNamesOffered() {
     PickMap(editor.Window, named_release::Route1);
     const SheetUi land(editor.Window, "Land");
     land.PkmnCombo->setFocus();
-    TypeSpecies(land.PkmnCombo, "clef");
-    QCOMPARE(Offered(land.PkmnCombo), QStringList{"Clefairy"});
+    TypeSpecies(land.PkmnCombo, "clefa");
+    QCOMPARE(Offered(land.PkmnCombo), (QStringList{"Clefairy", "Clefable"}));
     TypeSpecies(land.PkmnCombo, "pie");
     QVERIFY(Offered(land.PkmnCombo).contains("Piepi"));
     // With the English names shown, the image's are offered too.
