@@ -19,7 +19,7 @@ constexpr qint32 FirstBlock = 0xD100;
 
 std::vector<EncounterSlot> BenchSlots(int map, int water) {
     std::vector<EncounterSlot> slotList;
-    for (int slot = 0; slot < SlotCount; ++slot) {
+    for (int slot = 0; slot < MaxSlots; ++slot) {
         const int species = 1 + (map * 7 + water * 31 + slot * 13) % (SpeciesCount - 1);
         slotList.push_back({quint8(2 + (map + slot) % 60), SpeciesIds[size_t(species)]});
     }
@@ -38,7 +38,7 @@ QByteArray BenchImage(char titleLetter) {
         const qint32 land = BenchLandTable(map);
         rom.Pointer(quint8(map), land, table)
             .Block(land, 25, BenchSlots(map, 0))
-            .Block(land + BlockSize, 5, BenchSlots(map, 1));
+            .Block(land + MaxBlockSize, 5, BenchSlots(map, 1));
     }
     return rom.Data();
 }
@@ -52,7 +52,7 @@ qint32 BenchLoader(char titleLetter) {
 }
 
 qint32 BenchLandTable(int map) {
-    return FirstBlock + 2 * BlockSize * map;
+    return FirstBlock + 2 * MaxBlockSize * map;
 }
 
 QList<QStringList> BenchRows(const QByteArray& image, int map) {
@@ -64,7 +64,7 @@ QList<QStringList> BenchRows(const QByteArray& image, int map) {
     for (const EncounterBlock* block : {&state.LandData, &state.WaterData}) {
         QStringList names;
         QStringList levels;
-        for (int slot = 0; slot < SlotCount; ++slot) {
+        for (int slot = 0; slot < MaxSlots; ++slot) {
             const EncounterSlot shown = block->Slot(slot);
             names << SpeciesName(FindSpeciesIndex(shown.Species).value_or(0));
             levels << QString::number(shown.Level);

@@ -19,9 +19,9 @@ quint32 CopyMapBytes(const QByteArray& bytes, const ImageLayout& layout, int map
     std::array<quint8, 2> pointer{};
     std::memcpy(pointer.data(), bytes.constData() + *layout.WildTable.Offset + 2 * map, 2);
     const qint32 off = layout.DataOffset(pointer[0] | pointer[1] << 8);
-    std::array<quint8, 2 * BlockSize> blocks{};
+    std::array<quint8, 2 * MaxBlockSize> blocks{};
     std::memcpy(blocks.data(), bytes.constData() + off, blocks.size());
-    return blocks[0] + blocks[BlockSize];
+    return blocks[0] + blocks[MaxBlockSize];
 }
 
 } // namespace

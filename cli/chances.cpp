@@ -12,7 +12,7 @@ namespace corvessa {
 
 namespace {
 
-QString TableChances(const QString& title, const EncounterBlock& block,
+QString TableChances(const QString& title, const EncounterBlock& block, const WildSlots& shape,
                      const SpeciesNameTable& names) {
     if (!block.Present())
         return title + QStringLiteral(": none\n");
@@ -20,7 +20,7 @@ QString TableChances(const QString& title, const EncounterBlock& block,
                        .arg(title)
                        .arg(block.Rate())
                        .arg(ChancePercent(block.Rate(), 256));
-    return text + SpeciesChanceLines(SpeciesChances(block), names);
+    return text + SpeciesChanceLines(SpeciesChances(block, shape), names);
 }
 
 } // namespace
@@ -47,8 +47,8 @@ QString ChancesText(const RomImage& image, quint8 map, NameChoice choice) {
     state.ReadMapBlocks(image, map, rods);
     const SpeciesNameTable names = image.NameTable().Shown(choice);
     return QStringLiteral("Map %1\n").arg(MapLabel(image, map)) +
-           TableChances(QStringLiteral("Land"), state.LandData, names) +
-           TableChances(QStringLiteral("Water"), state.WaterData, names) +
+           TableChances(QStringLiteral("Land"), state.LandData, image.Layout().Slots, names) +
+           TableChances(QStringLiteral("Water"), state.WaterData, image.Layout().Slots, names) +
            RodChancesText(rods, map, names);
 }
 

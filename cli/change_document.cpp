@@ -128,14 +128,19 @@ class ChangeReader {
         if (!value.isArray())
             return Fail(where, QStringLiteral("not a list"));
         const QJsonArray list = value.toArray();
-        if (list.size() > SlotCount)
-            return Fail(where, QStringLiteral("%1 slots, more than ten").arg(list.size()));
+        if (list.size() > block.Slots)
+            return Fail(where, block.Slots == MaxSlots
+                                   ? QStringLiteral("%1 slots, more than ten").arg(list.size())
+                                   : QStringLiteral("%1 slots, more than the image's %2")
+                                         .arg(list.size())
+                                         .arg(block.Slots));
         if (!block.Present() && !list.isEmpty())
             return Fail(where, "would add slots to a table the map does not have; " +
                                    PresenceNeverChanges);
         const QString slotWhere = where.chopped(1) + QLatin1Char(' ');
+        // The list is in table order; people count its slots from 1.
         for (int i = 0; i < list.size(); ++i)
-            ReadSlot(slotWhere + QString::number(i), list[i], block, i);
+            ReadSlot(slotWhere + QString::number(i + 1), list[i], block, i);
     }
 
     void ReadSlot(const QString& where, const QJsonValue& value, EncounterBlock& block, int i) {

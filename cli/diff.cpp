@@ -20,7 +20,7 @@ QString RateText(const EncounterBlock& block) {
 }
 
 QString SlotText(const EncounterBlock& block, int i, const SpeciesNameTable& names) {
-    if (!block.Present())
+    if (!block.Present() || i >= block.Slots)
         return QStringLiteral("none");
     const EncounterSlot slot = block.Slot(i);
     return QStringLiteral("level %1, %2").arg(slot.Level).arg(SpeciesLabel(names, slot.Species));
@@ -37,14 +37,15 @@ QStringList TableDiff(const QString& title, const EncounterBlock& a, const Encou
     compare(title, RateText(a), RateText(b));
     // Slots are compared by their bytes, each shown by its own image's names: two images'
     // names for one code are no change, and two codes of one name are.
+    // Two images of different slot counts: a slot one of them lacks reads "none".
     const auto slotOf = [](const EncounterBlock& block, int i) {
-        return block.Present() ? std::optional(block.Slot(i)) : std::nullopt;
+        return block.Present() && i < block.Slots ? std::optional(block.Slot(i)) : std::nullopt;
     };
-    for (int i = 0; i < SlotCount; ++i) {
+    for (int i = 0; i < std::max(a.Slots, b.Slots); ++i) {
         if (slotOf(a, i) != slotOf(b, i))
             lines.append(QStringLiteral("  %1 slot %2: %3 -> %4")
                              .arg(title)
-                             .arg(i)
+                             .arg(i + 1)
                              .arg(SlotText(a, i, names.Before), SlotText(b, i, names.After)));
     }
     return lines;
@@ -60,7 +61,7 @@ void MarkTables(const ImageTables& tables, std::vector<bool>& mask) {
     };
     for (const EncounterTable& table : tables.Tables) {
         if (!IsRod(table.Kind)) {
-            mark(table.Offset, BlockSize);
+            mark(table.Offset, table.End() - table.Offset);
             continue;
         }
         for (int i = 0; i < table.Slots; ++i) {

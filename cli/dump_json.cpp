@@ -14,12 +14,12 @@ namespace {
 
 // Each object's keys in sorted order, as QJsonObject keeps them.
 
-void WriteTable(JsonText& json, const EncounterBlock& block, qint32 offset,
+void WriteTable(JsonText& json, const EncounterBlock& block, qint32 offset, const WildSlots& shape,
                 const SpeciesJson& names) {
     json.Object();
     if (block.Present()) {
         json.Key("chances").Array();
-        for (const SpeciesChance& entry : SpeciesChances(block))
+        for (const SpeciesChance& entry : SpeciesChances(block, shape))
             WriteChance(json, names, entry);
         json.End();
     }
@@ -32,7 +32,7 @@ void WriteTable(JsonText& json, const EncounterBlock& block, qint32 offset,
         .Key("slots")
         .Array();
     if (block.Present()) {
-        for (int i = 0; i < SlotCount; ++i)
+        for (int i = 0; i < block.Slots; ++i)
             WriteSlot(json, names, block.Slot(i));
     }
     json.End().End();
@@ -81,6 +81,7 @@ void WriteLayout(JsonText& json, const ImageLayout& layout) {
         json.String(note);
     json.End();
     WritePlace(json, "oldRod", layout.OldRod);
+    WritePlace(json, "slotChances", layout.SlotChances);
     WritePlace(json, "speciesNames", layout.Names);
     WritePlace(json, "superRod", layout.SuperRod);
     json.Key("symbolFile");
@@ -107,7 +108,7 @@ void WriteMap(JsonText& json, const RomImage& image, const ImageTables& tables, 
     }
     const MapState& state = tables.Maps[size_t(map)];
     json.Object().Key("land");
-    WriteTable(json, state.LandData, state.MapOffset(), names);
+    WriteTable(json, state.LandData, state.MapOffset(), tables.Slots, names);
     json.Key("map")
         .Int(map)
         .Key("name")
@@ -123,7 +124,7 @@ void WriteMap(JsonText& json, const RomImage& image, const ImageTables& tables, 
     json.End().Key("superRod");
     WriteSuperRod(json, tables.Rods, map, names);
     json.Key("water");
-    WriteTable(json, state.WaterData, state.WaterOffset, names);
+    WriteTable(json, state.WaterData, state.WaterOffset, tables.Slots, names);
     json.End();
 }
 
@@ -144,6 +145,11 @@ void WriteDump(JsonText& json, const RomImage& image, std::optional<quint8> only
     WriteOldRod(json, tables.Rods, names);
     json.Key("release");
     WriteRelease(json, image.DetectedRelease());
+    // How often each slot of a land or water table is picked, out of 256, in slot order.
+    json.Key("slotChances").Array();
+    for (int i = 0; i < tables.Slots.Count; ++i)
+        json.Int(tables.Slots.Chances[size_t(i)]);
+    json.End().Key("slotCount").Int(tables.Slots.Count);
     json.End();
 }
 

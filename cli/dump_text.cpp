@@ -18,10 +18,10 @@ QString TableText(const QString& title, const EncounterBlock& block, qint32 offs
     if (!block.Present())
         return head + QStringLiteral("none\n");
     QString text = head + QStringLiteral("rate %1\n").arg(block.Rate());
-    for (int i = 0; i < SlotCount; ++i) {
+    for (int i = 0; i < block.Slots; ++i) {
         const EncounterSlot slot = block.Slot(i);
         text += QStringLiteral("    slot %1: level %2, %3\n")
-                    .arg(i)
+                    .arg(i + 1)
                     .arg(slot.Level)
                     .arg(SpeciesLabel(names, slot.Species));
     }

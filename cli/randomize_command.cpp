@@ -175,6 +175,7 @@ void RunRandomize(const Invocation& call, const RandomizeOptions& options, const
     out << QStringLiteral("Seed: %1\nSettings: %2\n").arg(seed).arg(settings.Text());
     out.flush();
     const RomImage& image = WithTables(rom);
+    out << SetAsideLine(image);
     const RandomizeResult result = RandomizedImage(image, romFile, seed, settings, names);
     for (const QString& line : result.LeftAlone)
         out << QStringLiteral("Left as it is: %1\n").arg(line);

@@ -103,7 +103,7 @@ class RodReader {
                                           .arg(count)) +
                             QStringLiteral("; no entry is ever added or removed"));
         for (int i = 0; i < list.size(); ++i) {
-            const QString slotWhere = where + QStringLiteral(", slot %1").arg(i);
+            const QString slotWhere = where + QStringLiteral(", slot %1").arg(i + 1);
             if (!list[i].isObject())
                 Fail(slotWhere, QStringLiteral("not an object"));
             else

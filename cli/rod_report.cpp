@@ -98,7 +98,8 @@ QString SuperRodText(const RomImage& image, const RodTables& rods, int map,
         text += QStringLiteral(" also used by %1").arg(MapsText(image, shared));
     text += QLatin1Char('\n');
     for (int i = 0; i < list->Count; ++i)
-        text += QStringLiteral("    entry %1: %2\n").arg(i).arg(SlotText(list->Slots[i], names));
+        text +=
+            QStringLiteral("    entry %1: %2\n").arg(i + 1).arg(SlotText(list->Slots[i], names));
     return text;
 }
 
@@ -125,7 +126,7 @@ QStringList OldAndGoodRodDiff(const RodTables& before, const RodTables& after,
     else
         lines += SlotDiff(QStringLiteral("old rod"), before.OldRod, after.OldRod, names);
     for (int i = 0; i < GoodRodSlots && before.Present() == after.Present(); ++i)
-        lines += SlotDiff(QStringLiteral("good rod entry %1").arg(i), before.GoodRod[i],
+        lines += SlotDiff(QStringLiteral("good rod entry %1").arg(i + 1), before.GoodRod[i],
                           after.GoodRod[i], names);
     if (!lines.isEmpty())
         lines.prepend(QStringLiteral("Rods"));
@@ -145,8 +146,8 @@ QStringList SuperRodDiff(const RodTables& before, const RodTables& after, int ma
         return {QStringLiteral("  super rod: %1 -> %2").arg(shown(a), shown(b))};
     QStringList lines;
     for (int i = 0; i < a->Count; ++i)
-        lines +=
-            SlotDiff(QStringLiteral("super rod entry %1").arg(i), a->Slots[i], b->Slots[i], names);
+        lines += SlotDiff(QStringLiteral("super rod entry %1").arg(i + 1), a->Slots[i], b->Slots[i],
+                          names);
     return lines;
 }
 

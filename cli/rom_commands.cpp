@@ -43,6 +43,7 @@ void Apply(const QString& romFile, const QString& symbolFile, const QString& cha
     RomFile rom(romFile, !dryRun && patchFile.isEmpty() ? RomFile::Lock::Held : RomFile::Lock::None,
                 symbolFile);
     const RomImage& image = WithTables(rom);
+    out << SetAsideLine(image);
     const AppliedChanges applied = ApplyChanges(image, ReadChangesFile(changesFile), options);
     for (const QString& note : applied.Notes)
         out << note << '\n';
@@ -131,31 +132,35 @@ Command Chances() {
                 const quint8 map = ParseMapNumber(call.Argument(1));
                 const NameChoice names = NameChoiceOf(call);
                 const RomFile rom(call.Argument(0), RomFile::Lock::None, SymbolFileOf(call));
-                out << ChancesText(WithTables(rom), map, names);
+                const RomImage& image = WithTables(rom);
+                out << SetAsideLine(image) << ChancesText(image, map, names);
                 return 0;
             }};
 }
 
 // As diff(1): 0 when the tables are the same, 1 when they differ, 2 on trouble.
 Command Diff() {
-    return {"diff",
-            "diff A B [--names WHICH]",
-            "the maps whose tables differ between two images",
-            {{"A", "The first ROM image."}, {"B", "The second ROM image."}},
-            {NamesOption()},
-            [](const Invocation& call, QTextStream& out) {
-                if (RomFile::IsStandardInput(call.Argument(0)) &&
-                    RomFile::IsStandardInput(call.Argument(1)))
-                    throw UsageError(
-                        QStringLiteral("Standard input (\"-\") can be only one of A and B"), 2);
-                const NameChoice names = NameChoiceOf(call, 2);
-                const RomFile a(call.Argument(0));
-                const ImageDiff diff =
-                    DiffImages(a.Image(), RomFile(call.Argument(1)).Image(), names);
-                out << diff.Text;
-                return diff.TablesDiffer ? 1 : 0;
-            },
-            2};
+    return {
+        "diff",
+        "diff A B [--names WHICH] [--sym-a FILE] [--sym-b FILE]",
+        "the maps whose tables differ between two images",
+        {{"A", "The first ROM image."}, {"B", "The second ROM image."}},
+        {NamesOption(), SymbolOptionOf(QStringLiteral("a")), SymbolOptionOf(QStringLiteral("b"))},
+        [](const Invocation& call, QTextStream& out) {
+            if (RomFile::IsStandardInput(call.Argument(0)) &&
+                RomFile::IsStandardInput(call.Argument(1)))
+                throw UsageError(
+                    QStringLiteral("Standard input (\"-\") can be only one of A and B"), 2);
+            const NameChoice names = NameChoiceOf(call, 2);
+            const RomFile a(call.Argument(0), RomFile::Lock::None,
+                            SymbolFileOf(call, QStringLiteral("a")));
+            const RomFile b(call.Argument(1), RomFile::Lock::None,
+                            SymbolFileOf(call, QStringLiteral("b")));
+            const ImageDiff diff = DiffImages(a.Image(), b.Image(), names);
+            out << SetAsideLine(a.Image()) << SetAsideLine(b.Image()) << diff.Text;
+            return diff.TablesDiffer ? 1 : 0;
+        },
+        2};
 }
 
 } // namespace

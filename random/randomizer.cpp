@@ -156,17 +156,17 @@ void DrawByTable(DrawPlan& plan, const std::vector<WildTable>& tables, const Spe
             throw RandomizeError(QStringLiteral("--evolve-by-level gives each different species "
                                                 "of a table a line of its own, and none is left "
                                                 "for slot %1 of %2")
-                                     .arg(p.Slots.front())
+                                     .arg(p.Slots.front() + 1)
                                      .arg(TableLabel(tables[p.Table])));
         if (candidates.empty() && pool.SameStage())
             throw RandomizeError(StageLeftNone(pool, p.OldDex,
                                                QStringLiteral("slot %1 of %2")
-                                                   .arg(p.Slots.front())
+                                                   .arg(p.Slots.front() + 1)
                                                    .arg(TableLabel(tables[p.Table]))));
         if (candidates.empty())
             throw RandomizeError(QStringLiteral("No species is left to draw for slot %1 of a "
                                                 "table with these settings")
-                                     .arg(p.Slots.front()));
+                                     .arg(p.Slots.front() + 1));
         plan.NewDex[i] = random.Pick(candidates);
         if (areaMode)
             MarkUsed(used[p.Table], plan.NewDex[i], stages);

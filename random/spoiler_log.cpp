@@ -62,7 +62,7 @@ QString SpoilerLog(const RandomizeResult& result, const QString& version, quint6
         log += QLatin1Char('\n') + TableHeading(table);
         for (int i = 0; i < table.Table.Slots; ++i)
             log += QStringLiteral("  slot %1: %2 -> %3\n")
-                       .arg(i)
+                       .arg(i + 1)
                        .arg(SlotText(table.Table.Block.Slot(i), imageNames, names),
                             AfterText(table, i, imageNames, names));
     }

@@ -69,7 +69,7 @@ QString StageRule::WhyNoneFits(const std::vector<int>& candidates, size_t positi
             return QStringLiteral("--evolve-by-level: no species can stand in slot %1 of %2, at "
                                   "level %3: the stage that each species it may draw takes at "
                                   "that level is %4")
-                .arg(slot)
+                .arg(slot + 1)
                 .arg(tableLabel)
                 .arg(level)
                 .arg(why.join(QStringLiteral(", or ")));
@@ -80,7 +80,7 @@ QString StageRule::WhyNoneFits(const std::vector<int>& candidates, size_t positi
         .arg([&] {
             QStringList numbers;
             for (int slot : p.Slots)
-                numbers << QString::number(slot);
+                numbers << QString::number(slot + 1);
             return numbers.join(QStringLiteral(", "));
         }())
         .arg(tableLabel);

@@ -27,17 +27,37 @@ std::unique_ptr<Ui::TCorvessa> BuildForm(QMainWindow* window) {
     return form;
 }
 
+// Each row beside its chance label: as many as the image's tables have slots.
 SheetControls LandControls(const Ui::TCorvessa& form) {
-    return {form.TableTabs,         form.LandTab,        form.LandSpeciesList, form.LandLevelList,
-            form.LandSpeciesCombo,  form.LandLevelSpin,  form.LandRateSlider,  form.LandRatePercent,
-            form.LandReplaceButton, form.LandOffsetValue};
+    return {form.TableTabs,
+            form.LandTab,
+            form.LandSpeciesList,
+            form.LandLevelList,
+            form.LandSpeciesCombo,
+            form.LandLevelSpin,
+            form.LandRateSlider,
+            form.LandRatePercent,
+            form.LandReplaceButton,
+            form.LandOffsetValue,
+            {form.LandChance1, form.LandChance2, form.LandChance3, form.LandChance4,
+             form.LandChance5, form.LandChance6, form.LandChance7, form.LandChance8,
+             form.LandChance9, form.LandChance10}};
 }
 
 SheetControls WaterControls(const Ui::TCorvessa& form) {
-    return {form.TableTabs,       form.WaterTab,          form.WaterSpeciesList,
-            form.WaterLevelList,  form.WaterSpeciesCombo, form.WaterLevelSpin,
-            form.WaterRateSlider, form.WaterRatePercent,  form.WaterReplaceButton,
-            form.WaterOffsetValue};
+    return {form.TableTabs,
+            form.WaterTab,
+            form.WaterSpeciesList,
+            form.WaterLevelList,
+            form.WaterSpeciesCombo,
+            form.WaterLevelSpin,
+            form.WaterRateSlider,
+            form.WaterRatePercent,
+            form.WaterReplaceButton,
+            form.WaterOffsetValue,
+            {form.WaterChance1, form.WaterChance2, form.WaterChance3, form.WaterChance4,
+             form.WaterChance5, form.WaterChance6, form.WaterChance7, form.WaterChance8,
+             form.WaterChance9, form.WaterChance10}};
 }
 
 SheetControls FishingControls(const Ui::TCorvessa& form) {

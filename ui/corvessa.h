@@ -166,8 +166,8 @@ class TCorvessa : public QMainWindow {
     void ShowMapOf(int map);
 
     RomDocument Doc;
-    BlockTable LandTable{Doc.CurrentMap().LandData};
-    BlockTable WaterTable{Doc.CurrentMap().WaterData};
+    BlockTable LandTable{Doc.CurrentMap().LandData, Doc.Rom().Layout().Slots};
+    BlockTable WaterTable{Doc.CurrentMap().WaterData, Doc.Rom().Layout().Slots};
     RodListTable FishingTable{Doc.CurrentMap().FishingData};
     EveryMapRodTable GoodRodTable{Doc.Rods(), true};
     EveryMapRodTable OldRodTable{Doc.Rods(), false};

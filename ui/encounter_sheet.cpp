@@ -123,9 +123,14 @@ void EncounterSheet::FillLists() {
     Controls.LvlBox->clear();
     const int count = Table.Present() ? Table.Count() : 0;
     for (int i = 0; i < Controls.Chances.size(); ++i) {
-        Controls.Chances[i]->setVisible(i < count);
-        Controls.Chances[i]->setText(i < count ? Table.ChanceText(i) : QString());
-        Controls.Chances[i]->adjustSize();
+        QLabel* chance = Controls.Chances[i];
+        chance->setVisible(i < count);
+        // A caption that stays as the form has it keeps the form's geometry.
+        const QString text = i < count ? Table.ChanceText(i) : QString();
+        if (chance->text() == text)
+            continue;
+        chance->setText(text);
+        chance->adjustSize();
     }
     // Row i is slot i, beside its own chance label, whatever its code.
     for (int slot = 0; slot < count; ++slot) {

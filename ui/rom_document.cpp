@@ -139,16 +139,19 @@ void RomDocument::ReplaceSlot(Table table, int slot, corvessa::EncounterSlot val
         if (!ImageRods.Present() || slot < 0 ||
             slot >= (table == Table::OldRod ? 1 : corvessa::GoodRodSlots))
             return;
-        PushEdit(QStringLiteral("Replace %1 slot %2").arg(TableName(table)).arg(slot), table, edit,
-                 0);
+        PushEdit(QStringLiteral("Replace %1 entry %2").arg(TableName(table)).arg(slot + 1), table,
+                 edit, 0);
         return;
     }
     if (Shown < 0)
         return;
     edit.Map = Shown;
-    const QString text = QStringLiteral("Replace %1 %2 slot %3")
-                             .arg(Image.MapName(Shown).trimmed(), TableName(table))
-                             .arg(slot);
+    // People count from 1; a rod's list holds entries.
+    const QString text =
+        QStringLiteral("Replace %1 %2 %3 %4")
+            .arg(Image.MapName(Shown).trimmed(), TableName(table),
+                 corvessa::IsRod(KindOf(table)) ? QStringLiteral("entry") : QStringLiteral("slot"))
+            .arg(slot + 1);
     PushEdit(text, table, edit, 0);
 }
 

@@ -18,17 +18,22 @@ class SheetTable {
     virtual QString ChanceText(int) const { return {}; }
 };
 
-// A land or water block: ten slots and a rate, the slots' chances fixed in the form.
+// A land or water block: the image's slots and a rate, each slot beside its chance.
 class BlockTable : public SheetTable {
   public:
-    explicit BlockTable(const corvessa::EncounterBlock& block) : Block(block) {}
+    BlockTable(const corvessa::EncounterBlock& block, const corvessa::WildSlots& shape)
+        : Block(block), Shape(shape) {}
     bool Present() const override { return Block.Present(); }
-    int Count() const override { return corvessa::SlotCount; }
+    int Count() const override { return Block.Slots; }
     corvessa::EncounterSlot Slot(int i) const override { return Block.Slot(i); }
     quint8 Rate() const override { return Block.Rate(); }
+    QString ChanceText(int i) const override {
+        return QString::number(qRound(100.0 * Shape.Chances[size_t(i)] / 256)) + QLatin1Char('%');
+    }
 
   private:
     const corvessa::EncounterBlock& Block;
+    const corvessa::WildSlots& Shape;
 };
 
 // A Super Rod list: one to four entries, each with its own chance, and no rate.

@@ -64,6 +64,20 @@ constexpr int WaterByJump[] = {
     0x01, Any, Any,   // ld bc, WILDDATA_LENGTH - 1
 };
 
+// TryDoWildEncounter's pick of a slot: the first threshold of the chance table at or above a
+// random byte, and the slot's offset beside it.
+constexpr int SlotPickCode[] = {
+    0x47,             // ld b, a
+    0x21, Any, Any,   // ld hl, WildMonEncounterSlotChances
+    0x2A,             // .determineEncounterSlot: ld a, [hli]
+    0xB8,             // cp b
+    0x30, 0x03,       // jr nc, .gotEncounterSlot
+    0x23,             // inc hl
+    0x18, 0xF9,       // jr .determineEncounterSlot
+    0x4E,             // .gotEncounterSlot: ld c, [hl]
+};
+constexpr int SlotPickTable = 2;
+
 constexpr int OldRodCode[] = {
     0xCD, Any, Any,   // ItemUseOldRod: call FishingInit
     0xDA, Any, Any,   // jp c, ItemUseNotTime
@@ -373,7 +387,8 @@ CodeFind Settle(const std::vector<qint32>& tables, const QString& what) {
 void FindWild(const QByteArray& image, CodeTables& found) {
     std::vector<qint32> tables;
     std::vector<int> banks;
-    int badCount = 0;
+    std::optional<int> badCount;
+    QString skipProblem;
     for (qint32 at : FindAll(image, WildLoader)) {
         const qint32 tail = at + qint32(std::size(WildLoader));
         qint32 water = 0;
@@ -386,23 +401,38 @@ void FindWild(const QByteArray& image, CodeTables& found) {
         const std::optional<qint32> table = SameBankOffset(at, Word(image, at + 1));
         if (!table || BankOf(at) == 0)
             continue;
-        for (int count : {Word(image, at + WildGrassCount), Word(image, at + WildSkipCount),
-                          Word(image, water)}) {
-            if (count != 2 * SlotCount && badCount == 0)
+        const int grass = Word(image, at + WildGrassCount);
+        const int skip = Word(image, at + WildSkipCount);
+        const int waterBytes = Word(image, water);
+        for (int count : {grass, waterBytes}) {
+            if ((count % 2 != 0 || count < 2 || count > 2 * MaxSlots) && !badCount)
                 badCount = count;
+        }
+        if (skip != grass && skipProblem.isEmpty())
+            skipProblem = QStringLiteral("The image's loader copies %1 of each grass table but "
+                                         "steps %2 past it; Corvessa reads tables whose sizes "
+                                         "agree")
+                              .arg(ByteCountText(grass), ByteCountText(skip));
+        if (found.GrassBytes == 0) {
+            found.GrassBytes = grass;
+            found.WaterBytes = waterBytes;
         }
         tables.push_back(*table);
         banks.push_back(BankOf(at));
     }
     found.Wild = Settle(tables, QStringLiteral("the wild pointer table"));
-    if (badCount != 0) {
-        found.Wild.Offset.reset();
-        found.Wild.Problem = SlotCountMessage(badCount);
-        found.WildSlotBytes = badCount;
-        return;
-    }
+    found.SlotsProblem = badCount ? SlotCountMessage(*badCount) : skipProblem;
     if (found.Wild.Offset)
         found.WildBank = banks.front();
+}
+
+void FindSlotChances(const QByteArray& image, CodeTables& found) {
+    std::vector<qint32> tables;
+    for (qint32 at : FindAll(image, SlotPickCode)) {
+        if (const std::optional<qint32> table = SameBankOffset(at, Word(image, at + SlotPickTable)))
+            tables.push_back(*table);
+    }
+    found.SlotChances = Settle(tables, QStringLiteral("the slots' chance table"));
 }
 
 void FindRods(const QByteArray& image, CodeTables& found) {
@@ -548,14 +578,19 @@ void FindSpecies(const QByteArray& image, CodeTables& found) {
 } // namespace
 
 QString SlotCountMessage(int byteCount) {
+    if (byteCount % 2 != 0)
+        return QStringLiteral("The image's loader copies %1 of each wild table, which is no "
+                              "whole number of slots")
+            .arg(ByteCountText(byteCount));
     return QStringLiteral("The wild tables of this image have %1 slots; Corvessa edits tables "
-                          "of 10 slots only")
+                          "of 1 to 10 slots")
         .arg(byteCount / 2);
 }
 
 CodeTables SearchCode(const QByteArray& image) {
     CodeTables found;
     FindWild(image, found);
+    FindSlotChances(image, found);
     FindRods(image, found);
     FindBaseStats(image, found);
     FindEvolutions(image, found);

@@ -22,11 +22,17 @@ struct CodeFind {
 // The tables the image's code reads, found through the routines that read them, with their
 // address operands as wildcards.
 struct CodeTables {
-    CodeFind Wild;          // WildDataPointers, from the routine that loads a map's wild data
-    int WildBank = 0;       // the bank the table's pointers lead into: the routine's
-    int WildSlotBytes = 20; // the loader's byte count a table, when it is not 20; refused
-    CodeFind OldRod;        // the species byte of the Old Rod's `ld bc`
-    CodeFind GoodRod;       // GoodRodMons
+    CodeFind Wild;    // WildDataPointers, from the routine that loads a map's wild data
+    int WildBank = 0; // the bank the table's pointers lead into: the routine's
+    // The bytes the loader copies of a grass and of a water table, 2 a slot; 0 where no loader
+    // was found.
+    int GrassBytes = 0;
+    int WaterBytes = 0;
+    QString SlotsProblem; // why the loader's byte counts make no table; empty where they do
+    // WildMonEncounterSlotChances, from the battle code that picks a slot through it.
+    CodeFind SlotChances;
+    CodeFind OldRod;  // the species byte of the Old Rod's `ld bc`
+    CodeFind GoodRod; // GoodRodMons
     CodeFind SuperRod;
     SuperRodLayout SuperRodForm = SuperRodLayout::Groups;
     CodeFind BaseStats;
@@ -47,7 +53,8 @@ struct CodeTables {
 
 CodeTables SearchCode(const QByteArray& image);
 
-// The message for wild tables whose loader copies byteCount bytes a table, other than 20.
+// The message for wild tables whose loader copies byteCount bytes a table: more than ten slots,
+// none, or not a whole number of them.
 QString SlotCountMessage(int byteCount);
 
 } // namespace corvessa

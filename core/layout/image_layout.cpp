@@ -1,5 +1,6 @@
 #include "layout/image_layout.h"
 
+#include "layout/build_symbols.h"
 #include "layout/code_search.h"
 #include "layout/release.h"
 #include "layout/symbol_file.h"
@@ -9,6 +10,7 @@
 #include "tables/rod_tables.h"
 #include "text/byte_text.h"
 
+#include <algorithm>
 #include <variant>
 #include <vector>
 
@@ -63,6 +65,30 @@ std::optional<RodOffsets> OnlyRodsThatHold(const QByteArray& image, const Releas
     return only;
 }
 
+// The chance table at offset: pairs of the highest random byte that picks a slot and twice the
+// slot's index, ascending, the last threshold 0xFF. Slot i is picked as often as its threshold
+// lies above the one before.
+std::optional<WildSlots> ChanceTableAt(const QByteArray& image, qint32 offset) {
+    WildSlots shape;
+    int below = -1;
+    for (int i = 0; i < MaxSlots; ++i) {
+        const qint64 at = qint64(offset) + 2 * i;
+        if (offset < 0 || at + 2 > image.size())
+            return std::nullopt;
+        const int threshold = quint8(image[at]);
+        if (quint8(image[at + 1]) != 2 * i || threshold <= below)
+            return std::nullopt;
+        shape.Chances[size_t(i)] = threshold - below;
+        below = threshold;
+        if (threshold == 0xFF) {
+            shape.Count = i + 1;
+            std::fill(shape.Chances.begin() + i + 1, shape.Chances.end(), 0);
+            return shape;
+        }
+    }
+    return std::nullopt;
+}
+
 struct WildPlace {
     qint32 Table;
     int Bank; // the bank its pointers lead into
@@ -89,28 +115,61 @@ struct Finder {
         return Symbols ? Symbols->Offset(QLatin1String(name)) : std::nullopt;
     }
 
-    // A note where the symbol file's label and the code disagree; the code's offset is
-    // the table's, which lies skip bytes past the label (the Old Rod's entry past its code).
-    void Differ(const char* label, qint32 fromSymbols, const CodeFind& code, bool held,
-                qint32 skip = 0) {
-        if (!code.Offset || *code.Offset == fromSymbols + skip)
-            return;
-        const qint32 codeLabel = *code.Offset - skip;
-        Layout.Notes.append(
-            held ? QStringLiteral("%1 puts %2 at %3; the image's code reads it at %4")
-                       .arg(SymbolName, QLatin1String(label), OffsetText(fromSymbols),
-                            OffsetText(codeLabel))
-                 : QStringLiteral("%1 puts %2 at %3, where no such table holds; the image's "
-                                  "code reads it at %4")
-                       .arg(SymbolName, QLatin1String(label), OffsetText(fromSymbols),
-                            OffsetText(codeLabel)));
+    // The slot count the loader copies and the chances of the battle code's table, which must
+    // agree; false, with the refusal, where they do not.
+    bool FindSlots() {
+        if (!Code.SlotsProblem.isEmpty())
+            return Refuse(Code.SlotsProblem);
+        TableWays<qint32> ways{Label("WildMonEncounterSlotChances"), Code.SlotChances.Offset,
+                               std::nullopt};
+        const Release* release = Layout.HeaderRelease;
+        if (release && release->Labels.WildMonEncounterSlotChances &&
+            CodeReadsNone(Code.SlotChances))
+            ways.Release = release->Labels.WildMonEncounterSlotChances;
+        std::optional<WildSlots> chances;
+        FirstThatHolds(ways, [&](qint32 at, TableSource from) {
+            chances = ChanceTableAt(Image, at);
+            if (chances)
+                Layout.SlotChances = {at, from};
+            return chances.has_value();
+        });
+        const int grass = Code.GrassBytes / 2;
+        const int water = Code.WaterBytes / 2;
+        if (Code.GrassBytes == 0) {
+            // No loader to count them: the chance table's, else the cartridges'.
+            if (chances)
+                Layout.Slots = *chances;
+            return true;
+        }
+        if (grass == water && ((chances && chances->Count == grass) || (!chances && grass == 10))) {
+            if (chances)
+                Layout.Slots = *chances;
+            return true;
+        }
+        if (!chances)
+            return Refuse(QStringLiteral("The wild tables of this image have %1 slots for grass "
+                                         "and %2 for water, and Corvessa finds no chance table "
+                                         "(WildMonEncounterSlotChances) for them")
+                              .arg(grass)
+                              .arg(water));
+        return Refuse(QStringLiteral("The slot counts of this image disagree: its loader copies "
+                                     "%1 slots for grass and %2 for water, and its chance table "
+                                     "(WildMonEncounterSlotChances at %3) holds %4")
+                          .arg(grass)
+                          .arg(water)
+                          .arg(OffsetText(*Layout.SlotChances.Offset))
+                          .arg(chances->Count));
+    }
+
+    bool Refuse(const QString& why) {
+        Layout.Refusal = why;
+        Layout.SlotChances = {};
+        return false;
     }
 
     void FindWild() {
-        if (Code.WildSlotBytes != 2 * 10) {
-            Layout.Refusal = Code.Wild.Problem;
+        if (!FindSlots())
             return;
-        }
         TableWays<WildPlace> ways;
         const std::optional<qint32> label = Label("WildDataPointers");
         if (label) {
@@ -132,8 +191,6 @@ struct Finder {
             Layout.MapCount = *maps;
             return true;
         });
-        if (label)
-            Differ("WildDataPointers", *label, Code.Wild, search.FromSymbols());
         if (search.Source)
             return;
         Layout.Refusal =
@@ -171,28 +228,19 @@ struct Finder {
         const Release* release = Layout.HeaderRelease;
         if (release && CodeReadsNone(old) && CodeReadsNone(good) && CodeReadsNone(super))
             ways.Release = OnlyRodsThatHold(Image, *release);
-        const TableSearch search =
-            FirstThatHolds(ways, [&](const RodOffsets& rods, TableSource from) {
-                if (!RodTablesHold(Image, rods))
-                    return false;
-                // A rod the symbol file does not name came from the code.
-                const auto source = [from](std::optional<qint32> label) {
-                    return from == TableSource::FromSymbols && !label ? TableSource::FromCode
-                                                                      : from;
-                };
-                Layout.OldRod = {rods.OldRod, source(oldAt)};
-                Layout.GoodRod = {rods.GoodRod, source(goodAt)};
-                Layout.SuperRod = {rods.SuperRod, source(superAt)};
-                Layout.SuperRodForm = rods.Layout;
-                return true;
-            });
-        const bool held = search.FromSymbols();
-        if (oldAt)
-            Differ("ItemUseOldRod", *oldAt - OldRodFromLabel, old, held, OldRodFromLabel);
-        if (goodAt)
-            Differ("GoodRodMons", *goodAt, good, held);
-        if (superAt)
-            Differ(groups ? "SuperRodData" : "SuperRodFishingSlots", *superAt, super, held);
+        FirstThatHolds(ways, [&](const RodOffsets& rods, TableSource from) {
+            if (!RodTablesHold(Image, rods))
+                return false;
+            // A rod the symbol file does not name came from the code.
+            const auto source = [from](std::optional<qint32> label) {
+                return from == TableSource::FromSymbols && !label ? TableSource::FromCode : from;
+            };
+            Layout.OldRod = {rods.OldRod, source(oldAt)};
+            Layout.GoodRod = {rods.GoodRod, source(goodAt)};
+            Layout.SuperRod = {rods.SuperRod, source(superAt)};
+            Layout.SuperRodForm = rods.Layout;
+            return true;
+        });
     }
 
     void FindStats() {
@@ -208,17 +256,14 @@ struct Finder {
                             release->Labels.MewBaseStats
                                 ? std::optional<qint32>(release->Labels.MewBaseStats)
                                 : std::nullopt};
-        const TableSearch search =
-            FirstThatHolds(ways, [&](const StatsPlace& at, TableSource from) {
-                if (!StatsHold(Image, at.Base, Layout.Species.Count(), 1, at.Mew.has_value()) ||
-                    (at.Mew && !StatsHold(Image, *at.Mew, 1, MewDex)))
-                    return false;
-                Layout.BaseStats = {at.Base, from};
-                Layout.MewStats = at.Mew ? TablePlace{at.Mew, from} : TablePlace{};
-                return true;
-            });
-        if (label)
-            Differ("BaseStats", *label, Code.BaseStats, search.FromSymbols());
+        FirstThatHolds(ways, [&](const StatsPlace& at, TableSource from) {
+            if (!StatsHold(Image, at.Base, Layout.Species.Count(), 1, at.Mew.has_value()) ||
+                (at.Mew && !StatsHold(Image, *at.Mew, 1, MewDex)))
+                return false;
+            Layout.BaseStats = {at.Base, from};
+            Layout.MewStats = at.Mew ? TablePlace{at.Mew, from} : TablePlace{};
+            return true;
+        });
     }
 
     void FindEvolutions() {
@@ -246,8 +291,6 @@ struct Finder {
                 return {false, QStringLiteral("no table holds at its release's offset %1")
                                    .arg(OffsetText(at))};
             });
-        if (ways.Symbols)
-            Differ("EvosMovesPointerTable", *ways.Symbols, code, search.FromSymbols());
         if (search.Source)
             return;
         // Why: each way that was tried, or that none could be. Where the code gives a problem
@@ -373,8 +416,6 @@ struct Finder {
                 Layout.Names = {at.Offset, from};
                 return true;
             });
-        if (label)
-            Differ("MonsterNames", *label, Code.Names, search.FromSymbols());
         if (search.Source)
             return;
         if (severalHold) {
@@ -416,7 +457,17 @@ std::optional<RodOffsets> ImageLayout::Rods() const {
 
 ImageLayout LocateTables(const QByteArray& image, const SymbolFile* symbols,
                          const QString& symbolName) {
-    Finder finder{image, symbols, symbolName, SearchCode(image), {}};
+    CodeTables code = SearchCode(image);
+    // Symbols from another build are set aside whole: none of their places is tried.
+    const std::optional<QString> otherBuild =
+        symbols ? OtherBuildNote(*symbols, symbolName, code) : std::nullopt;
+    if (otherBuild)
+        symbols = nullptr;
+    Finder finder{image, symbols, symbolName, std::move(code), {}};
+    if (otherBuild) {
+        finder.Layout.Notes.append(*otherBuild);
+        finder.Layout.SetAside = *otherBuild;
+    }
     const HeaderMatch header = MatchHeader(image);
     finder.Layout.HeaderRelease = header.Named;
     finder.Layout.HeldRelease = header.Held;

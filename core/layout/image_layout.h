@@ -4,6 +4,7 @@
 #include "layout/pointer_table.h"
 #include "layout/rod_offsets.h"
 #include "species/species_set.h"
+#include "tables/encounter_block.h"
 
 #include <QByteArray>
 #include <QString>
@@ -39,6 +40,10 @@ struct ImageLayout {
     TablePlace WildTable; // WildDataPointers: one pointer per map, low byte first
     int WildBank = 0;     // the bank its pointers lead into
     int MapCount = 0;     // the maps before its end entry 0xFFFF
+    // How many slots a land or water table holds, as the loader copies them, and how often
+    // each is picked, from the battle code's chance table; the cartridges' where none is found.
+    WildSlots Slots;
+    TablePlace SlotChances; // WildMonEncounterSlotChances; none where the cartridges' are taken
     // The rods are offered together, as the rod tables read them; none when they do not hold.
     TablePlace OldRod; // the species byte of the Old Rod's instruction
     TablePlace GoodRod;
@@ -64,9 +69,12 @@ struct ImageLayout {
     // "Red", "Green", "Blue" or "Yellow": the held release's game, else the title letter's;
     // empty where neither names one.
     QString Game;
-    QString SymbolName; // the symbol file's name, as labels show it
-    QStringList Notes;  // where the symbol file and the code disagree
-    QString Refusal;    // why no wild table can be shown or written; empty when one can
+    QString SymbolName; // the symbol file's name, as labels show it; empty where none is used
+    QStringList Notes;  // what the user is told of how the tables were found
+    // The Note that set the symbol file aside, as from another build; empty where it is used
+    // or none was given. Nothing of a file set aside is used: no table, name or map name.
+    QString SetAside;
+    QString Refusal; // why no wild table can be shown or written; empty when one can
 
     bool Usable() const { return WildTable.Found(); }
     std::optional<RodOffsets> Rods() const;
@@ -78,7 +86,8 @@ struct ImageLayout {
 
 // Finds each table: first in symbols (the build's symbol file, whose name symbolName is), then
 // through the game's code, then at the fixed offsets of a release whose header and table
-// match, where the code found nothing. Every table is checked before it is offered.
+// match, where the code found nothing. Every table is checked before it is offered. Symbols
+// that put a table the code reads elsewhere are from another build, and set aside whole.
 ImageLayout LocateTables(const QByteArray& image, const SymbolFile* symbols = nullptr,
                          const QString& symbolName = QString());
 

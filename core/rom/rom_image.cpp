@@ -100,7 +100,7 @@ void RomImage::LocateTables() {
     Located = corvessa::LocateTables(Bytes, SymbolTable.get(), SymbolName);
     if (!Located.Game.isEmpty())
         Game = Located.Game;
-    Names = AllMapNames(Bytes, Located, SymbolTable.get(), Game);
+    Names = AllMapNames(Bytes, Located, Symbols(), Game);
     ImageNames = SpeciesNameTable::Read(Bytes, Located);
 }
 

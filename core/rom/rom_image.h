@@ -54,7 +54,11 @@ class RomImage {
     const SpeciesSet& Species() const { return Located.Species; }
     // The build's symbol file, read as named; none to find the tables without one.
     void UseSymbols(std::shared_ptr<const SymbolFile> symbols, const QString& name);
-    const SymbolFile* Symbols() const { return SymbolTable.get(); }
+    // The symbol file in use: none where none was given, or the one given is from another
+    // build (Layout().SetAside says why).
+    const SymbolFile* Symbols() const {
+        return Located.SetAside.isEmpty() ? SymbolTable.get() : nullptr;
+    }
     qint32 Length() const { return qint32(Bytes.size()); }
     const QByteArray& Data() const { return Bytes; }
 

@@ -17,6 +17,7 @@ EncounterTable RodTable(TableKind kind, qint32 offset, std::span<const Encounter
     table.Kind = kind;
     table.Offset = offset;
     table.Slots = int(entries.size());
+    table.Block.Slots = table.Slots;
     for (int i = 0; i < table.Slots; ++i) {
         table.Block.SetSlot(i, entries[size_t(i)]);
         table.LevelAt[size_t(i)] = levelAt(i);
@@ -66,15 +67,18 @@ qint32 EncounterTable::RodEnd() const {
     return end;
 }
 
-EncounterTable LandOrWaterTable(TableKind kind, qint32 offset, const EncounterBlock& block) {
+EncounterTable LandOrWaterTable(TableKind kind, qint32 offset, const EncounterBlock& block,
+                                const WildSlots& shape) {
     EncounterTable table;
     table.Kind = kind;
     table.Offset = offset;
     table.Block = block;
-    for (int i = 0; i < SlotCount; ++i) {
+    table.Block.Slots = shape.Count;
+    table.Slots = shape.Count;
+    for (int i = 0; i < shape.Count; ++i) {
         table.LevelAt[size_t(i)] = offset + EncounterBlock::LevelByte(i);
         table.SpeciesAt[size_t(i)] = offset + EncounterBlock::SpeciesByte(i);
-        table.Chances[size_t(i)] = SlotChances[size_t(i)];
+        table.Chances[size_t(i)] = shape.Chances[size_t(i)];
     }
     return table;
 }
@@ -135,8 +139,8 @@ std::vector<SpeciesChance> SpeciesChances(const EncounterTable& table) {
     return chances;
 }
 
-std::vector<SpeciesChance> SpeciesChances(const EncounterBlock& block) {
-    return SpeciesChances(LandOrWaterTable(TableKind::Land, 0, block));
+std::vector<SpeciesChance> SpeciesChances(const EncounterBlock& block, const WildSlots& shape) {
+    return SpeciesChances(LandOrWaterTable(TableKind::Land, 0, block, shape));
 }
 
 } // namespace corvessa

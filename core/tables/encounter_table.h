@@ -27,10 +27,10 @@ struct EncounterTable {
     std::vector<TableKind> ReadAs; // how each of Maps reads it
     bool MixedKinds = false;       // the land table of one map is the water table of another
     EncounterBlock Block;          // the slots as read; a rod table fills the first Slots of them
-    int Slots = SlotCount;
-    std::array<qint32, SlotCount> LevelAt{};
-    std::array<qint32, SlotCount> SpeciesAt{};
-    std::array<int, SlotCount> Chances{}; // entry i is picked Chances[i] times out of OutOf
+    int Slots = MaxSlots;
+    std::array<qint32, MaxSlots> LevelAt{};
+    std::array<qint32, MaxSlots> SpeciesAt{};
+    std::array<int, MaxSlots> Chances{}; // entry i is picked Chances[i] times out of OutOf
     int OutOf = 256;
 
     // The maps that read it as kind, ascending.
@@ -39,7 +39,7 @@ struct EncounterTable {
     // A land or water table is one block from its rate byte on: every map's table is compared
     // with every other's, so that case stays cheap.
     qint32 First() const { return IsRod(Kind) ? RodFirst() : Offset; }
-    qint32 End() const { return IsRod(Kind) ? RodEnd() : Offset + BlockSize; }
+    qint32 End() const { return IsRod(Kind) ? RodEnd() : Offset + Block.Size(); }
     // Whether a byte from First() up to End() is also one of other's.
     bool SharesBytesWith(const EncounterTable& other) const {
         return First() < other.End() && other.First() < End();
@@ -51,8 +51,9 @@ struct EncounterTable {
     qint32 RodEnd() const;
 };
 
-// A land or water table at offset, read by no map yet.
-EncounterTable LandOrWaterTable(TableKind kind, qint32 offset, const EncounterBlock& block);
+// A land or water table at offset, read by no map yet, its slots picked as slots says.
+EncounterTable LandOrWaterTable(TableKind kind, qint32 offset, const EncounterBlock& block,
+                                const WildSlots& shape);
 // The rod tables' entries; a Super Rod list with every map that fishes from it.
 EncounterTable OldRodTable(const RodTables& rods);
 EncounterTable GoodRodTable(const RodTables& rods);
@@ -70,7 +71,7 @@ QString ChancePercent(int chance, int outOf);
 
 // The entries' chances summed per species code, highest first; ties keep entry order.
 std::vector<SpeciesChance> SpeciesChances(const EncounterTable& table);
-// The same for a land or water table.
-std::vector<SpeciesChance> SpeciesChances(const EncounterBlock& block);
+// The same for a land or water table whose slots are picked as slots says.
+std::vector<SpeciesChance> SpeciesChances(const EncounterBlock& block, const WildSlots& shape);
 
 } // namespace corvessa

@@ -10,11 +10,11 @@ namespace {
 
 // Adds map's reading of the block at offset to the table that starts there, or a new one.
 void AddBlock(std::vector<EncounterTable>& tables, int map, TableKind kind, qint32 offset,
-              const EncounterBlock& block) {
+              const EncounterBlock& block, const WildSlots& shape) {
     const auto same = [offset](const EncounterTable& t) { return t.Offset == offset; };
     auto it = std::find_if(tables.begin(), tables.end(), same);
     if (it == tables.end()) {
-        tables.push_back(LandOrWaterTable(kind, offset, block));
+        tables.push_back(LandOrWaterTable(kind, offset, block, shape));
         it = tables.end() - 1;
     }
     it->Maps.push_back(map);
@@ -60,14 +60,17 @@ ImageTables ReadImageTables(const RomImage& image) {
     ImageTables result;
     result.EndMap = image.MapCount();
     result.Rods.ReadRodTables(image);
+    result.Slots = image.Layout().Slots;
+    const WildSlots& shape = result.Slots;
     for (int map = 0; map < result.EndMap; ++map) {
         MapState& state = result.Maps[size_t(map)];
         state.ReadMapBlocks(image, quint8(map), result.Rods);
         if (state.LandPresent())
-            AddBlock(result.Tables, map, TableKind::Land, state.LandCommitOffset(), state.LandData);
+            AddBlock(result.Tables, map, TableKind::Land, state.LandCommitOffset(), state.LandData,
+                     shape);
         if (state.WaterPresent())
             AddBlock(result.Tables, map, TableKind::Water, state.WaterCommitOffset(),
-                     state.WaterData);
+                     state.WaterData, shape);
     }
     FindSharedMaps(result);
     if (!result.Rods.Present())

@@ -16,7 +16,8 @@ class RomImage;
 // Every table of an image, each once with the maps that read it, and every map as the window
 // reads one; the rod tables are read once for all of them.
 struct ImageTables {
-    int EndMap = 0; // the first map past the pointer table's end, or MapCount
+    int EndMap = 0;  // the first map past the pointer table's end, or MapCount
+    WildSlots Slots; // how many slots each land and water table holds, and their chances
     RodTables Rods;
     std::array<MapState, MapCount> Maps; // each map before EndMap; the later ones stay blank
     // The present land and water tables of the maps before EndMap, by first map, a map's land

@@ -36,6 +36,8 @@ void MapState::ReadMapBlocks(const RomImage& image, quint8 map, const RodTables&
     FishingShared = {};
     OffsetHex = QString();
     PointerOffset = 0;
+    LandData.Slots = image.Layout().Slots.Count;
+    WaterData.Slots = image.Layout().Slots.Count;
     // Past the end entry lie other data, never to be read or written as a table.
     if (map >= image.MapCount())
         return;
@@ -50,15 +52,16 @@ void MapState::ReadMapBlocks(const RomImage& image, quint8 map, const RodTables&
     PointerOffset = off;
     OffsetHex = QString::number(off, 16).toUpper();
 
-    image.ReadAt(off, BlockSize, LandData.Bytes.data());
+    const int size = layout.Slots.BlockSize();
+    image.ReadAt(off, size, LandData.Bytes.data());
     if (LandData.Present()) {
         DataOffset = off;
-        WaterOffset = off + BlockSize;
-        image.ReadAt(WaterOffset, BlockSize, WaterData.Bytes.data());
+        WaterOffset = off + size;
+        image.ReadAt(WaterOffset, size, WaterData.Bytes.data());
     } else {
         // An absent land table is just its zero rate byte.
         WaterOffset = off + 1;
-        image.ReadAt(WaterOffset, BlockSize, WaterData.Bytes.data());
+        image.ReadAt(WaterOffset, size, WaterData.Bytes.data());
         if (WaterData.Present())
             DataOffset = WaterOffset;
     }

@@ -31,9 +31,11 @@ class MapState {
     QString FishingOffsetText() const;
     // Where each block goes back to in the image.
     qint32 LandCommitOffset() const { return DataOffset; }
-    qint32 WaterCommitOffset() const { return LandPresent() ? DataOffset + BlockSize : DataOffset; }
+    qint32 WaterCommitOffset() const {
+        return LandPresent() ? DataOffset + LandData.Size() : DataOffset;
+    }
 
-    EncounterBlock LandData;
+    EncounterBlock LandData; // each of the image's slot count
     EncounterBlock WaterData;
     std::array<quint8, 2> PointerBytes{}; // low, high
     QString OffsetHex; // MapOffset() as upper-case hex, empty for a map without a pointer

@@ -35,11 +35,11 @@ std::optional<SpeciesPlace> Match(const EncounterTable& table, TableKind kind,
     return place;
 }
 
-// "slot 2" or "slots 2, 3".
-QString Numbers(const QString& one, const QString& many, const QList<int>& numbers) {
+// "slot 2" or "slots 2, 3"; first is what the first of numbers is called.
+QString Numbers(const QString& one, const QString& many, const QList<int>& numbers, int first = 0) {
     QStringList texts;
     for (int n : numbers)
-        texts << QString::number(n);
+        texts << QString::number(n + first);
     return (numbers.size() == 1 ? one : many) + QLatin1Char(' ') + texts.join(QStringLiteral(", "));
 }
 
@@ -85,7 +85,10 @@ QString PlaceText(const SpeciesPlace& place) {
         maps.isEmpty() ? QStringLiteral("Every map") : maps.join(QStringLiteral(", "));
     return QStringLiteral("%1, %2: %3, %4, %5%")
         .arg(where, KindName(place.Kind),
-             Numbers(QStringLiteral("slot"), QStringLiteral("slots"), place.Slots),
+             // People count slots, and a rod's entries, from 1.
+             IsRod(place.Kind)
+                 ? Numbers(QStringLiteral("entry"), QStringLiteral("entries"), place.Slots, 1)
+                 : Numbers(QStringLiteral("slot"), QStringLiteral("slots"), place.Slots, 1),
              Numbers(QStringLiteral("level"), QStringLiteral("levels"), place.Levels),
              QString::number(qRound(100.0 * place.Chance / place.OutOf)));
 }

@@ -33,7 +33,7 @@ struct Asked {
     TableKind Kind = TableKind::Land; // as Map reads it
     int Map = -1;
     EncounterBlock Wanted;
-    std::array<bool, BlockSize> Named{};
+    std::array<bool, MaxBlockSize> Named{};
 
     // Where the byte at position pos of Wanted lies: the rate, or an entry's level or species.
     qint32 At(int pos) const {
@@ -135,7 +135,8 @@ class Editor {
             asked.Named[0] = true;
             return;
         }
-        const QString slotWhere = where + QStringLiteral(", slot %1").arg(edit.Slot);
+        // People count slots from 1.
+        const QString slotWhere = where + QStringLiteral(", slot %1").arg(edit.Slot + 1);
         if (edit.Slot < 0 || edit.Slot >= table->Slots)
             return Fail(slotWhere,
                         QStringLiteral("no such slot; the table has %1").arg(table->Slots));
@@ -255,7 +256,7 @@ class Editor {
             return;
         for (const Asked& asked : Asks) {
             if (!IsRod(asked.Kind) && asked.Changes() &&
-                rods.Overlaps(asked.Table->Offset, BlockSize))
+                rods.Overlaps(asked.Table->Offset, asked.Table->End() - asked.Table->Offset))
                 Result.Errors.append(
                     QStringLiteral("map %1, %2: its table at %3 shares bytes "
                                    "with the rod tables, so it cannot change")
@@ -272,7 +273,8 @@ class Editor {
                 for (const bool land : {true, false}) {
                     const qint32 at = land ? map.LandCommitOffset() : map.WaterCommitOffset();
                     const bool present = land ? map.LandPresent() : map.WaterPresent();
-                    if (present && entry >= at && entry < at + BlockSize)
+                    const int size = land ? map.LandData.Size() : map.WaterData.Size();
+                    if (present && entry >= at && entry < at + size)
                         Result.Errors.append(QStringLiteral("the rod entry at %1 lies in the %2 "
                                                             "table of map %3, so it cannot change")
                                                  .arg(OffsetText(entry), KindName(LandOr(land)))
@@ -420,7 +422,7 @@ EditOutcome EditTables(RomImage& image, std::span<const EncounterEdit> edits) {
 void AppendTableEdits(TableKind kind, int map, const EncounterBlock& block,
                       std::vector<EncounterEdit>& edits) {
     edits.push_back({kind, map, -1, {}, block.Rate()});
-    for (int i = 0; i < SlotCount; ++i)
+    for (int i = 0; i < block.Slots; ++i)
         edits.push_back({kind, map, i, block.Slot(i), 0});
 }
 

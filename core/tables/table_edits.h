@@ -52,7 +52,7 @@ struct EditOutcome {
 EditOutcome EditTables(RomImage& image, std::span<const EncounterEdit> edits);
 
 // Appends the edits that ask for a whole land or water table of map as block holds it: its rate
-// and every slot.
+// and each of its Slots.
 void AppendTableEdits(TableKind kind, int map, const EncounterBlock& block,
                       std::vector<EncounterEdit>& edits);
 

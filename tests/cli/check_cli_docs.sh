@@ -94,11 +94,11 @@ check_completion() {
         # shellcheck disable=SC2046
         offers "corvessa-cli $command -" $(options "$command")
     done < <(commands)
-    # File names, in a folder of two ROMs, a changes file, two patches, a text file and a
-    # subfolder.
+    # File names, in a folder of two ROMs, a changes file, two patches, a text file, a symbol
+    # file and a subfolder.
     cd "$(mktemp -d)"
     trap 'rm -rf "$PWD"' EXIT
-    touch red.gb blue.gbc changes.json route1.ips route1.bps notes.txt
+    touch red.gb blue.gbc changes.json route1.ips route1.bps notes.txt hack.sym
     mkdir saves
     offers_exactly "corvessa-cli dump " blue.gbc red.gb saves
     offers_exactly "corvessa-cli dump --json r" red.gb
@@ -110,6 +110,9 @@ check_completion() {
     offers_exactly "corvessa-cli chances red.gb "
     offers_exactly "corvessa-cli diff red.gb " blue.gbc red.gb saves
     offers_exactly "corvessa-cli diff red.gb blue.gbc "
+    offers_exactly "corvessa-cli diff red.gb --sym-a " hack.sym saves
+    offers_exactly "corvessa-cli diff --sym-b hack.sym red.gb " blue.gbc red.gb saves
+    offers_exactly "corvessa-cli dump --sym hack.sym " blue.gbc red.gb saves
     offers_exactly "corvessa-cli patch create red.gb n" notes.txt
     offers_exactly "corvessa-cli patch create red.gb blue.gbc " route1.bps route1.ips saves
     offers_exactly "corvessa-cli patch create red.gb blue.gbc x.ips --format " bps ips

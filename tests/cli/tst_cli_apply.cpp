@@ -195,7 +195,7 @@ void TestCliApply::faultThrowsAndLeavesTheImage() {
                      R"({"maps": [{"map": 1, "land": {"rate": 0, "slots": [{"level": 101}]}}]})")),
              "map 1, land, rate: 0 would remove the table; the presence of a table "
              "never changes\n"
-             "map 1, land, slot 0, level: 101 is not a level from 0 to 100");
+             "map 1, land, slot 1, level: 101 is not a level from 0 to 100");
     QCOMPARE(image.Data(), Rom().Data());
 }
 
@@ -208,8 +208,8 @@ void TestCliApply::faultsAllListed_data() {
         << rom
         << QByteArray(R"({"maps": [{"map": 12, "land": {"slots": [{"species": 36, )"
                       R"("name": "Pikachu"}, {"species": 165, "name": null}]}}]})")
-        << "map 12, land, slot 0: species 36 (Pidgey) and name \"Pikachu\" disagree\n"
-           "map 12, land, slot 1: species 165 (Rattata) and name null disagree";
+        << "map 12, land, slot 1: species 36 (Pidgey) and name \"Pikachu\" disagree\n"
+           "map 12, land, slot 2: species 165 (Rattata) and name null disagree";
     QTest::newRow("a key given twice, escaped or not")
         << rom
         << QByteArray(R"({"maps": [{"map": 12, "map": 13, "land": {"rate": 5, "r\u0061te": 6}}],)"
@@ -222,7 +222,7 @@ void TestCliApply::faultsAllListed_data() {
         << rom
         << QByteArray(R"({"maps": [{"map": 1, "land": {"rate": 11}}, {"map": 13, "land": )"
                       R"({"rate": 12}}, {"map": 0, "land": {"slots": [{"level": 101}]}}]})")
-        << "map 0, land, slot 0, level: 101 is not a level from 0 to 100\n"
+        << "map 0, land, slot 1, level: 101 is not a level from 0 to 100\n"
            "maps 1 and 13: their land tables share the block at $D240 but ask for different "
            "contents";
     // Map 5's land table starts at map 1's slot 0 level, 0 here: setting it makes that table

@@ -135,8 +135,8 @@ void TestCliDump::textMaps_data() {
     QTest::newRow("both, with a code without species")
         << 0
         << QStringList{"Map 0 \"Pallet Town\": pointer 20992, offset $D200",
-                       "  Land at $D200: rate 25", "    slot 9: level 150, code 31 (no species)",
-                       "  Water at $D215: rate 5", "    slot 0: level 20, Magikarp"};
+                       "  Land at $D200: rate 25", "    slot 10: level 150, code 31 (no species)",
+                       "  Water at $D215: rate 5", "    slot 1: level 20, Magikarp"};
     QTest::newRow("land only, shared")
         << 1
         << QStringList{"  Shares table bytes with map 13", "  Land at $D240: rate 10",
@@ -176,16 +176,16 @@ void TestCliDump::textOneMapWhole() {
                      "\n"
                      "Map 12 \"Route 1\": pointer 20703, offset $D0DF\n"
                      "  Land at $D0DF: rate 25\n"
-                     "    slot 0: level 3, Pidgey\n"
-                     "    slot 1: level 3, Rattata\n"
+                     "    slot 1: level 3, Pidgey\n"
                      "    slot 2: level 3, Rattata\n"
-                     "    slot 3: level 2, Rattata\n"
-                     "    slot 4: level 2, Pidgey\n"
-                     "    slot 5: level 3, Pidgey\n"
+                     "    slot 3: level 3, Rattata\n"
+                     "    slot 4: level 2, Rattata\n"
+                     "    slot 5: level 2, Pidgey\n"
                      "    slot 6: level 3, Pidgey\n"
-                     "    slot 7: level 4, Rattata\n"
-                     "    slot 8: level 4, Pidgey\n"
-                     "    slot 9: level 5, Pidgey\n"
+                     "    slot 7: level 3, Pidgey\n"
+                     "    slot 8: level 4, Rattata\n"
+                     "    slot 9: level 4, Pidgey\n"
+                     "    slot 10: level 5, Pidgey\n"
                      "  Water at $D0F4: none\n"
                      "  Super Rod: none\n");
 }

@@ -52,7 +52,7 @@ void TestCliHacks::dumpShowsTheTableTheCodeReads() {
                                  "\n"
                                  "Map 12 \"Map 12\": pointer 24576, offset $42000\n"
                                  "  Land at $42000: rate 25\n"
-                                 "    slot 0: level 3, Pidgey\n"),
+                                 "    slot 1: level 3, Pidgey\n"),
              qPrintable(text.Out));
     QVERIFY2(!text.Out.contains("Rhydon") && !text.Out.contains("level 62"), qPrintable(text.Out));
 
@@ -144,12 +144,13 @@ void TestCliHacks::symbolFileBesideOrNamed() {
     QCOMPARE(beside.Status, 0);
     QVERIFY2(beside.Out.startsWith("Game: Red, tables from hack.sym\n"), qPrintable(beside.Out));
 
-    // One that names the cartridge's table: used, since it comes from the build, with a note.
+    // One that names the cartridge's table is from another build: set aside, with a note.
     QVERIFY(WriteFileBytes(folder.filePath("old.sym"), "03:4eeb WildDataPointers\n"));
     const Result named = RunCli({"dump", rom, "--map", "12", "--sym", folder.filePath("old.sym")});
     QCOMPARE(named.Status, 0);
-    QVERIFY2(named.Out.startsWith("Game: Red\nNote: old.sym puts WildDataPointers at $CEEB; the "
-                                  "image's code reads it at $41200\n"),
+    QVERIFY2(named.Out.startsWith("Game: Red, tables from its code\nNote: old.sym is not from "
+                                  "this build: it puts WildDataPointers at $CEEB, the code reads "
+                                  "$41200\n"),
              qPrintable(named.Out));
 
     const Result missing = RunCli({"dump", rom, "--sym", folder.filePath("none.sym")});
@@ -160,9 +161,10 @@ void TestCliHacks::symbolFileBesideOrNamed() {
 void TestCliHacks::refused_data() {
     QTest::addColumn<QByteArray>("image");
     QTest::addColumn<QString>("message");
-    QTest::newRow("7-slot tables")
+    QTest::newRow("7-slot tables without a chance table")
         << hack::HackOfRed(14).Data()
-        << "The wild tables of this image have 7 slots; Corvessa edits tables of 10 slots only";
+        << "The wild tables of this image have 7 slots for grass and 7 for water, and Corvessa "
+           "finds no chance table (WildMonEncounterSlotChances) for them";
     QTest::newRow("a text file") << QByteArray("not a ROM image\n")
                                  << "Corvessa finds no wild encounter tables in this image";
     QTest::newRow("an empty file") << QByteArray() << "finds no wild encounter tables";

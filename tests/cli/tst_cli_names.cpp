@@ -72,10 +72,10 @@ void TestCliNames::commandsShowTheImagesNames() {
     QCOMPARE(english["slots"][0]["englishName"].toString(), QStringLiteral("Pidgey"));
 
     const Result text = RunCli(QStringList{"dump", file} + route1);
-    QVERIFY2(text.Out.contains(QStringLiteral("slot 0: level 3, %1\n").arg(pidgey)),
+    QVERIFY2(text.Out.contains(QStringLiteral("slot 1: level 3, %1\n").arg(pidgey)),
              qPrintable(text.Out));
     QVERIFY(RunCli({"dump", file, "--names", "english"})
-                .Out.contains(QStringLiteral("slot 1: level 4, Rattata\n")));
+                .Out.contains(QStringLiteral("slot 2: level 4, Rattata\n")));
     const Result chances = RunCli({"chances", file, QString::number(Route1)});
     // The chance column lines up in a terminal whatever the names' script.
     QVERIFY2(chances.Out.contains(
@@ -89,11 +89,11 @@ void TestCliNames::commandsShowTheImagesNames() {
                                "--tables", "land", "--ban", pidgey.toLower()});
     QCOMPARE(run.Status, 0);
     QVERIFY2(run.Out.contains(QStringLiteral("ban=%1").arg(Pidgey)), qPrintable(run.Out));
-    QVERIFY2(run.Out.contains(QStringLiteral("slot 0: level 3 %1 -> ").arg(pidgey)),
+    QVERIFY2(run.Out.contains(QStringLiteral("slot 1: level 3 %1 -> ").arg(pidgey)),
              qPrintable(run.Out));
     const Result englishRun = RunCli({"randomize", file, "--seed", "1", "--dry-run", "--log", "-",
                                       "--tables", "land", "--names", "english"});
-    QVERIFY2(englishRun.Out.contains(QStringLiteral("slot 0: level 3 Pidgey -> ")),
+    QVERIFY2(englishRun.Out.contains(QStringLiteral("slot 1: level 3 Pidgey -> ")),
              qPrintable(englishRun.Out));
 }
 
@@ -136,11 +136,11 @@ void TestCliNames::applyTakesEitherName() {
     QCOMPARE(ReadFileBytes(file), expected);
     const Result diff = RunCli({"diff", original, file});
     QCOMPARE(diff.Out, QStringLiteral("Map 12 \"Route 1\"\n"
-                                      "  land slot 0: level 3, %1 -> level 3, %3\n"
-                                      "  land slot 1: level 4, %2 -> level 4, %1\n")
+                                      "  land slot 1: level 3, %1 -> level 3, %3\n"
+                                      "  land slot 2: level 4, %2 -> level 4, %1\n")
                            .arg(shown[0], shown[1], shown[2]));
     QVERIFY(RunCli({"diff", original, file, "--names", "english"})
-                .Out.contains("land slot 0: level 3, Pidgey -> level 3, Clefairy\n"));
+                .Out.contains("land slot 1: level 3, Pidgey -> level 3, Clefairy\n"));
 
     const Result back = RunCli({"apply", file, dumped});
     QCOMPARE(back.Err, QString());
@@ -169,7 +169,7 @@ void TestCliNames::englishNamesStandInWithANote() {
     QVERIFY2(dump.Out.startsWith("Game: Red (Europe)\nNote: English names: the name table at "
                                  "$2C000 is not text: 1900 of 1900 bytes are no character\n"),
              qPrintable(dump.Out));
-    QVERIFY(dump.Out.contains("slot 0: level 3, Pidgey\n"));
+    QVERIFY(dump.Out.contains("slot 1: level 3, Pidgey\n"));
     // Asked for, the English names need no note; read, the image's names need none either.
     QVERIFY(!RunCli({"dump", file, "--names", "english"}).Out.contains("Note:"));
     QVERIFY(!RunCli({"dump", WriteRom(folder, Fixture(German), "named.gb")}).Out.contains("Note:"));

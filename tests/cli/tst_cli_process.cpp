@@ -203,27 +203,27 @@ void TestCliProcess::invalidChangesWriteNothing_data() {
     QTest::newRow("rate as text") << Json(OneMap(0, "water", {{"rate", "6"}}))
                                   << "map 0, water, rate: \"6\" is not a rate from 1 to 255";
     QTest::newRow("level 101") << Json(OneSlot(1, "land", {{"level", 101}}))
-                               << "map 1, land, slot 0, level: 101 is not a level from 0 to 100";
+                               << "map 1, land, slot 1, level: 101 is not a level from 0 to 100";
     QTest::newRow("level 150 to 151")
         << Json(OneMap(
                0, "land",
                {{"slots",
                  QJsonArray{{}, {}, {}, {}, {}, {}, {}, {}, {}, QJsonObject{{"level", 151}}}}}))
-        << "map 0, land, slot 9, level: 151 is not a level from 0 to 100";
+        << "map 0, land, slot 10, level: 151 is not a level from 0 to 100";
     QTest::newRow("level -1") << Json(OneSlot(1, "land", {{"level", -1}}))
-                              << "map 1, land, slot 0, level: -1 is not a level from 0 to 100";
+                              << "map 1, land, slot 1, level: -1 is not a level from 0 to 100";
     QTest::newRow("level 3.5") << Json(OneSlot(1, "land", {{"level", 3.5}}))
-                               << "map 1, land, slot 0, level: 3.5 is not a level from 0 to 100";
+                               << "map 1, land, slot 1, level: 3.5 is not a level from 0 to 100";
     QTest::newRow("code without species")
         << Json(OneSlot(1, "land", {{"species", NoSpecies}}))
-        << "map 1, land, slot 0, species: 31 is not a species code";
+        << "map 1, land, slot 1, species: 31 is not a species code";
     QTest::newRow("code 256") << Json(OneSlot(1, "land", {{"species", 256}}))
-                              << "map 1, land, slot 0, species: 256 is not a species code";
+                              << "map 1, land, slot 1, species: 256 is not a species code";
     QTest::newRow("unknown name") << Json(OneSlot(12, "land", {{"name", "Agumon"}}))
-                                  << "map 12, land, slot 0, name: \"Agumon\" is not a species name";
+                                  << "map 12, land, slot 1, name: \"Agumon\" is not a species name";
     QTest::newRow("null name for a named species")
         << Json(OneSlot(12, "land", {{"name", QJsonValue()}}))
-        << "map 12, land, slot 0, name: null is not a species name";
+        << "map 12, land, slot 1, name: null is not a species name";
     QTest::newRow("eleven slots")
         << Json(OneMap(0, "land",
                        {{"slots", QJsonArray{{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}}}}))

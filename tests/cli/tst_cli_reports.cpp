@@ -48,7 +48,8 @@ void TestCliReports::speciesChances() {
     MapState state;
     state.ReadMapBlocks(image, quint8(map));
     ChanceList got;
-    for (const SpeciesChance& entry : SpeciesChances(water ? state.WaterData : state.LandData))
+    for (const SpeciesChance& entry :
+         SpeciesChances(water ? state.WaterData : state.LandData, WildSlots{}))
         got.append({entry.Species, entry.Chance});
     QCOMPARE(got, chances);
 }
@@ -76,7 +77,7 @@ void TestCliReports::everyPresentTableSumsTo256() {
             ++tables;
             int sum = 0;
             int previous = 256;
-            for (const SpeciesChance& entry : SpeciesChances(*block)) {
+            for (const SpeciesChance& entry : SpeciesChances(*block, WildSlots{})) {
                 QVERIFY(entry.Chance <= previous);
                 previous = entry.Chance;
                 sum += entry.Chance;
@@ -131,7 +132,7 @@ void TestCliReports::diff_data() {
         << cartridge << CartridgeRom().Put(Route1Offset, 30).Put(Route1Offset + 1, 4).Data() << true
         << "Map 12 \"Route 1\"\n"
            "  land: rate 25 -> rate 30\n"
-           "  land slot 0: level 3, Pidgey -> level 4, Pidgey\n";
+           "  land slot 1: level 3, Pidgey -> level 4, Pidgey\n";
     QTest::newRow("one slot and a rate")
         << rom
         << Rom()
@@ -142,7 +143,7 @@ void TestCliReports::diff_data() {
         << true
         << "Map 0 \"Pallet Town\"\n"
            "  water: rate 5 -> rate 6\n"
-           "  water slot 1: level 15, Poliwag -> level 21, code 31 (no species)\n";
+           "  water slot 2: level 15, Poliwag -> level 21, code 31 (no species)\n";
     QTest::newRow("a shared block shows in both maps")
         << rom << Rom().Put(LandOnlyOffset, 11).Data() << true
         << "Map 1 \"Viridian City\"\n"
@@ -153,16 +154,16 @@ void TestCliReports::diff_data() {
         << rom << Rom().Block(NeitherOffset + 1, 2, FullSlots()).Data() << true
         << "Map 3 \"Cerulean City\"\n"
            "  water: none -> rate 2\n"
-           "  water slot 0: none -> level 3, Pidgey\n"
-           "  water slot 1: none -> level 3, Rattata\n"
-           "  water slot 2: none -> level 4, Pidgey\n"
-           "  water slot 3: none -> level 4, Rattata\n"
-           "  water slot 4: none -> level 2, Pidgey\n"
-           "  water slot 5: none -> level 5, Pidgey\n"
-           "  water slot 6: none -> level 5, Rattata\n"
-           "  water slot 7: none -> level 6, Spearow\n"
-           "  water slot 8: none -> level 7, Spearow\n"
-           "  water slot 9: none -> level 8, Pikachu\n";
+           "  water slot 1: none -> level 3, Pidgey\n"
+           "  water slot 2: none -> level 3, Rattata\n"
+           "  water slot 3: none -> level 4, Pidgey\n"
+           "  water slot 4: none -> level 4, Rattata\n"
+           "  water slot 5: none -> level 2, Pidgey\n"
+           "  water slot 6: none -> level 5, Pidgey\n"
+           "  water slot 7: none -> level 5, Rattata\n"
+           "  water slot 8: none -> level 6, Spearow\n"
+           "  water slot 9: none -> level 7, Spearow\n"
+           "  water slot 10: none -> level 8, Pikachu\n";
     // Each image is read through its own game's table; the pointers lie elsewhere.
     QTest::newRow("another game, the same tables")
         << rom << Rom('Y', PointerTable::YellowOffset).Data() << true

@@ -150,10 +150,10 @@ void TestCliRods::faults_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("level above 100")
         << false << Changes(R"({"maps": [{"map": 0, "superRod": {"slots": [{"level": 101}]}}]})")
-        << "map 0, superRod, slot 0, level: 101 is not a level from 0 to 100";
+        << "map 0, superRod, slot 1, level: 101 is not a level from 0 to 100";
     QTest::newRow("code without a species")
         << true << Changes(R"({"maps": [{"map": 23, "superRod": {"slots": [{"species": 31}]}}]})")
-        << "map 23, superRod, slot 0, species: 31 is not a species code of the species table";
+        << "map 23, superRod, slot 1, species: 31 is not a species code of the species table";
     QTest::newRow("an entry more")
         << false << Changes(R"({"maps": [{"map": 0, "superRod": {"slots": [{}, {}]}}]})")
         << "map 0, superRod, slots: 2 entries where the table has 1; no entry is ever added or "
@@ -175,7 +175,7 @@ void TestCliRods::faults_data() {
     QTest::newRow("species and name disagree")
         << false << Changes(R"({"goodRod": {"slots": [{"species": 36, "name": "Pikachu"}]},
                                "maps": []})")
-        << "goodRod, slot 0: species 36 (Pidgey) and name \"Pikachu\" disagree";
+        << "goodRod, slot 1: species 36 (Pidgey) and name \"Pikachu\" disagree";
     QTest::newRow("a level too large for a whole number")
         << false << Changes(R"({"oldRod": {"level": 1e300}, "maps": []})")
         << "oldRod, level: 1e+300 is not a level from 0 to 100";
@@ -199,7 +199,7 @@ void TestCliRods::chancesAndDiff() {
         ApplyChanges(Red(), Changes(R"({"oldRod": {"level": 7}, "maps": [{"map": 8, "superRod":
                            {"slots": [{"level": 16}]}}]})"));
     // Every map of the group shows the entry; the rod bytes are no bytes outside the tables.
-    const QString entry = "  super rod entry 0: level 15, Tentacool -> level 16, Tentacool\n";
+    const QString entry = "  super rod entry 1: level 15, Tentacool -> level 16, Tentacool\n";
     QCOMPARE(DiffText(Red(), applied.Image),
              "Rods\n  old rod: level 5, Magikarp -> level 7, Magikarp\n"
              "Map 8 \"Cinnabar Island\"\n" +

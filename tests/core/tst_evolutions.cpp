@@ -210,15 +210,16 @@ void TestEvolutions::symbolFile_data() {
     const QByteArray hack = "11:4000 EvosMovesPointerTable\n";
     QTest::newRow("the hack's table")
         << hack << false << HackTable << TableSource::FromSymbols << QStringList();
-    QTest::newRow("over the code's")
-        << hack << true << HackTable << TableSource::FromSymbols
-        << QStringList{"hack.sym puts EvosMovesPointerTable at $44000; the image's code reads "
-                       "it at $3B05C"};
+    // A file that puts the table the code reads elsewhere is from another build: set aside.
+    QTest::newRow("against the code's")
+        << hack << true << evo::RedBlueTable << TableSource::FromCode
+        << QStringList{"hack.sym is not from this build: it puts EvosMovesPointerTable at "
+                       "$44000, the code reads $3B05C"};
     QTest::newRow("one that does not hold, beside the code")
         << QByteArray("11:6000 EvosMovesPointerTable\n") << true << evo::RedBlueTable
         << TableSource::FromCode
-        << QStringList{"hack.sym puts EvosMovesPointerTable at $46000, where no such table "
-                       "holds; the image's code reads it at $3B05C"};
+        << QStringList{"hack.sym is not from this build: it puts EvosMovesPointerTable at "
+                       "$46000, the code reads $3B05C"};
 }
 
 void TestEvolutions::symbolFile() {

@@ -50,7 +50,6 @@ class TestImageLayout : public QObject {
     void codeWinsOverTheCartridgeOffset();
     void symbolFile_data();
     void symbolFile();
-    void sevenSlotsAreRefused();
     void contradictingMatchesUseNothing();
     void sameTableTwiceIsOneTable();
     void waterCopyJumpedOver();
@@ -62,7 +61,7 @@ class TestImageLayout : public QObject {
     void tableChecks_data();
     void tableChecks();
     void tablesFromSymbols();
-    void rodsFromSymbolsOverTheCode();
+    void rodsAgainstTheCodeSetAside();
     void waysTriedInOrder_data();
     void waysTriedInOrder();
 };
@@ -89,18 +88,27 @@ void TestImageLayout::symbolFile_data() {
     QTest::newRow("agrees with the code")
         << QByteArray("10:5200 WildDataPointers\n") << HackTable << TableSource::FromSymbols << 200
         << QString() << "Red, tables from hack.sym";
-    QTest::newRow("contradicts the code, and is used")
-        << QByteArray("10:5600 WildDataPointers\n") << OtherTable << TableSource::FromSymbols << 30
-        << "hack.sym puts WildDataPointers at $41600; the image's code reads it at $41200"
-        << "Red, tables from hack.sym";
+    // A file that contradicts the code is from another build, and set aside whole.
+    QTest::newRow("contradicts the code, and is set aside")
+        << QByteArray("10:5600 WildDataPointers\n") << HackTable << TableSource::FromCode << 200
+        << "hack.sym is not from this build: it puts WildDataPointers at $41600, the code reads "
+           "$41200"
+        << "Red, tables from its code";
     QTest::newRow("names the cartridge's table")
-        << QByteArray("03:4eeb WildDataPointers\n") << qint32(0xCEEB) << TableSource::FromSymbols
-        << 248 << "hack.sym puts WildDataPointers at $CEEB; the image's code reads it at $41200"
-        << "Red";
-    QTest::newRow("names no table: the code's is used")
+        << QByteArray("03:4eeb WildDataPointers\n") << HackTable << TableSource::FromCode << 200
+        << "hack.sym is not from this build: it puts WildDataPointers at $CEEB, the code reads "
+           "$41200"
+        << "Red, tables from its code";
+    QTest::newRow("names no table")
         << QByteArray("10:5400 WildDataPointers\n") << HackTable << TableSource::FromCode << 200
-        << "hack.sym puts WildDataPointers at $41400, where no such table holds; the image's "
-           "code reads it at $41200"
+        << "hack.sym is not from this build: it puts WildDataPointers at $41400, the code reads "
+           "$41200"
+        << "Red, tables from its code";
+    QTest::newRow("puts the loader in another bank")
+        << QByteArray("11:5000 LoadWildData\n10:5200 WildDataPointers\n") << HackTable
+        << TableSource::FromCode << 200
+        << "hack.sym is not from this build: it puts LoadWildData in bank $11, the code's lies "
+           "in bank $10"
         << "Red, tables from its code";
     QTest::newRow("names nothing of ours")
         << QByteArray("10:5400 SomethingElse\n") << HackTable << TableSource::FromCode << 200
@@ -123,20 +131,6 @@ void TestImageLayout::symbolFile() {
     QCOMPARE(layout.MapCount, maps);
     QCOMPARE(layout.Notes, note.isEmpty() ? QStringList() : QStringList{note});
     QCOMPARE(LayoutLabel(layout, QStringLiteral("Red")), label);
-}
-
-void TestImageLayout::sevenSlotsAreRefused() {
-    const QByteArray image = HackOfRed(14).Data();
-    const QString message = QStringLiteral(
-        "The wild tables of this image have 7 slots; Corvessa edits tables of 10 slots only");
-    QCOMPARE(SearchCode(image).Wild.Problem, message);
-    // Neither the cartridge's offset, which holds, nor a symbol file reads them as 10 slots.
-    const SymbolFile symbols = SymbolFile::Parse("10:5200 WildDataPointers\n");
-    for (const SymbolFile* sym : {static_cast<const SymbolFile*>(nullptr), &symbols}) {
-        const ImageLayout layout = LocateTables(image, sym, QStringLiteral("hack.sym"));
-        QVERIFY(!layout.Usable());
-        QCOMPARE(layout.Refusal, message);
-    }
 }
 
 void TestImageLayout::contradictingMatchesUseNothing() {
@@ -168,9 +162,12 @@ void TestImageLayout::waterCopyJumpedOver() {
     code::PutBytes(rom, HackLoader + 41, {0x28, 0x06, 0x11, 0x88, 0xD8, 0x01, 20, 0x00});
     QCOMPARE(SearchCode(rom.Data()).Wild.Offset, std::optional<qint32>(HackTable));
     code::PutBytes(rom, HackLoader + 47, {18});
-    QCOMPARE(SearchCode(rom.Data()).Wild.Problem,
-             QStringLiteral("The wild tables of this image have 9 slots; Corvessa edits tables "
-                            "of 10 slots only"));
+    // Its water copy's count is read there: nine slots, where the grass has ten.
+    QCOMPARE(SearchCode(rom.Data()).WaterBytes, 18);
+    QCOMPARE(LocateTables(rom.Data()).Refusal,
+             QStringLiteral("The wild tables of this image have 10 slots for grass and 9 for "
+                            "water, and Corvessa finds no chance table "
+                            "(WildMonEncounterSlotChances) for them"));
 }
 
 // Code shaped like the Old Rod's elsewhere, jumping somewhere else, is not the Old Rod.
@@ -339,8 +336,9 @@ void TestImageLayout::tablesFromSymbols() {
     QVERIFY(!bare.BaseStats.Found());
 }
 
-// The rods a symbol file names are used over those the code reads, with a note for each.
-void TestImageLayout::rodsFromSymbolsOverTheCode() {
+// Rods a symbol file puts elsewhere than the code reads them: the file is from another build,
+// and the code's rods are used, with one note; a file that agrees with the code is used.
+void TestImageLayout::rodsAgainstTheCodeSetAside() {
     RomBuilder rom = HackOfRed();
     rods::PutRedBlueRods(rom);
     code::PutRodCode(rom, rods::RedBlueUs.OldRod);
@@ -348,19 +346,25 @@ void TestImageLayout::rodsFromSymbolsOverTheCode() {
     const RodOffsets moved{0xD453, 0xD47F, 0xDB19, SuperRodLayout::Groups};
     rods::PutRedBlueRods(rom, moved);
     QCOMPARE(LocateTables(rom.Data()).Rods()->GoodRod, rods::RedBlueUs.GoodRod);
-    const SymbolFile symbols =
+    const SymbolFile other =
         SymbolFile::Parse("03:544c ItemUseOldRod\n03:547f GoodRodMons\n03:5b19 SuperRodData\n");
-    const ImageLayout layout = LocateTables(rom.Data(), &symbols, QStringLiteral("hack.sym"));
+    const ImageLayout layout = LocateTables(rom.Data(), &other, QStringLiteral("hack.sym"));
     QVERIFY(layout.Rods());
-    QCOMPARE(layout.Rods()->OldRod, moved.OldRod);
-    QCOMPARE(layout.Rods()->GoodRod, moved.GoodRod);
-    QCOMPARE(layout.OldRod.Source, TableSource::FromSymbols);
-    QCOMPARE(
-        layout.Notes,
-        QStringList({"hack.sym puts ItemUseOldRod at $D44C; the image's code reads it at $E24C",
-                     "hack.sym puts GoodRodMons at $D47F; the image's code reads it at $E27F",
-                     "hack.sym puts SuperRodData at $DB19; the image's code reads it at "
-                     "$E919"}));
+    QCOMPARE(layout.Rods()->OldRod, rods::RedBlueUs.OldRod);
+    QCOMPARE(layout.Rods()->GoodRod, rods::RedBlueUs.GoodRod);
+    QCOMPARE(layout.OldRod.Source, TableSource::FromCode);
+    QCOMPARE(layout.Notes, QStringList{"hack.sym is not from this build: it puts ItemUseOldRod "
+                                       "at $D44C, the code reads $E24C"});
+    QCOMPARE(layout.SymbolName, QString());
+
+    // The Old Rod's label lies 7 bytes before the species byte the code reads.
+    const SymbolFile own =
+        SymbolFile::Parse("03:624c ItemUseOldRod\n03:627f GoodRodMons\n03:6919 SuperRodData\n");
+    const ImageLayout used = LocateTables(rom.Data(), &own, QStringLiteral("hack.sym"));
+    QCOMPARE(used.Notes, QStringList());
+    QCOMPARE(used.SetAside, QString());
+    QCOMPARE(used.Rods()->OldRod, rods::RedBlueUs.OldRod);
+    QCOMPARE(used.OldRod.Source, TableSource::FromSymbols);
 }
 
 // Ways are named by letter: s(ymbols), c(ode), r(elease). The first given one that holds is the

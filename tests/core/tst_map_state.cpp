@@ -102,9 +102,9 @@ void TestMapState::presence() {
 
     // Mark every slot (level and species alike) so that the write shows where each block lands.
     std::vector<EncounterEdit> edits;
-    for (int i = 0; i < SlotCount && landRate; ++i)
+    for (int i = 0; i < MaxSlots && landRate; ++i)
         edits.push_back({TableKind::Land, 7, i, {0x24, 0x24}, 0});
-    for (int i = 0; i < SlotCount && waterRate; ++i)
+    for (int i = 0; i < MaxSlots && waterRate; ++i)
         edits.push_back({TableKind::Water, 7, i, {0x47, 0x47}, 0});
     QCOMPARE(EditTables(image, edits).Errors, QStringList());
     QByteArray expected = rom.Data();
@@ -198,7 +198,7 @@ void TestMapState::shortBlockIsClearedAndGrowsTheImageOnCommit() {
     state.ReadMapBlocks(image, 2);
     QVERIFY(state.LandPresent());
     QCOMPARE(state.LandData.Slot(1), (EncounterSlot{6, 0x09}));
-    for (int i = 2; i < SlotCount; ++i)
+    for (int i = 2; i < MaxSlots; ++i)
         QCOMPARE(state.LandData.Slot(i), (EncounterSlot{}));
     QVERIFY(!state.WaterPresent());
     // The table is written whole, with the zeros read past the image's end.

@@ -238,8 +238,8 @@ void TestSpeciesNames::foundBy_data() {
     QTest::newRow("the code over a label where no table holds")
         << UsBlue << HackTable << QByteArray("0c:4000 MonsterNames\n") << true
         << TableSource::FromCode
-        << QStringList{"hack.sym puts MonsterNames at $30000, where no such table holds; the "
-                       "image's code reads it at $2C000"};
+        << QStringList{"hack.sym is not from this build: it puts MonsterNames at $30000, the "
+                       "code reads $2C000"};
 }
 
 void TestSpeciesNames::foundBy() {

@@ -25,26 +25,26 @@ void TestSpeciesPlaces::places_data() {
 
     QTest::newRow("nowhere") << red << "Mew" << QStringList{};
     QTest::newRow("one table") << red << "Voltorb"
-                               << QStringList{"Power Plant (83), land: slots 0, 1, 4, 5, 6, 7, "
-                                              "8, 9, levels 21, 21, 23, 23, 32, 33, 33, 36, 75%"};
+                               << QStringList{"Power Plant (83), land: slots 1, 2, 5, 6, 7, 8, "
+                                              "9, 10, levels 21, 21, 23, 23, 32, 33, 33, 36, 75%"};
     QTest::newRow("two maps, by map number")
         << red << "Pikachu"
-        << QStringList{"Route 1 (12), land: slot 9, level 8, 1%",
-                       "Power Plant (83), land: slots 2, 3, levels 20, 24, 25%"};
+        << QStringList{"Route 1 (12), land: slot 10, level 8, 1%",
+                       "Power Plant (83), land: slots 3, 4, levels 20, 24, 25%"};
     QTest::newRow("a shared water table and a shared Super Rod group")
         << red << "Tentacool"
         << QStringList{"Cinnabar Island (8), Route 20 (31), Route 21 (32), Seafoam Islands (3) "
-                       "(160), Super Rod: slot 0, level 15, 50%",
-                       "Route 19 (30), Route 20 (31), water: slots 0, 1, 2, 3, 4, 5, 6, 7, 8, "
-                       "9, levels 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 100%"};
+                       "(160), Super Rod: entry 1, level 15, 50%",
+                       "Route 19 (30), Route 20 (31), water: slots 1, 2, 3, 4, 5, 6, 7, 8, 9, "
+                       "10, levels 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 100%"};
     QTest::newRow("the Super Rod, then the Old Rod")
         << red << "Magikarp"
-        << QStringList{"Pallet Town (0), Viridian City (1), Super Rod: slot 0, level 5, 100%",
-                       "Every map, Old Rod: slot 0, level 5, 100%"};
+        << QStringList{"Pallet Town (0), Viridian City (1), Super Rod: entry 1, level 5, 100%",
+                       "Every map, Old Rod: entry 1, level 5, 100%"};
     QTest::newRow("the Good Rod after every map")
         << red << "Goldeen"
-        << QStringList{"Route 12 (23), Super Rod: slot 1, level 15, 25%",
-                       "Every map, Good Rod: slot 0, level 10, 50%"};
+        << QStringList{"Route 12 (23), Super Rod: entry 2, level 15, 25%",
+                       "Every map, Good Rod: entry 1, level 10, 50%"};
 
     // Map 200's table lies past the pointer table's end marker, at 199.
     RomBuilder ended = RedFixture();
@@ -59,14 +59,14 @@ void TestSpeciesPlaces::places_data() {
     RomBuilder noRods('R');
     noRods.Pointer(Route1, 0xE400).Block(0xE400, 25, {{5, rods::Magikarp}});
     QTest::newRow("no rod tables")
-        << noRods.Data() << "Magikarp" << QStringList{"Route 1 (12), land: slot 0, level 5, 20%"};
+        << noRods.Data() << "Magikarp" << QStringList{"Route 1 (12), land: slot 1, level 5, 20%"};
 
     RomBuilder yellow('Y', rods::YellowSize);
     rods::PutYellowRods(yellow);
     QTest::newRow("Yellow's records") << yellow.Data() << "Horsea"
-                                      << QStringList{"Pallet Town (0), Super Rod: slot 3, level "
+                                      << QStringList{"Pallet Town (0), Super Rod: entry 4, level "
                                                      "20, 11%",
-                                                     "Route 12 (23), Super Rod: slot 3, level "
+                                                     "Route 12 (23), Super Rod: entry 4, level "
                                                      "25, 11%"};
 }
 

@@ -28,7 +28,7 @@ RomBuilder Tables() {
     std::vector<EncounterSlot> entries = FullSlots();
     entries[9] = {150, 0x1F}; // a level above 100 and a code without a species may stay
     rom.Pointer(1, Shared).Pointer(2, Shared).Block(Shared, 10, entries);
-    rom.Block(Shared + BlockSize, 5, {{20, rods::Magikarp}});
+    rom.Block(Shared + MaxBlockSize, 5, {{20, rods::Magikarp}});
     rom.Pointer(3, Inside).Pointer(7, OverEntry);
     return rom;
 }
@@ -98,7 +98,7 @@ void TestTableEdits::edits_data() {
         << QStringList{shares, inside} << std::vector<ByteChange>{{Shared + 2, 0x24, 0x54}};
     QTest::newRow("both maps of the block, alike")
         << rom << std::vector{Rate(water, 2, 7), Rate(water, 1, 7)} << QStringList()
-        << QStringList{inside} << std::vector<ByteChange>{{Shared + BlockSize, 5, 7}};
+        << QStringList{inside} << std::vector<ByteChange>{{Shared + MaxBlockSize, 5, 7}};
     QTest::newRow("a level over an unknown code, which stays")
         << rom << std::vector{Slot(land, 2, 9, 12, 0x1F)} << QStringList()
         << QStringList{"also changes map 1 \"Viridian City\", which shares the land table at "
@@ -130,8 +130,8 @@ void TestTableEdits::edits_data() {
     };
     refused("a slot past the table's", rom,
             {Slot(land, 1, 10, 5, 0x24), Slot(TableKind::GoodRod, -1, 2, 5, 0x24)},
-            {"map 1, land, slot 10: no such slot; the table has 10",
-             "Good Rod, slot 2: no such slot; the table has 2"});
+            {"map 1, land, slot 11: no such slot; the table has 10",
+             "Good Rod, slot 3: no such slot; the table has 2"});
     refused("a table the map lacks", rom,
             {Rate(land, 4, 9), Slot(superRod, 12, 0, 5, rods::Magikarp)},
             {"map 4, land: the map has no land table",
@@ -147,8 +147,8 @@ void TestTableEdits::edits_data() {
              "table never changes"});
     refused("a code without a species, a level above 100", rom,
             {Slot(land, 1, 0, 3, 0x1F), Slot(superRod, 0, 0, 101, rods::Magikarp)},
-            {"map 1, land, slot 0, species: 31 is not a species code of the species table",
-             "map 0, Super Rod, slot 0, level: 101 is not a level from 0 to 100"});
+            {"map 1, land, slot 1, species: 31 is not a species code of the species table",
+             "map 0, Super Rod, slot 1, level: 101 is not a level from 0 to 100"});
     refused("the maps of a block disagree", rom,
             {Slot(land, 1, 0, 5, 0x24), Slot(land, 2, 0, 6, 0x24)},
             {"maps 1 and 2: their land tables share the block at $D200 but ask for different "

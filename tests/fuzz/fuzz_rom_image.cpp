@@ -53,9 +53,11 @@ class Reference {
     quint8 At(qint64 offset) const {
         return offset < Input.size() ? quint8(Input[qsizetype(offset)]) : 0;
     }
-    EncounterBlock Block(qint64 offset) const {
+    // A table of slots slots at offset.
+    EncounterBlock Block(qint64 offset, int slots) const {
         EncounterBlock block;
-        const qint64 n = std::clamp<qint64>(Input.size() - offset, 0, BlockSize);
+        block.Slots = slots;
+        const qint64 n = std::clamp<qint64>(Input.size() - offset, 0, block.Size());
         std::copy_n(Input.constData() + (n > 0 ? offset : 0), n, block.Bytes.begin());
         return block;
     }
@@ -86,9 +88,10 @@ void CheckRead(const MapState& got, const Reference& ref, const RomImage& image,
     char hex[12];
     std::snprintf(hex, sizeof hex, "%X", unsigned(off));
     Check(got.OffsetHex == QLatin1String(hex), "OffsetHex", map);
-    const EncounterBlock land = ref.Block(off);
-    const qint32 waterOffset = land.Present() ? off + BlockSize : off + 1;
-    const EncounterBlock water = ref.Block(waterOffset);
+    const int slots = layout.Slots.Count;
+    const EncounterBlock land = ref.Block(off, slots);
+    const qint32 waterOffset = land.Present() ? off + land.Size() : off + 1;
+    const EncounterBlock water = ref.Block(waterOffset, slots);
     Check(got.LandData == land, "LandData", map);
     Check(got.WaterData == water, "WaterData", map);
     Check(got.WaterOffset == waterOffset, "water offset", map);
@@ -102,7 +105,7 @@ void CheckRead(const MapState& got, const Reference& ref, const RomImage& image,
 void CheckWindow(const RomImage& work, const Reference& ref, qint64 length, qint32 from,
                  qint32 slotAt, EncounterSlot slot, int map) {
     Check(work.Length() == length, "image length after a commit", map);
-    const qint64 to = std::min<qint64>(from + 2 * BlockSize, length);
+    const qint64 to = std::min<qint64>(from + 2 * MaxBlockSize, length);
     for (qint64 i = from; i < to; ++i) {
         const quint8 want = i == slotAt ? slot.Level : i == slotAt + 1 ? slot.Species : ref.At(i);
         Check(quint8(work.Data()[qsizetype(i)]) == want, "a byte a commit may not change", map);
@@ -122,7 +125,7 @@ void CheckSlotEdit(RomImage& work, const RomImage& image, const Reference& ref, 
                    const MapState& state) {
     const bool land = state.LandPresent() && (!state.WaterPresent() || map % 2 == 0);
     const EncounterBlock& block = land ? state.LandData : state.WaterData;
-    const int index = map % SlotCount;
+    const int index = map % block.Slots;
     const EncounterSlot old = block.Slot(index);
     const EncounterSlot slot = OtherSlot(old);
     const EncounterEdit edit{land ? TableKind::Land : TableKind::Water, map, index, slot, 0};
@@ -132,8 +135,8 @@ void CheckSlotEdit(RomImage& work, const RomImage& image, const Reference& ref, 
         return;
     }
     const qint32 at = land ? state.LandCommitOffset() : state.WaterCommitOffset();
-    CheckWindow(work, ref, std::max<qint64>(ref.Length(), at + BlockSize), at, at + 1 + 2 * index,
-                slot, map);
+    CheckWindow(work, ref, std::max<qint64>(ref.Length(), at + block.Size()), at,
+                at + 1 + 2 * index, slot, map);
     PutBefore(work, outcome.Bytes);
     Check(work.Data() == image.Data(), "an edit undone", map);
 }
@@ -256,10 +259,11 @@ void CheckJsonRoundTrip(const RomImage& image, const QJsonDocument& dump) {
 // them: the only bytes apply may write, even where the image grows under a table at its end.
 std::vector<bool> TableBytes(const RomImage& image) {
     std::vector<bool> mask;
-    const auto mark = [&mask](qint32 from) {
-        if (mask.size() < size_t(from) + BlockSize)
-            mask.resize(size_t(from) + BlockSize, false);
-        std::fill_n(mask.begin() + from, BlockSize, true);
+    const size_t size = size_t(image.Layout().Slots.BlockSize());
+    const auto mark = [&mask, size](qint32 from) {
+        if (mask.size() < size_t(from) + size)
+            mask.resize(size_t(from) + size, false);
+        std::fill_n(mask.begin() + from, size, true);
     };
     const int end = image.MapCount();
     MapState state;
@@ -281,11 +285,12 @@ void EditMap(QJsonObject& entry, int map, bool rate) {
     if (!table["present"].toBool())
         return;
     QJsonArray slotList = table["slots"].toArray();
-    QJsonObject slot = slotList[map % SlotCount].toObject();
+    const int index = map % int(std::max<qsizetype>(slotList.size(), 1));
+    QJsonObject slot = slotList[index].toObject();
     slot["level"] = (slot["level"].toInt() + 1) % 101;
     slot["species"] = SpeciesIds[1 + (map * 7) % (SpeciesCount - 1)];
     slot.remove("name");
-    slotList[map % SlotCount] = slot;
+    slotList[index] = slot;
     table["slots"] = slotList;
     if (rate)
         table["rate"] = table["rate"].toInt() % 255 + 1;

@@ -198,9 +198,9 @@ inline Cartridge MakeCartridge(char letter = 'R', bool withRods = false) {
         rom.Pointer(quint8(tables.Map), at, table);
         cart.Offsets.push_back({tables.Map, at});
         rom.Block(at, tables.LandRate, tables.Land);
-        at += tables.LandRate ? corvessa::BlockSize : 1;
+        at += tables.LandRate ? corvessa::MaxBlockSize : 1;
         rom.Block(at, tables.WaterRate, tables.Water);
-        at += tables.WaterRate ? corvessa::BlockSize : 1;
+        at += tables.WaterRate ? corvessa::MaxBlockSize : 1;
     }
     cart.SharedWaterOffset = at + 1;
     for (int map : {30, 31}) {

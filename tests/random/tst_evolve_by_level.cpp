@@ -210,17 +210,17 @@ void TestEvolveByLevel::whereNothingCanStand_data() {
     // Route 10's water: Tentacool in slots 0 to 4, at levels 15 to 35.
     QTest::newRow("slots, banned")
         << "v2,slots,evolve-by-level" + AllowOnly({16, 18})
-        << "--evolve-by-level: no species can stand in slot 1 of the water table of map 21 "
+        << "--evolve-by-level: no species can stand in slot 2 of the water table of map 21 "
            "\"Route 10\", at level 20: the stage that each species it may draw takes at that "
            "level is banned";
     QTest::newRow("same stage, none left")
         << "v2,slots,same-stage" + AllowOnly({16, 17, 18})
-        << "--same-stage: no species left to draw for slot 5 of the land table of map 13 "
+        << "--same-stage: no species left to draw for slot 6 of the land table of map 13 "
            "\"Route 2\" is at the stage of Weedle, a single stage";
     QTest::newRow("area, no line left")
         << "v2,area,evolve-by-level" + AllowOnly({16, 18, 19, 20, 66, 67, 68})
         << "--evolve-by-level gives each different species of a table a line of its own, and "
-           "none is left for slot 6 of the land table of map 13 \"Route 2\"";
+           "none is left for slot 7 of the land table of map 13 \"Route 2\"";
 }
 
 void TestEvolveByLevel::whereNothingCanStand() {
@@ -236,7 +236,7 @@ void TestEvolveByLevel::whereNothingCanStand() {
 void TestEvolveByLevel::noneFitsEverySlotOfASpecies() {
     const Cartridge cart = MakeCartridge('R');
     QByteArray bytes = lines_fixture::WithLines(cart.Rom.Data());
-    const qint32 water = cart.OffsetOf(21) + BlockSize;
+    const qint32 water = cart.OffsetOf(21) + MaxBlockSize;
     for (int slot = 0; slot < 10; ++slot)
         bytes[water + 1 + 2 * slot] = char(slot > 0 && slot < 5 ? 10 : 40);
     const RomImage image = lines_fixture::ImageOf(bytes);
@@ -245,7 +245,7 @@ void TestEvolveByLevel::noneFitsEverySlotOfASpecies() {
                            RandomizeSettings::FromText("v2,area,evolve-by-level,tables=water" +
                                                        AllowOnly({18, 19, 149})));
              }),
-             "--evolve-by-level: no species can stand in all the slots 0, 1, 2, 3, 4 of the "
+             "--evolve-by-level: no species can stand in all the slots 1, 2, 3, 4, 5 of the "
              "water table of map 21 \"Route 10\" that one species fills: for each species it "
              "may draw, the stage at one of their levels is banned, legendary or of another type");
 }
@@ -405,7 +405,7 @@ void TestEvolveByLevel::logShowsTheMove() {
         if (result.Tables.front().Drawn[0] != 67)
             continue;
         const QStringList log = SpoilerLog(result, "1.2.3", seed, settings, "Red").split('\n');
-        QCOMPARE(log[6], QStringLiteral("  slot 0: level 3 Pidgey -> Machoke → Machop (level 3)"));
+        QCOMPARE(log[6], QStringLiteral("  slot 1: level 3 Pidgey -> Machoke → Machop (level 3)"));
         shown = true;
     }
     QVERIFY(shown);

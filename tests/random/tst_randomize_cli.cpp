@@ -316,7 +316,7 @@ void TestRandomizeCli::missingnoStaysAndItsBanChangesNothing() {
     const QStringList run{"randomize", "red.gb", "--seed", "3", "--mode", mode, "--log", "-"};
     const Result plain = RunCli(run + QStringList{"-o", "plain.gb"}, Dir->path());
     QCOMPARE(plain.Status, 0);
-    QVERIFY2(plain.Out.contains("  slot 2: level 3 code 0 -> level 3 code 0\n"),
+    QVERIFY2(plain.Out.contains("  slot 3: level 3 code 0 -> level 3 code 0\n"),
              qPrintable(plain.Out));
     const QByteArray drawn = ReadFileBytes(Path("plain.gb"));
     QCOMPARE(drawn[missingnoAt], '\0');

@@ -173,7 +173,7 @@ void TestRandomizer::modesKeepTheirRule() {
     for (const Compared& table : run.Tables) {
         QCOMPARE(table.After.Rate(), table.Before.Block.Rate());
         tablesBroken += !KeepsStructure(table);
-        for (int i = 0; i < SlotCount; ++i) {
+        for (int i = 0; i < MaxSlots; ++i) {
             const int before = Dex(table.Before.Block.Slot(i).Species);
             const int after = Dex(table.After.Slot(i).Species);
             QVERIFY2(after >= 1, qPrintable(QString::number(table.After.Slot(i).Species)));
@@ -237,7 +237,7 @@ void TestRandomizer::onlySlotBytesChange() {
     QVERIFY(changed > (parsed.Land ? 20 : 5));
     QCOMPARE(run.Result.ChangedBytes, changed);
     // The block behind the first entry past the end marker reads as a table, and stays.
-    QCOMPARE(after.mid(PastEndBlock, BlockSize), before.mid(PastEndBlock, BlockSize));
+    QCOMPARE(after.mid(PastEndBlock, MaxBlockSize), before.mid(PastEndBlock, MaxBlockSize));
 }
 
 void TestRandomizer::optionsHoldTheirConstraint_data() {
@@ -272,14 +272,14 @@ void TestRandomizer::optionsHoldTheirConstraint() {
         }
         const std::optional<quint8> type = run.Result.Tables[r++].Type;
         QCOMPARE(type.has_value(), parsed.TypeThemes);
-        for (int i = 0; i < SlotCount; ++i) {
+        for (int i = 0; i < MaxSlots; ++i) {
             const EncounterSlot was = table.Before.Block.Slot(i);
             const EncounterSlot now = table.After.Slot(i);
             QVERIFY2(allowed.count(Dex(now.Species)), qPrintable(SpeciesName(Dex(now.Species))));
             if (parsed.SimilarStrength) {
                 // In area mode the other species the table drew were not candidates.
                 std::set<int> left = allowed;
-                for (int j = 0; j < SlotCount && parsed.Mode == RandomizeMode::Area; ++j) {
+                for (int j = 0; j < MaxSlots && parsed.Mode == RandomizeMode::Area; ++j) {
                     if (table.After.Slot(j).Species != now.Species)
                         left.erase(Dex(table.After.Slot(j).Species));
                 }
@@ -312,7 +312,7 @@ void TestRandomizer::strengthWidensUntilOneFits() {
             RunOnCartridge("v1,area,similar-strength,tables=land" + AllowOnly(allowed), seed);
         const Compared& route1 = run.Tables.front();
         QCOMPARE(route1.Before.Maps.front(), 12);
-        for (int i = 0; i < SlotCount; ++i) {
+        for (int i = 0; i < MaxSlots; ++i) {
             const int now = Dex(route1.After.Slot(i).Species);
             if (route1.Before.Block.Slot(i).Species == 0x24)
                 QVERIFY2(now == 3 || now == 4 || now == 28 || now == 29,
@@ -405,13 +405,13 @@ void TestRandomizer::sameSeedSameBytes() {
     // left, from the species stream of seed 42. Fixed for every machine and build.
     const Run plain = RunOnCartridge("v1,area,tables=land+water", 42);
     QList<int> route1;
-    for (int i = 0; i < SlotCount; ++i)
+    for (int i = 0; i < MaxSlots; ++i)
         route1 << Dex(plain.Tables.front().After.Slot(i).Species);
     QCOMPARE(route1, (QList<int>{67, 99, 99, 99, 67, 67, 67, 99, 67, 67}));
     // Levels draw from a stream of their own: the species stay those of the plain run.
     const Run levels = RunOnCartridge("v1,area,levels=20,tables=land+water", 42);
     for (size_t t = 0; t < plain.Tables.size(); ++t) {
-        for (int i = 0; i < SlotCount; ++i)
+        for (int i = 0; i < MaxSlots; ++i)
             QCOMPARE(levels.Tables[t].After.Slot(i).Species, plain.Tables[t].After.Slot(i).Species);
     }
 }
@@ -494,8 +494,8 @@ void TestRandomizer::tablesLeftAlone() {
     const Run run = RunOn(rom.Image(), "v1,slots,levels=50,tables=land+water");
     const QByteArray& after = run.Result.Image.Data();
     for (qint32 at : {0xD200, 0xD20A, 0xFFF0, 0xD400})
-        QCOMPARE(after.mid(at, BlockSize), rom.Data().mid(at, BlockSize));
-    QVERIFY(after.mid(0xD300, BlockSize) != rom.Data().mid(0xD300, BlockSize));
+        QCOMPARE(after.mid(at, MaxBlockSize), rom.Data().mid(at, MaxBlockSize));
+    QVERIFY(after.mid(0xD300, MaxBlockSize) != rom.Data().mid(0xD300, MaxBlockSize));
 }
 
 void TestRandomizer::logListsEveryTable() {
@@ -507,7 +507,7 @@ void TestRandomizer::logListsEveryTable() {
     QCOMPARE(lines.mid(0, 5), QStringList({"Corvessa 1.2.3 randomizer log", "Seed: 42",
                                            "Settings: " + settings, "Game: Red", ""}));
     QVERIFY2(lines[5].startsWith("Map 12 \"Route 1\", land at $D0DF, type "), qPrintable(lines[5]));
-    QVERIFY2(lines[6].startsWith("  slot 0: level 3 Pidgey -> level 3 "), qPrintable(lines[6]));
+    QVERIFY2(lines[6].startsWith("  slot 1: level 3 Pidgey -> level 3 "), qPrintable(lines[6]));
     QVERIFY(
         log.contains(QString("Map 30 \"Route 19\", Map 31 \"Route 20\", water at $%1, type ")
                          .arg(QString::number(MakeCartridge().SharedWaterOffset, 16).toUpper())));
@@ -520,7 +520,7 @@ void TestRandomizer::logListsEveryTable() {
                                           RandomizeSettings::FromText("v1,area,tables=rods"), "Red")
                                    .split('\n');
     QCOMPARE(rodLog[5], QStringLiteral("Old Rod at $E253"));
-    QVERIFY2(rodLog[6].startsWith("  slot 0: level 5 Magikarp -> level 5 "), qPrintable(rodLog[6]));
+    QVERIFY2(rodLog[6].startsWith("  slot 1: level 5 Magikarp -> level 5 "), qPrintable(rodLog[6]));
     QCOMPARE(rodLog[8], QStringLiteral("Good Rod at $E27F"));
     QVERIFY(rodLog.contains("Map 8 \"Cinnabar Island\", Map 31 \"Route 20\", Map 32 \"Route "
                             "21\", Map 160 \"Seafoam Islands (3)\", Super Rod at $E980"));

@@ -6,6 +6,7 @@
 #include "hack_fixture.h"
 #include "named_release_fixture.h"
 #include "rod_fixture.h"
+#include "seven_slot_fixture.h"
 #include "species/species_table.h"
 #include "window_driver.h"
 
@@ -148,6 +149,7 @@ class TestRealInput : public QObject {
     void firstDownInAList_data();
     void firstDownInAList();
     void hackEditedThroughItsOwnTable();
+    void sevenSlotsEditedByHand();
     void imageNameTypedAndCompleted();
 };
 
@@ -285,7 +287,7 @@ void TestRealInput::rowsStayBesideTheirChances() {
         }
         std::sort(chances.begin(), chances.end(),
                   [](const QLabel* a, const QLabel* b) { return a->y() < b->y(); });
-        QCOMPARE(chances.size(), SlotCount);
+        QCOMPARE(chances.size(), MaxSlots);
         QList<QLabel*> captions = chances;
         captions << ui.Percent;
         for (QLabel* caption : captions)
@@ -293,7 +295,7 @@ void TestRealInput::rowsStayBesideTheirChances() {
                      qPrintable(caption->objectName()));
         for (QListWidget* list : {ui.PkmnBox, ui.LvlBox}) {
             QVERIFY(!list->verticalScrollBar()->isVisible());
-            for (int slot = 0; slot < SlotCount; ++slot) {
+            for (int slot = 0; slot < MaxSlots; ++slot) {
                 const QRect row = list->visualItemRect(list->item(slot));
                 QVERIFY(list->viewport()->rect().contains(row));
                 QVERIFY2(list->fontMetrics().height() <= row.height(),
@@ -650,6 +652,42 @@ void TestRealInput::hackEditedThroughItsOwnTable() {
     Key("ctrl+s");
     QByteArray expected = rom.Data();
     expected[hack::Route1Block + 2] = char(SpeciesIds[151]);
+    QTRY_VERIFY_WITH_TIMEOUT(ReadFileBytes(editor.Rom) == expected, Slow);
+}
+
+void TestRealInput::sevenSlotsEditedByHand() {
+    // A hack of seven slots a table: seven rows, each beside its own chance, and a click beside
+    // the last chance, a species typed, Enter and Ctrl+S write exactly that slot's byte.
+    const RomBuilder rom = sevenslot::SevenSlotHack();
+    Editor editor(rom, QStringLiteral("hack.gb"));
+    ShowActive(editor.Window);
+    PickMap(editor.Window, sevenslot::Route1);
+    const SheetUi water(editor.Window, "Water");
+    Control<QTabWidget>(editor.Window, "TableTabs")->setCurrentWidget(water.Page);
+    QCOMPARE(water.PkmnBox->count(), sevenslot::Slots);
+    const QStringList percents = {"20%", "20%", "15%", "15%", "10%", "10%", "10%"};
+    for (int slot = 0; slot < MaxSlots; ++slot) {
+        const auto* chance =
+            Control<QLabel>(editor.Window, qPrintable("WaterChance" + QString::number(slot + 1)));
+        QCOMPARE(chance->isVisible(), slot < sevenslot::Slots);
+        if (slot < sevenslot::Slots)
+            QCOMPARE(chance->text(), percents[slot]);
+    }
+    const auto* last = Control<QLabel>(editor.Window, "WaterChance7");
+    const QRect row = water.PkmnBox->visualItemRect(water.PkmnBox->item(6));
+    const QPoint beside =
+        water.PkmnBox->viewport()->mapFromGlobal(last->mapToGlobal(last->rect().center()));
+    Click(water.PkmnBox->viewport(), QPoint(row.center().x(), beside.y()));
+    QTRY_COMPARE_WITH_TIMEOUT(water.PkmnBox->currentRow(), 6, Slow);
+    Click(water.PkmnCombo->lineEdit());
+    QTRY_VERIFY_WITH_TIMEOUT(water.PkmnCombo->lineEdit()->hasFocus(), Slow);
+    Key("ctrl+a");
+    XdoAndWait({"type", "--delay", "20", "Mew"});
+    Key("Return");
+    QTRY_COMPARE_WITH_TIMEOUT(water.Block.Slot(6).Species, SpeciesIds[151], Slow);
+    Key("ctrl+s");
+    QByteArray expected = rom.Data();
+    expected[sevenslot::Route1Water + 14] = char(SpeciesIds[151]);
     QTRY_VERIFY_WITH_TIMEOUT(ReadFileBytes(editor.Rom) == expected, Slow);
 }
 

@@ -66,6 +66,34 @@ inline void PutWildLoader(RomBuilder& rom, qint32 routine, qint32 table, int slo
 }
 constexpr qint32 WildLoaderSize = 51;
 
+// TryDoWildEncounter's pick of a slot through WildMonEncounterSlotChances at file offset table,
+// from `ld b, a` on, at routine in the same bank.
+inline void PutSlotPick(RomBuilder& rom, qint32 routine, qint32 table) {
+    const int t = AddressOf(table);
+    PutBytes(rom, routine, {
+        0xF0, 0xD4,             // ldh a, [hRandomSub]
+        0x47,                   // ld b, a
+        0x21, Low(t), High(t),  // ld hl, WildMonEncounterSlotChances
+        0x2A,                   // .determineEncounterSlot: ld a, [hli]
+        0xB8,                   // cp b
+        0x30, 0x03,             // jr nc, .gotEncounterSlot
+        0x23,                   // inc hl
+        0x18, 0xF9,             // jr .determineEncounterSlot
+        0x4E,                   // .gotEncounterSlot: ld c, [hl]
+        0x21, 0xD8, 0xD8,       // ld hl, wGrassMons
+    });
+}
+
+// The chance table at offset: each threshold with twice its slot's index, as pret's
+// `wild_chance` writes them.
+inline void PutChanceTable(RomBuilder& rom, qint32 offset, std::initializer_list<int> thresholds) {
+    int slot = 0;
+    for (int threshold : thresholds) {
+        rom.Put(offset + 2 * slot, quint8(threshold)).Put(offset + 2 * slot + 1, quint8(2 * slot));
+        ++slot;
+    }
+}
+
 // An image of letter's game laid out as its US cartridge but whose header names no release (its
 // cartridge type is another), as a hack's may: its table is found through the game's loader.
 inline RomBuilder NoReleaseRom(char letter) {

@@ -27,7 +27,7 @@ inline RomBuilder RedFixture() {
     // A land rate of 0: the water table follows at once.
     rom.Pointer(Route19, SharedWater - 1).Pointer(Route20, SharedWater - 1);
     rom.Block(SharedWater, 5,
-              std::vector<EncounterSlot>(corvessa::SlotCount, {30, rods::Tentacool}));
+              std::vector<EncounterSlot>(corvessa::MaxSlots, {30, rods::Tentacool}));
     const quint8 voltorb = Code("Voltorb");
     const quint8 pikachu = Code("Pikachu");
     rom.Pointer(PowerPlant, 0xD200)

@@ -30,7 +30,7 @@ struct NamedRelease {
 inline QByteArray Fixture(const NamedRelease& release) {
     RomBuilder rom = ReleaseRom(release.Header, release.WildTable, release.EndMap, 0x40000);
     const quint8 pidgey = quint8(names::CodeOf(Pidgey));
-    std::vector<corvessa::EncounterSlot> slotList(corvessa::SlotCount, {5, pidgey});
+    std::vector<corvessa::EncounterSlot> slotList(corvessa::MaxSlots, {5, pidgey});
     slotList[0] = {3, pidgey};
     slotList[1] = {4, quint8(names::CodeOf(Rattata))};
     rom.Pointer(Route1, Route1Block, release.WildTable).Block(Route1Block, 25, slotList);

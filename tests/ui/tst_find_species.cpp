@@ -141,41 +141,41 @@ void TestFindSpecies::listsEveryTable_data() {
     QTest::newRow("one table")
         << -1 << false << ""
         << "Voltorb"
-        << QStringList{"Power Plant (83), land: slots 0, 1, 4, 5, 6, 7, 8, 9, levels 21, 21, 23, "
+        << QStringList{"Power Plant (83), land: slots 1, 2, 5, 6, 7, 8, 9, 10, levels 21, 21, 23, "
                        "23, 32, 33, 33, 36, 75%"}
         << "1 table found";
     QTest::newRow("a shared water table and Super Rod group")
         << -1 << false << ""
         << "Tentacool"
         << QStringList{"Cinnabar Island (8), Route 20 (31), Route 21 (32), Seafoam Islands (3) "
-                       "(160), Super Rod: slot 0, level 15, 50%",
-                       "Route 19 (30), Route 20 (31), water: slots 0, 1, 2, 3, 4, 5, 6, 7, 8, "
-                       "9, levels 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 100%"}
+                       "(160), Super Rod: entry 1, level 15, 50%",
+                       "Route 19 (30), Route 20 (31), water: slots 1, 2, 3, 4, 5, 6, 7, 8, 9, "
+                       "10, levels 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 100%"}
         << "2 tables found";
     QTest::newRow("with the Old Rod")
         << -1 << false << ""
         << "Magikarp"
-        << QStringList{"Pallet Town (0), Viridian City (1), Super Rod: slot 0, level 5, 100%",
-                       "Every map, Old Rod: slot 0, level 5, 100%"}
+        << QStringList{"Pallet Town (0), Viridian City (1), Super Rod: entry 1, level 5, 100%",
+                       "Every map, Old Rod: entry 1, level 5, 100%"}
         << "2 tables found";
     QTest::newRow("Ctrl+F in the species field, typed in lower case")
         << Route1 << false << "LandSpeciesCombo"
         << "pikachu"
-        << QStringList{"Route 1 (12), land: slot 9, level 8, 1%",
-                       "Power Plant (83), land: slots 2, 3, levels 20, 24, 25%"}
+        << QStringList{"Route 1 (12), land: slot 10, level 8, 1%",
+                       "Power Plant (83), land: slots 3, 4, levels 20, 24, 25%"}
         << "2 tables found";
     QTest::newRow("Ctrl+F in the level editor")
         << Route1 << false << "LandLevelSpin"
         << "Voltorb"
-        << QStringList{"Power Plant (83), land: slots 0, 1, 4, 5, 6, 7, 8, 9, levels 21, 21, 23, "
+        << QStringList{"Power Plant (83), land: slots 1, 2, 5, 6, 7, 8, 9, 10, levels 21, 21, 23, "
                        "23, 32, 33, 33, 36, 75%"}
         << "1 table found";
     QTest::newRow("the shown map's unsaved edit")
         << Route1 << true << "LandSpeciesList"
-        << "Mew" << QStringList{"Route 1 (12), land: slot 5, level 70, 10%"} << "1 table found";
+        << "Mew" << QStringList{"Route 1 (12), land: slot 6, level 70, 10%"} << "1 table found";
     QTest::newRow("an unsaved edit of a shared table")
         << Route20 << true << ""
-        << "Mew" << QStringList{"Route 19 (30), Route 20 (31), water: slot 5, level 70, 10%"}
+        << "Mew" << QStringList{"Route 19 (30), Route 20 (31), water: slot 6, level 70, 10%"}
         << "1 table found";
     QTest::newRow("an unknown name") << -1 << false << ""
                                      << "Pikach" << QStringList{} << "";

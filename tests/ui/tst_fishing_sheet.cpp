@@ -292,14 +292,14 @@ void TestFishingSheet::editEveryMapRod_data() {
     QTest::addColumn<QList<qint32>>("bytes"); // from the rod's first byte
     QTest::addColumn<QString>("step");
     // The Old Rod's species byte comes before its level, the Good Rod's pairs after it.
-    QTest::newRow("Old Rod, both bytes")
-        << 'R' << "OldRod" << 0 << "Staryu" << 7 << QList<qint32>{0, 1} << "Replace Old Rod slot 0";
+    QTest::newRow("Old Rod, both bytes") << 'R' << "OldRod" << 0 << "Staryu" << 7
+                                         << QList<qint32>{0, 1} << "Replace Old Rod entry 1";
     QTest::newRow("Good Rod, a species") << 'R' << "GoodRod" << 1 << "Psyduck" << 10
-                                         << QList<qint32>{3} << "Replace Good Rod slot 1";
+                                         << QList<qint32>{3} << "Replace Good Rod entry 2";
     QTest::newRow("Good Rod, a level") << 'R' << "GoodRod" << 0 << "Goldeen" << 30
-                                       << QList<qint32>{0} << "Replace Good Rod slot 0";
-    QTest::newRow("Yellow's Old Rod")
-        << 'Y' << "OldRod" << 0 << "Krabby" << 9 << QList<qint32>{0, 1} << "Replace Old Rod slot 0";
+                                       << QList<qint32>{0} << "Replace Good Rod entry 1";
+    QTest::newRow("Yellow's Old Rod") << 'Y' << "OldRod" << 0 << "Krabby" << 9
+                                      << QList<qint32>{0, 1} << "Replace Old Rod entry 1";
 }
 
 // A Replace of a rod that every map shares: one step, in the image at once and shown on

@@ -12,6 +12,8 @@ class TestHacks : public QObject {
   private slots:
     void replaceAndSaveGoThroughTheHacksTable();
     void symbolFileOpenedReadsTheTablesAgain();
+    void symbolFileOfAnotherBuildIsRefused();
+    void symbolFileOfAnotherBuildBesideIsSetAside();
     void noTableFound_data();
     void noTableFound();
 };
@@ -48,6 +50,48 @@ void TestHacks::symbolFileOpenedReadsTheTablesAgain() {
     QCOMPARE(answers.Pending(), 0);
     QCOMPARE(Control<QLabel>(editor.Window, "GameNameLabel")->text(), "Red, tables from build.sym");
     QCOMPARE(editor.Window.Document().SymbolFileName(), symbols);
+}
+
+// A file from another build says so in a box; the image keeps the tables it was read with.
+void TestHacks::symbolFileOfAnotherBuildIsRefused() {
+    Editor editor(hack::HackOfRed(), QStringLiteral("hack.gb"));
+    const QString symbols = editor.Folder.filePath("red.sym");
+    QVERIFY(WriteFileBytes(symbols, hack::CartridgeSymbols()));
+    ModalAnswers answers;
+    BoxSeen seen;
+    answers.Dialog(symbols);
+    answers.Box(QMessageBox::Ok, &seen);
+    Control<QAction>(editor.Window, "OpenSymbolFileAction")->trigger();
+    QCOMPARE(answers.Pending(), 0);
+    QVERIFY2(seen.Text.contains("red.sym is not from this build: it puts WildDataPointers at "
+                                "$CEEB, the code reads $41200"),
+             qPrintable(seen.Text));
+    QCOMPARE(seen.Icon, QMessageBox::Warning);
+    QCOMPARE(Control<QLabel>(editor.Window, "GameNameLabel")->text(), "Red, tables from its code");
+    QCOMPARE(editor.Window.Document().SymbolFileName(), QString());
+    QCOMPARE(Control<QComboBox>(editor.Window, "MapCombo")->itemText(hack::Route1), "Map 12");
+    PickMap(editor.Window, hack::Route1);
+    const SheetUi land(editor.Window, "Land");
+    QCOMPARE(land.Offset->text(), "$42000");
+}
+
+// Beside the image, the file is set aside as it is opened: the tooltip tells why.
+void TestHacks::symbolFileOfAnotherBuildBesideIsSetAside() {
+    QTemporaryDir folder;
+    const QString rom = WriteRom(folder, hack::HackOfRed(), "red.gb");
+    QVERIFY(WriteFileBytes(folder.filePath("red.sym"), hack::CartridgeSymbols()));
+    TCorvessa window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.OpenRomFile(rom);
+    const auto* label = Control<QLabel>(window, "GameNameLabel");
+    QCOMPARE(label->text(), "Red, tables from its code");
+    QVERIFY2(label->toolTip().contains("red.sym is not from this build"),
+             qPrintable(label->toolTip()));
+    PickMap(window, hack::Route1);
+    const SheetUi land(window, "Land");
+    QCOMPARE(land.Offset->text(), "$42000");
+    QCOMPARE(land.Rows(land.PkmnBox).first(), "Pidgey");
 }
 
 void TestHacks::noTableFound_data() {

@@ -156,7 +156,7 @@ void TestRandomizeWindow::randomizeChangesTheImageAndMarksItUnsaved() {
     QCOMPARE(ReadFileBytes(editor.Rom), editor.Original);
     // The sheet shows what the image now holds.
     QStringList drawn;
-    for (int i = 0; i < SlotCount; ++i)
+    for (int i = 0; i < MaxSlots; ++i)
         drawn << SpeciesName(*FindSpeciesIndex(quint8(expected[0xD0DF + 2 + 2 * i])));
     QCOMPARE(land.Rows(land.PkmnBox), drawn);
     QVERIFY(drawn != before);

@@ -106,13 +106,13 @@ void TestRomDocument::edit_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QList<qint32>>("changed");
     QTest::newRow("land, Replace")
-        << Table::Land << int(Route1) << false << "Replace Route 1 land slot 2"
+        << Table::Land << int(Route1) << false << "Replace Route 1 land slot 3"
         << QList<qint32>{0xE405, 0xE406};
     QTest::newRow("water, Replace")
-        << Table::Water << int(Route1) << false << "Replace Route 1 water slot 2"
+        << Table::Water << int(Route1) << false << "Replace Route 1 water slot 3"
         << QList<qint32>{0xE41A, 0xE41B};
     QTest::newRow("fishing, Replace")
-        << Table::Fishing << int(Route12) << false << "Replace Route 12 fishing slot 2"
+        << Table::Fishing << int(Route12) << false << "Replace Route 12 fishing entry 3"
         << QList<qint32>{rods::LakeGroup + 5, rods::LakeGroup + 6};
     QTest::newRow("land rate") << Table::Land << int(Route2) << true << "Rate Route 2 land"
                                << QList<qint32>{0xD100};
@@ -227,7 +227,7 @@ void TestRomDocument::discardKeepsCommittedSteps() {
     doc.ShowMap(Route1, Steps::Drop);
     QCOMPARE(doc.Rom().Data(), route1Edited);
     QCOMPARE(doc.Steps().count(), 1);
-    QCOMPARE(doc.Steps().undoText(), "Replace Route 1 land slot 0");
+    QCOMPARE(doc.Steps().undoText(), "Replace Route 1 land slot 1");
     QCOMPARE(doc.CurrentMap().LandData.Slot(0), Mew77);
 }
 
@@ -486,7 +486,7 @@ void TestRomDocument::everyMapRodStep() {
     QCOMPARE(Differing(edited, doc.Rom().Data()), (QList<qint32>{pair, pair + 1}));
     QVERIFY(!doc.IsModified());
     QCOMPARE(doc.UndoMap(), -1);
-    QCOMPARE(doc.Steps().undoText(), "Replace Good Rod slot 1");
+    QCOMPARE(doc.Steps().undoText(), "Replace Good Rod entry 2");
     // The same entry again is no step.
     doc.ReplaceSlot(Table::GoodRod, 1, {12, 0x15});
     QCOMPARE(doc.Steps().count(), 2);

@@ -291,7 +291,7 @@ void TestSheets::levelReadShowsAsItself() {
         ModalAnswers answers;
         answers.Box(QMessageBox::Ok, &box);
         QTest::mouseClick(land.ReplaceBtn, Qt::LeftButton);
-        QCOMPARE(box.Text, "map 1, land, slot 0, level: 120 is not a level from 0 to 100");
+        QCOMPARE(box.Text, "map 1, land, slot 1, level: 120 is not a level from 0 to 100");
         QCOMPARE(land.Block.Slot(0), (EncounterSlot{quint8(level), 0x24}));
         QVERIFY(!editor.Window.Document().HasUnsavedSteps());
         return;

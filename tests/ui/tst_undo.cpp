@@ -161,11 +161,11 @@ void TestUndo::eachStep_data() {
     QTest::addColumn<int>("steps");
     QTest::addColumn<QString>("text");
     QTest::newRow("land, Replace")
-        << "Land" << int(Route1) << Step::Replace << 1 << "Replace Route 1 land slot 2";
+        << "Land" << int(Route1) << Step::Replace << 1 << "Replace Route 1 land slot 3";
     QTest::newRow("water, Replace")
-        << "Water" << int(Route1) << Step::Replace << 1 << "Replace Route 1 water slot 2";
+        << "Water" << int(Route1) << Step::Replace << 1 << "Replace Route 1 water slot 3";
     QTest::newRow("fishing, Replace")
-        << "Fishing" << int(Route12) << Step::Replace << 1 << "Replace Route 12 fishing slot 2";
+        << "Fishing" << int(Route12) << Step::Replace << 1 << "Replace Route 12 fishing entry 3";
     QTest::newRow("land rate, two keys")
         << "Land" << int(Route1) << Step::RateKeys << 2 << "Rate Route 1 land";
     QTest::newRow("water rate, two keys")
@@ -242,7 +242,7 @@ void TestUndo::randomizeIsOneStep() {
     QCOMPARE(window.Document().Rom().Data(), edited);
     QCOMPARE(Shown(window, "Land"), replaced);
     QVERIFY(!window.Document().IsModified());
-    QCOMPARE(Undo(window)->text(), "&Undo Replace Route 1 land slot 0");
+    QCOMPARE(Undo(window)->text(), "&Undo Replace Route 1 land slot 1");
     Undo(window)->trigger();
     QCOMPARE(window.Document().Rom().Data(), editor.Original);
     QCOMPARE(Shown(window, "Land"), before);
@@ -294,7 +294,7 @@ void TestUndo::undoAcrossAMapChange() {
         return;
     }
     QCOMPARE(window.Document().Rom().Data(), edited);
-    QCOMPARE(Undo(window)->text(), "&Undo Replace Route 1 land slot 2");
+    QCOMPARE(Undo(window)->text(), "&Undo Replace Route 1 land slot 3");
 
     // Route 1 is shown first, with no question, then its step is undone, in the image too.
     Undo(window)->trigger();
@@ -346,7 +346,7 @@ void TestUndo::redoAcrossAMapChange() {
     QCOMPARE(window.Document().Rom().Data(), bothEdited);
     Undo(window)->trigger();
     QCOMPARE(Shown(window, "Land"), route2Before);
-    QCOMPARE(Undo(window)->text(), "&Undo Replace Route 1 land slot 2");
+    QCOMPARE(Undo(window)->text(), "&Undo Replace Route 1 land slot 3");
     QCOMPARE(window.Document().Steps().count(), 2);
 }
 
@@ -393,7 +393,7 @@ void TestUndo::undoAndRedoKeepOtherMapsSteps() {
     QCOMPARE(ToBeSaved(window), edited);
     QCOMPARE(window.Document().Steps().count(), 4);
     QVERIFY(!Redo(window)->isEnabled());
-    QCOMPARE(Undo(window)->text(), "&Undo Replace Route 2 land slot 0");
+    QCOMPARE(Undo(window)->text(), "&Undo Replace Route 2 land slot 1");
 
     // Route 1 shows its Onix and its rate.
     answers.SaveChanges(QMessageBox::Yes);
@@ -689,7 +689,7 @@ void TestUndo::openClearsTheHistory() {
     QCOMPARE(window.Document().RomFileName(), fails ? editor.Rom : other);
     QCOMPARE(Undo(window)->isEnabled(), fails);
     QVERIFY(!Redo(window)->isEnabled());
-    QCOMPARE(Undo(window)->text(), fails ? "&Undo Replace Route 1 land slot 2" : "&Undo");
+    QCOMPARE(Undo(window)->text(), fails ? "&Undo Replace Route 1 land slot 3" : "&Undo");
     QCOMPARE(window.Document().IsModified(), fails);
     answers.Box(QMessageBox::No);
     window.close();
@@ -760,7 +760,7 @@ void TestUndo::keys() {
     QCOMPARE(field->text(), second);
     QCOMPARE(Shown(window, "Land"), before);
     QVERIFY(!Undo(window)->isEnabled());
-    QCOMPARE(Redo(window)->text(), "&Redo Replace Route 1 land slot 2");
+    QCOMPARE(Redo(window)->text(), "&Redo Replace Route 1 land slot 3");
 }
 
 QTEST_MAIN(TestUndo)

@@ -282,11 +282,11 @@ void TestWindow::chanceLabels_data() {
 void TestWindow::chanceLabels() {
     QFETCH(QStringList, names);
     TCorvessa window;
-    const int tops[SlotCount] = {8, 21, 35, 49, 62, 75, 88, 100, 113, 126};
-    for (int slot = 0; slot < SlotCount; ++slot) {
+    const int tops[MaxSlots] = {8, 21, 35, 49, 62, 75, 88, 100, 113, 126};
+    for (int slot = 0; slot < MaxSlots; ++slot) {
         const auto* label = Control<QLabel>(window, qPrintable(names[slot]));
-        // The cartridges pick slot i with SlotChances[i] out of 256.
-        const int percent = qRound(100.0 * SlotChances[slot] / 256);
+        // The cartridges pick slot i with WildSlots{}.Chances[i] out of 256.
+        const int percent = qRound(100.0 * WildSlots{}.Chances[size_t(slot)] / 256);
         QCOMPARE(label->text(), QString::number(percent) + '%');
         QCOMPARE(label->pos(), QPoint(164, tops[slot]));
         QCOMPARE(label->font().pixelSize(), 11);

@@ -229,7 +229,7 @@ void TestWindowNames::banTakesTheImagesNames() {
     QCOMPARE(answers.Pending(), 0);
     const QByteArray drawn = editor.Window.Document().Rom().Data();
     QVERIFY(drawn != editor.Original);
-    for (int slot = 0; slot < SlotCount; ++slot) {
+    for (int slot = 0; slot < MaxSlots; ++slot) {
         const quint8 code = quint8(drawn[Route1Block + 2 + 2 * slot]);
         QVERIFY(code != SpeciesIds[Pidgey]);
         QVERIFY(code != SpeciesIds[Rattata]);

@@ -132,7 +132,7 @@ std::vector<EncounterSlot> WidestSlots(const QFont& font) {
                metrics.horizontalAdvance(SpeciesNames[b]);
     });
     std::vector<EncounterSlot> widest;
-    for (int slot = 0; slot < SlotCount; ++slot)
+    for (int slot = 0; slot < MaxSlots; ++slot)
         widest.push_back({100, SpeciesIds[species[slot]]});
     return widest;
 }
