@@ -13,7 +13,7 @@
 namespace corvessa {
 
 QString SpeciesLabel(const SpeciesNameTable& names, quint8 code) {
-    const std::optional<int> index = FindSpeciesIndex(code);
+    const std::optional<int> index = names.IndexOf(code);
     return index ? names.Name(*index) : QStringLiteral("code %1 (no species)").arg(code);
 }
 

@@ -8,9 +8,9 @@ namespace corvessa {
 
 SpeciesJson::SpeciesJson(const SpeciesNameTable& names) {
     for (int code = 0; code < 256; ++code) {
-        const std::optional<int> index = FindSpeciesIndex(quint8(code));
+        const std::optional<int> index = names.IndexOf(quint8(code));
         Names[size_t(code)] = index ? JsonText::Quoted(names.Name(*index)) : "null";
-        Englishes[size_t(code)] = index ? JsonText::Quoted(SpeciesName(*index)) : "null";
+        Englishes[size_t(code)] = index ? JsonText::Quoted(names.English(*index)) : "null";
     }
 }
 

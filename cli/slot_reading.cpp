@@ -2,6 +2,7 @@
 
 #include "json_reading.h"
 #include "species/species_names.h"
+#include "species/species_set.h"
 #include "species/species_table.h"
 
 #include <optional>
@@ -25,6 +26,10 @@ class SlotReader {
                 keys << QLatin1String(key);
         }
         if (object.contains("species")) {
+            // Code 0 is refused as itself, whatever name comes with it.
+            if (const std::optional<qint64> code = WholeNumber(object.value("species"));
+                code && *code == 0 && slot.Species != 0)
+                return Fail(where + QStringLiteral(", species"), NoSpeciesMessage(0));
             for (const QString& key : keys) {
                 if (!Agree(object.value("species"), object.value(key)))
                     return Disagree(where, object.value("species"), key, object.value(key));
@@ -68,12 +73,12 @@ class SlotReader {
         const std::optional<qint64> number = WholeNumber(code);
         if (!number || *number < 0 || *number > 255)
             return true;
-        return Named(name) == std::optional<Species>(FindSpeciesIndex(quint8(*number)));
+        return Named(name) == std::optional<Species>(Names.IndexOf(quint8(*number)));
     }
 
     void Disagree(const QString& where, const QJsonValue& code, const QString& key,
                   const QJsonValue& name) {
-        const std::optional<int> index = FindSpeciesIndex(quint8(*WholeNumber(code)));
+        const std::optional<int> index = Names.IndexOf(quint8(*WholeNumber(code)));
         Fail(where, QStringLiteral("species %1 (%2) and %3 %4 disagree")
                         .arg(*WholeNumber(code))
                         .arg(index ? Names.Name(*index) : QStringLiteral("no species"), key,
@@ -93,7 +98,9 @@ class SlotReader {
         const std::optional<qint64> code = WholeNumber(value);
         if (code && *code == slot.Species)
             return;
-        if (!code || *code < 0 || *code > 255 || !FindSpeciesIndex(quint8(*code)))
+        if (code && *code == 0)
+            return Fail(where, NoSpeciesMessage(0));
+        if (!code || *code < 0 || *code > 255 || !Names.IndexOf(quint8(*code)))
             return Fail(where, JsonText(value) +
                                    QStringLiteral(" is not a species code of the species table"));
         slot.Species = quint8(*code);
@@ -101,13 +108,15 @@ class SlotReader {
 
     void ReadName(const QString& where, const QJsonValue& value, EncounterSlot& slot) {
         // null is what the dump shows for a code without a species: unchanged, it stands.
-        if (value.isNull() && !FindSpeciesIndex(slot.Species))
+        if (value.isNull() && !Names.IndexOf(slot.Species))
             return;
         const std::optional<int> index =
             value.isString() ? Names.Find(value.toString()) : std::nullopt;
+        if (!index && value.isString() && IsMissingnoName(value.toString()))
+            return Fail(where, MissingnoMessage(JsonText(value)));
         if (!index)
             return Fail(where, JsonText(value) + QStringLiteral(" is not a species name"));
-        slot.Species = SpeciesIds[*index];
+        slot.Species = Names.Species().Code(*index);
     }
 
     const SpeciesNameTable& Names;

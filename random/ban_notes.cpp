@@ -15,7 +15,7 @@ QStringList BannedStaying(const std::vector<WildTable>& undrawn, const std::vect
         int total = 0;
         for (const WildTable& table : undrawn) {
             for (int i = 0; i < table.Slots; ++i) {
-                if (FindSpeciesIndex(table.Block.Slot(i).Species) == dex) {
+                if (names.IndexOf(table.Block.Slot(i).Species) == dex) {
                     ++slotsByKind[int(table.Kind)];
                     ++total;
                 }

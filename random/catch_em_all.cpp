@@ -52,7 +52,7 @@ class CatchEmAll {
                bool areaMode, bool typeThemes, SplitMix64& random, const SpeciesNameTable& names,
                const StageRule* stages)
         : Plan(plan), Tables(tables), Pool(pool), AreaMode(areaMode), TypeThemes(typeThemes),
-          Random(random), Names(names), Stages(stages), NoneUsed(DexCount + 1, false) {
+          Random(random), Names(names), Stages(stages), NoneUsed(pool.Count() + 1, false) {
         for (size_t p = 0; p < Plan.Positions.size(); ++p) {
             if (Tables[Plan.Positions[p].Table].Reachable)
                 Reachable.push_back(p);
@@ -185,7 +185,7 @@ class CatchEmAll {
         }
         std::sort(order.begin(), order.end());
         Random.Shuffle(order);
-        std::vector<bool> placed(DexCount + 1, false);
+        std::vector<bool> placed(Pool.Count() + 1, false);
         for (size_t table : order) {
             std::vector<size_t> positions;
             for (size_t p : Reachable) {
@@ -234,7 +234,7 @@ class CatchEmAll {
     }
 
     void Match() {
-        std::vector<std::vector<size_t>> placesOf(DexCount + 1);
+        std::vector<std::vector<size_t>> placesOf(Pool.Count() + 1);
         for (size_t i = 0; i < Reachable.size(); ++i) {
             const size_t p = Reachable[i];
             for (int dex : Fitting(p, Plan.TableTypes[Plan.Positions[p].Table])) {

@@ -13,12 +13,13 @@ int StepLevel(const Evolution& step, int itemLevel) {
 } // namespace
 
 EvolutionLines::EvolutionLines(const EvolutionTable& table, int itemLevel)
-    : Parent(SpeciesCount, 0), Children(SpeciesCount), Needed(SpeciesCount, 1) {
-    std::vector<int> stepLevel(SpeciesCount, 1);
-    for (int from = 1; from < SpeciesCount; ++from) {
+    : Parent(table.From.size(), 0), Children(table.From.size()), Needed(table.From.size(), 1) {
+    const int count = int(table.From.size());
+    std::vector<int> stepLevel(size_t(count), 1);
+    for (int from = 1; from < count; ++from) {
         for (const Evolution& step : table.From[size_t(from)]) {
             const int into = step.Into;
-            if (into <= 0 || into >= SpeciesCount || Parent[size_t(into)] != 0)
+            if (into <= 0 || into >= count || Parent[size_t(into)] != 0)
                 continue;
             // A hack's table may loop; a step back into the species' own past is no step.
             bool loops = false;
@@ -36,7 +37,7 @@ EvolutionLines::EvolutionLines(const EvolutionTable& table, int itemLevel)
         next.erase(std::unique(next.begin(), next.end()), next.end());
     }
     // Basic forms first, then each stage after the one before.
-    for (int dex = 1; dex < SpeciesCount; ++dex) {
+    for (int dex = 1; dex < count; ++dex) {
         if (Parent[size_t(dex)] != 0)
             continue;
         std::vector<int> pending{dex};

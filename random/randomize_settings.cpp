@@ -1,6 +1,7 @@
 #include "randomize_settings.h"
 
 #include "core_error.h"
+#include "species/species_set.h"
 #include "species/species_table.h"
 
 #include <QStringList>
@@ -49,8 +50,11 @@ RandomizeMode ParseMode(const QString& name) {
 int ParseSpecies(const QString& text, const SpeciesNameTable& names) {
     bool isNumber = false;
     const int number = text.toInt(&isNumber, 10);
-    const std::optional<int> index = isNumber ? std::optional(number) : names.Find(text);
-    if (!index || *index < 0 || *index >= SpeciesCount)
+    // Missingno is never drawn: its ban is taken, and changes nothing.
+    const std::optional<int> index = isNumber                ? std::optional(number)
+                                     : IsMissingnoName(text) ? std::optional(0)
+                                                             : names.Find(text);
+    if (!index || (*index != 0 && !names.Species().Holds(*index)))
         throw CoreError(QStringLiteral("Unknown species \"%1\"").arg(text));
     return *index;
 }
@@ -169,8 +173,14 @@ RandomizeSettings RandomizeSettings::FromText(const QString& text) {
         else if (name == QLatin1String("tables"))
             settings.SetTables(value.split(QLatin1Char('+')));
         else if (name == QLatin1String("ban")) {
-            for (const QString& species : value.split(QLatin1Char('+')))
-                settings.Ban(ParseSpecies(species));
+            // Pokédex numbers, of whichever image the settings are used on.
+            for (const QString& species : value.split(QLatin1Char('+'))) {
+                bool isNumber = false;
+                const int dex = species.toInt(&isNumber, 10);
+                if (isNumber && (dex < 0 || dex > MaxSpeciesCodes))
+                    throw CoreError(QStringLiteral("Unknown species \"%1\"").arg(species));
+                settings.Ban(isNumber ? dex : ParseSpecies(species));
+            }
         } else if (first && (part == QLatin1String("same-stage") ||
                              name.startsWith(QLatin1String("evolve-by-level")) ||
                              name == QLatin1String("item-evolution-level")))

@@ -29,14 +29,11 @@ bool Included(const WildTable& table, const RandomizeSettings& settings) {
     return table.Kind == TableKind::Land ? settings.Land : settings.Water;
 }
 
-// Slots of Missingno (code 0), which is never drawn, keep it, as slots of a code that names
-// no species do: neither has stats or a type to match.
-std::optional<int> DexOf(quint8 code) {
-    const std::optional<int> index = FindSpeciesIndex(code);
-    return index && *index > 0 ? index : std::nullopt;
-}
-
-std::vector<Position> PositionsOf(const std::vector<WildTable>& tables, bool areaMode) {
+std::vector<Position> PositionsOf(const std::vector<WildTable>& tables, bool areaMode,
+                                  const SpeciesSet& species) {
+    // Slots of code 0 or of a code that names no species keep it: neither has stats or a type
+    // to match.
+    const auto DexOf = [&](quint8 code) { return species.IndexOf(code); };
     std::vector<Position> positions;
     for (size_t t = 0; t < tables.size(); ++t) {
         const size_t first = positions.size();
@@ -141,12 +138,12 @@ void DrawByTable(DrawPlan& plan, const std::vector<WildTable>& tables, const Spe
                  bool areaMode, SplitMix64& random, const StageRule* stages) {
     std::vector<std::vector<bool>> used;
     for (const Position& p : plan.Positions)
-        used.resize(std::max(used.size(), p.Table + 1), std::vector<bool>(DexCount + 1, false));
+        used.resize(std::max(used.size(), p.Table + 1), std::vector<bool>(pool.Count() + 1, false));
     for (size_t i = 0; i < plan.Positions.size(); ++i) {
         if (areaMode && plan.NewDex[i] > 0)
             MarkUsed(used[plan.Positions[i].Table], plan.NewDex[i], stages);
     }
-    const std::vector<bool> noneUsed(DexCount + 1, false);
+    const std::vector<bool> noneUsed(pool.Count() + 1, false);
     for (size_t i = 0; i < plan.Positions.size(); ++i) {
         if (plan.NewDex[i] > 0)
             continue;
@@ -191,8 +188,8 @@ void DrawGlobal(DrawPlan& plan, const std::vector<WildTable>& tables, const Spec
                                  .arg(domain.size())
                                  .arg(pool.Allowed().size()));
     random.Shuffle(domain);
-    std::vector<bool> used(DexCount + 1, false);
-    std::vector<int> mapping(DexCount + 1, 0);
+    std::vector<bool> used(pool.Count() + 1, false);
+    std::vector<int> mapping(pool.Count() + 1, 0);
     for (int old : domain) {
         std::vector<int> candidates = pool.Candidates(old, std::nullopt, used);
         for (size_t i = 0; i < plan.Positions.size(); ++i) {
@@ -302,7 +299,7 @@ RandomizeResult Randomize(const RomImage& image, quint64 seed, const RandomizeSe
 
     const bool areaMode = settings.Mode == RandomizeMode::Area;
     DrawPlan plan;
-    plan.Positions = PositionsOf(tables, areaMode);
+    plan.Positions = PositionsOf(tables, areaMode, image.Species());
     plan.TableTypes.resize(tables.size());
     plan.NewDex.assign(plan.Positions.size(), 0);
     std::optional<StageRule> stages;
@@ -340,7 +337,7 @@ RandomizeResult Randomize(const RomImage& image, quint64 seed, const RandomizeSe
                 if (dex != plan.NewDex[i])
                     table.Drawn[size_t(slot)] = plan.NewDex[i];
             }
-            table.After.SetSlot(slot, {table.After.Slot(slot).Level, SpeciesIds[size_t(dex)]});
+            table.After.SetSlot(slot, {table.After.Slot(slot).Level, image.Species().Code(dex)});
         }
     }
     std::vector<EncounterEdit> edits;

@@ -19,14 +19,14 @@ int PercentFor(int total, int old) {
 } // namespace
 
 bool IsLegendary(int dex) {
-    return dex == 144 || dex == 145 || dex == 146 || dex == 150 || dex == 151;
+    return std::find(LegendaryDex.begin(), LegendaryDex.end(), dex) != LegendaryDex.end();
 }
 
 SpeciesPool::SpeciesPool(const RandomizeSettings& settings, std::vector<SpeciesStats> stats,
                          std::optional<EvolutionLines> lines, SpeciesNameTable names)
     : Similar(settings.SimilarStrength), Stages(settings.SameStage && lines),
       AllStats(std::move(stats)), AllLines(std::move(lines)), Names(std::move(names)) {
-    for (int dex = 1; dex <= DexCount; ++dex) {
+    for (int dex = 1; dex <= Count(); ++dex) {
         const bool banned = std::binary_search(settings.Banned.begin(), settings.Banned.end(), dex);
         if (!banned && !(settings.NoLegendaries && IsLegendary(dex)))
             AllowedDex.push_back(dex);

@@ -37,6 +37,8 @@ class SpeciesPool {
     // Present when the settings use the evolution lines.
     const std::optional<EvolutionLines>& Lines() const { return AllLines; }
     QString Name(int dex) const { return Names.Name(dex); }
+    // The image's species, 1 to Count().
+    int Count() const { return Names.Species().Count(); }
 
   private:
     bool Similar;
@@ -47,7 +49,7 @@ class SpeciesPool {
     SpeciesNameTable Names;
 };
 
-// The five whose encounters the cartridges keep out of the wild tables.
+// The five whose encounters the cartridges keep out of the wild tables, by Pokédex number.
 bool IsLegendary(int dex);
 
 } // namespace corvessa

@@ -2,7 +2,7 @@
 
 #include "core_error.h"
 #include "rom/rom_image.h"
-#include "species/species_table.h"
+#include "species/species_set.h"
 #include "text/byte_text.h"
 
 namespace corvessa {
@@ -28,7 +28,7 @@ SpeciesStats ReadEntry(const RomImage& image, qint32 offset, int dex) {
                             .arg(OffsetText(offset)));
     SpeciesStats stats;
     stats.Dex = dex;
-    stats.Code = SpeciesIds[dex];
+    stats.Code = image.Species().Code(dex);
     for (int i = 0; i < 5; ++i)
         stats.Base[i] = bytes[1 + i];
     stats.Type1 = bytes[6];
@@ -54,10 +54,13 @@ std::vector<SpeciesStats> ReadSpeciesStats(const RomImage& image) {
                                        "similar strength and type themes draw from"));
     const BaseStatsLayout& layout = *place;
     std::vector<SpeciesStats> all;
-    for (int dex = 1; dex <= layout.Entries; ++dex)
-        all.push_back(ReadEntry(image, layout.TableOffset + StatsEntrySize * (dex - 1), dex));
-    if (layout.MewOffset)
-        all.push_back(ReadEntry(image, *layout.MewOffset, DexCount));
+    const int count = layout.Entries + (layout.MewOffset ? 1 : 0);
+    for (int dex = 1; dex <= count; ++dex)
+        all.push_back(ReadEntry(image,
+                                layout.MewOffset && dex == CartridgeSpeciesCount
+                                    ? *layout.MewOffset
+                                    : layout.TableOffset + StatsEntrySize * (dex - 1),
+                                dex));
     return all;
 }
 

@@ -10,6 +10,7 @@ namespace corvessa {
 
 class RomImage;
 
+// The cartridges' species; an image's own count is its SpeciesSet's.
 constexpr int DexCount = 151;
 constexpr int StatsEntrySize = 28;
 
@@ -17,7 +18,7 @@ constexpr int StatsEntrySize = 28;
 // releases that added Mew late.
 struct BaseStatsLayout {
     qint32 TableOffset = 0;
-    int Entries = 0;
+    int Entries = 0; // every species', but Mew's where it lies apart
     std::optional<qint32> MewOffset;
 };
 
@@ -26,7 +27,7 @@ std::optional<BaseStatsLayout> BaseStatsLayoutFor(const RomImage& image);
 
 // One species as the image's base stats table describes it.
 struct SpeciesStats {
-    int Dex = 0;               // 1 to 151, also the species table index
+    int Dex = 0;               // the Pokédex number, also the species index
     quint8 Code = 0;           // the code the encounter slots hold
     std::array<int, 5> Base{}; // HP, Attack, Defense, Speed, Special
     quint8 Type1 = 0;
@@ -37,7 +38,8 @@ struct SpeciesStats {
     bool HasType(quint8 type) const { return Type1 == type || Type2 == type; }
 };
 
-// All 151 species in Pokédex order. Throws CoreError where the image has no base stats table.
+// Every species of the image in Pokédex order. Throws CoreError where the image has no base
+// stats table.
 std::vector<SpeciesStats> ReadSpeciesStats(const RomImage& image);
 
 // The 15 type codes in ascending order, and their names.

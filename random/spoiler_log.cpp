@@ -12,7 +12,7 @@ namespace corvessa {
 namespace {
 
 QString SlotText(EncounterSlot slot, const SpeciesNameTable& names, NameChoice choice) {
-    const std::optional<int> index = FindSpeciesIndex(slot.Species);
+    const std::optional<int> index = names.IndexOf(slot.Species);
     return QStringLiteral("level %1 %2")
         .arg(slot.Level)
         .arg(index ? names.Name(*index, choice) : QStringLiteral("code %1").arg(slot.Species));
@@ -23,7 +23,7 @@ QString AfterText(const RandomizedTable& table, int i, const SpeciesNameTable& n
                   NameChoice choice) {
     const EncounterSlot after = table.After.Slot(i);
     const int drawn = size_t(i) < table.Drawn.size() ? table.Drawn[size_t(i)] : 0;
-    const std::optional<int> index = FindSpeciesIndex(after.Species);
+    const std::optional<int> index = names.IndexOf(after.Species);
     if (drawn == 0 || !index)
         return SlotText(after, names, choice);
     return QStringLiteral("%1 → %2 (level %3)")

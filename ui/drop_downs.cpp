@@ -2,7 +2,6 @@
 
 #include "maps/map_table.h"
 #include "rom/rom_image.h"
-#include "species/species_table.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -12,6 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 #include <QWindow>
 
 namespace {
@@ -24,6 +24,7 @@ class SpeciesLookup : public QObject {
     }
 
     corvessa::SpeciesNameTable Names;
+    QStandardItemModel* Offered = nullptr; // what the completer offers for a typed beginning
 };
 
 SpeciesLookup* LookupOf(const QComboBox* combo) {
@@ -92,7 +93,7 @@ class TakeCompletionOnEnter : public QObject {
             const std::optional<int> species =
                 TypedSpecies(Combo, chosen.data(Completer->completionRole()).toString());
             if (species)
-                Combo->setCurrentIndex(*species);
+                ShowSpecies(Combo, species);
         }
         QKeyEvent enter(key->type(), key->key(), key->modifiers(), key->text());
         QCoreApplication::sendEvent(Combo, &enter);
@@ -106,7 +107,7 @@ class TakeCompletionOnEnter : public QObject {
 
 void FollowText(QComboBox* combo, const QString& text) {
     const std::optional<int> species = TypedSpecies(combo, text);
-    const int index = species.value_or(-1);
+    const int index = species ? *species - 1 : -1;
     if (combo->currentIndex() == index)
         return;
     QLineEdit* edit = combo->lineEdit();
@@ -121,6 +122,45 @@ void FollowText(QComboBox* combo, const QString& text) {
         combo->completer()->setCompletionPrefix(text);
     }
     edit->setCursorPosition(cursor);
+}
+
+// What a row of the completion list is matched by; it shows its name.
+constexpr int TypedRole = Qt::UserRole;
+
+// Katakana as hiragana, so that a name is offered for a beginning in either script.
+QString Hiragana(QString text) {
+    for (QChar& c : text) {
+        if (c.unicode() >= 0x30A1 && c.unicode() <= 0x30F6)
+            c = QChar(c.unicode() - 0x60);
+    }
+    return text;
+}
+
+// The completer offers each species by the name shown, by its kana in the other script, and
+// by its other name (English or the image's), each shown as itself.
+void OfferNames(QStandardItemModel* offered, const corvessa::SpeciesNameTable& names,
+                corvessa::NameChoice choice) {
+    offered->clear();
+    const corvessa::NameChoice other = choice == corvessa::NameChoice::English
+                                           ? corvessa::NameChoice::Image
+                                           : corvessa::NameChoice::English;
+    const auto offer = [offered](const QString& shown, const QString& typed) {
+        auto* row = new QStandardItem(shown);
+        row->setData(typed, TypedRole);
+        offered->appendRow(row);
+    };
+    for (int species = 1; species <= names.Species().Count(); ++species) {
+        const QString shown = names.Name(species, choice);
+        const QString second = names.Name(species, other);
+        offer(shown, shown);
+        if (Hiragana(shown) != shown)
+            offer(shown, Hiragana(shown));
+        if (second.compare(shown, Qt::CaseInsensitive) != 0) {
+            offer(second, second);
+            if (Hiragana(second) != second)
+                offer(second, Hiragana(second));
+        }
+    }
 }
 
 } // namespace
@@ -146,16 +186,26 @@ void NameMaps(QComboBox* combo, const corvessa::RomImage& image) {
 }
 
 void FillSpeciesDropDown(QComboBox* combo) {
-    const auto* lookup = new SpeciesLookup(combo);
+    auto* lookup = new SpeciesLookup(combo);
     QStringList names;
-    for (int species = 0; species < corvessa::SpeciesCount; ++species)
+    for (int species = 1; species <= lookup->Names.Species().Count(); ++species)
         names << lookup->Names.Name(species);
     combo->addItems(names);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    auto* completer = new QCompleter(combo->model(), combo);
+    lookup->Offered = new QStandardItemModel(lookup);
+    OfferNames(lookup->Offered, lookup->Names, corvessa::NameChoice::Image);
+    auto* completer = new QCompleter(lookup->Offered, combo);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionRole(TypedRole);
     completer->setCompletionMode(QCompleter::PopupCompletion);
     combo->setCompleter(completer);
+    // The combo looks a clicked completion up by its shown text, which an English name or a
+    // kana spelling is not among its items: the name picks its species.
+    QObject::connect(completer, qOverload<const QString&>(&QCompleter::activated), combo,
+                     [combo](const QString& text) {
+                         if (const std::optional<int> species = TypedSpecies(combo, text))
+                             ShowSpecies(combo, species);
+                     });
     new PassOnClosingClick(completer->popup());
     new TakeCompletionOnEnter(combo, completer);
     combo->setCurrentIndex(-1);
@@ -165,13 +215,42 @@ void FillSpeciesDropDown(QComboBox* combo) {
 
 void NameSpecies(QComboBox* combo, const corvessa::SpeciesNameTable& names,
                  corvessa::NameChoice choice) {
-    LookupOf(combo)->Names = names;
+    SpeciesLookup* lookup = LookupOf(combo);
+    lookup->Names = names;
+    OfferNames(lookup->Offered, names, choice);
+    const int count = names.Species().Count();
+    if (combo->count() != count) {
+        // Another image's species: the items are its own, and none is picked.
+        const QSignalBlocker quiet(combo);
+        combo->setCurrentIndex(-1);
+        while (combo->count() > count)
+            combo->removeItem(combo->count() - 1);
+        while (combo->count() < count)
+            combo->addItem(QString());
+    }
     // The shown item's new name replaces its text; a name half typed stays as typed.
-    for (int species = 0; species < combo->count(); ++species)
-        combo->setItemText(species, names.Name(species, choice));
+    for (int species = 1; species <= count; ++species)
+        combo->setItemText(species - 1, names.Name(species, choice));
 }
 
 std::optional<int> TypedSpecies(const QComboBox* combo, const QString& text) {
     const SpeciesLookup* lookup = LookupOf(combo);
-    return lookup ? lookup->Names.Find(text) : corvessa::FindSpeciesByName(text);
+    return lookup ? lookup->Names.Find(text) : std::nullopt;
+}
+
+std::optional<int> ShownSpecies(const QComboBox* combo) {
+    const int item = combo->currentIndex();
+    return item >= 0 ? std::optional<int>(item + 1) : std::nullopt;
+}
+
+void ShowSpecies(QComboBox* combo, std::optional<int> species) {
+    combo->setCurrentIndex(species ? *species - 1 : -1);
+}
+
+const corvessa::SpeciesNameTable& SpeciesNamesOf(const QComboBox* combo) {
+    return LookupOf(combo)->Names;
+}
+
+QString SpeciesItemText(const QComboBox* combo, int species) {
+    return combo->itemText(species - 1);
 }

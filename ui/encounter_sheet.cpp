@@ -2,7 +2,7 @@
 
 #include "core_error.h"
 #include "drop_downs.h"
-#include "species/species_table.h"
+#include "species/species_set.h"
 #include "tables/encounter_table.h"
 
 #include <QComboBox>
@@ -28,8 +28,10 @@ QListWidgetItem* Row(const FormScale& scale, int row, const QString& text) {
     return item;
 }
 
-// "#255" for a code that names no species.
+// "#255" for a code that names no species; code 0 says so.
 QString CodeText(quint8 code) {
+    if (code == 0)
+        return QStringLiteral("code 0 (no species)");
     return QLatin1Char('#') + QString::number(code);
 }
 
@@ -37,7 +39,9 @@ QString CodeText(quint8 code) {
 // shows it, so that a slot whose code names no species keeps it when only its level changes.
 std::optional<quint8> NamedCode(const QComboBox* combo, const QString& text) {
     if (const std::optional<int> species = TypedSpecies(combo, text))
-        return corvessa::SpeciesIds[*species];
+        return SpeciesNamesOf(combo).Species().Code(*species);
+    if (text == CodeText(0))
+        return quint8(0);
     bool isNumber = false;
     const uint code = text.mid(1).toUInt(&isNumber);
     if (text.startsWith(QLatin1Char('#')) && isNumber && code <= 0xFF && text == CodeText(code))
@@ -131,10 +135,11 @@ void EncounterSheet::FillLists() {
     // Row i is slot i, beside its own chance label, whatever its code.
     for (int slot = 0; slot < count; ++slot) {
         const corvessa::EncounterSlot shown = Table.Slot(slot);
-        const std::optional<int> species = corvessa::FindSpeciesIndex(shown.Species);
+        const std::optional<int> species =
+            SpeciesNamesOf(Controls.PkmnCombo).IndexOf(shown.Species);
         Controls.PkmnBox->addItem(
             Row(Scale, slot,
-                species ? Controls.PkmnCombo->itemText(*species) : CodeText(shown.Species)));
+                species ? SpeciesItemText(Controls.PkmnCombo, *species) : CodeText(shown.Species)));
         Controls.LvlBox->addItem(Row(Scale, slot, QString::number(shown.Level)));
     }
     if (picked >= 0 && picked < count) {
@@ -149,9 +154,9 @@ void EncounterSheet::PkmnRowPicked() {
     if (slot < 0)
         return;
     const corvessa::EncounterSlot picked = Table.Slot(slot);
-    const std::optional<int> species = corvessa::FindSpeciesIndex(picked.Species);
+    const std::optional<int> species = SpeciesNamesOf(Controls.PkmnCombo).IndexOf(picked.Species);
     if (species)
-        Controls.PkmnCombo->setCurrentIndex(*species);
+        ShowSpecies(Controls.PkmnCombo, species);
     else
         Controls.PkmnCombo->setEditText(CodeText(picked.Species)); // names no species
     Controls.LvlEdit->setMaximum(std::max(HighestLevel, int(picked.Level)));
@@ -173,6 +178,8 @@ std::optional<corvessa::EncounterSlot> EncounterSheet::Replacement() const {
     if (SelectedSlot() < 0 || name.isEmpty())
         return std::nullopt;
     const std::optional<quint8> code = NamedCode(Controls.PkmnCombo, name);
+    if (!code && corvessa::IsMissingnoName(name))
+        throw corvessa::CoreError(corvessa::MissingnoMessage(QStringLiteral("\"%1\"").arg(name)));
     if (!code)
         throw corvessa::CoreError(QStringLiteral("No Pok\u00e9mon is named \"%1\"").arg(name));
     return corvessa::EncounterSlot{quint8(Controls.LvlEdit->value()), *code};
@@ -182,7 +189,7 @@ std::optional<int> EncounterSheet::SelectedSpecies() const {
     const int slot = SelectedSlot();
     if (slot < 0)
         return std::nullopt;
-    return corvessa::FindSpeciesIndex(Table.Slot(slot).Species);
+    return SpeciesNamesOf(Controls.PkmnCombo).IndexOf(Table.Slot(slot).Species);
 }
 
 quint8 EncounterSheet::RatePosition() const {

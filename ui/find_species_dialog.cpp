@@ -62,12 +62,12 @@ std::optional<corvessa::SpeciesPlace> FindSpeciesDialog::Chosen() const {
 }
 
 void FindSpeciesDialog::ShowSpecies(int species) {
-    Species1->setCurrentIndex(species);
+    ::ShowSpecies(Species1, species);
     Species1->lineEdit()->selectAll(); // a name typed at once replaces it
 }
 
 void FindSpeciesDialog::ShowPlaces() {
-    const int species = Species1->currentIndex();
+    const int species = ::ShownSpecies(Species1).value_or(-1);
     if (species == ShownSpecies)
         return;
     ShownSpecies = species;

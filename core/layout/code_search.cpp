@@ -304,6 +304,33 @@ constexpr int TownMapEntryCode[] = {
 constexpr int TownMapFirstIndoor = 1;
 constexpr int TownMapInternal = 8;
 constexpr int TownMapExternal = 20;
+// IndexToPokedex: a species code's Pokédex number, read in the bank of PokedexOrder.
+constexpr int IndexToPokedexCode[] = {
+    0xC5,             // push bc
+    0xE5,             // push hl
+    0xFA, Any, Any,   // ld a, [wd11e]
+    0x3D,             // dec a
+    0x21, Any, Any,   // ld hl, PokedexOrder
+    0x06, 0x00,       // ld b, 0
+    0x4F,             // ld c, a
+    0x09,             // add hl, bc
+    0x7E,             // ld a, [hl]
+    0xEA, Any, Any,   // ld [wd11e], a
+    0xE1,             // pop hl
+    0xC1,             // pop bc
+    0xC9,             // ret
+};
+constexpr int IndexToPokedexTable = 7;
+// SetPal_StatusScreen: any code past the species is no Pokémon.
+constexpr int SpeciesCompareCode[] = {
+    0x01, 0x10, 0x00, // ld bc, $10
+    0xCD, Any, Any,   // call CopyData
+    0xFA, Any, Any,   // ld a, [wcf91]
+    0xFE, Any,        // cp NUM_POKEMON_INDEXES + 1
+    0x38, 0x02,       // jr c, .pokemon
+    0x3E, 0x01,       // ld a, $1
+};
+constexpr int SpeciesCompareOperand = 10;
 
 // clang-format on
 
@@ -365,6 +392,7 @@ CodeFind Settle(const std::vector<qint32>& tables, const QString& what) {
     std::vector<qint32> distinct = tables;
     std::sort(distinct.begin(), distinct.end());
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    find.Places = distinct;
     if (distinct.size() == 1) {
         find.Offset = distinct.front();
     } else if (distinct.size() > 1) {
@@ -545,6 +573,10 @@ void FindNames(const QByteArray& image, CodeTables& found) {
         }
     }
     found.Names = Settle(tables, QStringLiteral("the species names"));
+    for (qint32 place : found.Names.Places) {
+        const auto at = std::find(tables.begin(), tables.end(), place) - tables.begin();
+        found.NameWidths.push_back(widths[size_t(at)]);
+    }
     if (found.Names.Offset)
         found.NameLength = widths.front();
 }
@@ -572,7 +604,23 @@ void FindTownMap(const QByteArray& image, CodeTables& found) {
     } else if (!firsts.empty()) {
         found.FirstIndoorMap = firsts.front();
     }
-}
+    void FindSpecies(const QByteArray& image, CodeTables& found) {
+        std::vector<qint32> tables;
+        for (qint32 at : FindAll(image, IndexToPokedexCode)) {
+            if (const std::optional<qint32> table =
+                    SameBankOffset(at, Word(image, at + IndexToPokedexTable));
+                table && at >= BankSize)
+                tables.push_back(*table);
+        }
+        found.DexOrder = Settle(tables, QStringLiteral("the Pokédex order"));
+        std::vector<int> counts;
+        for (qint32 at : FindAll(image, SpeciesCompareCode))
+            counts.push_back(quint8(image[at + SpeciesCompareOperand]) - 1);
+        std::sort(counts.begin(), counts.end());
+        counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+        if (counts.size() == 1 && counts.front() > 0)
+            found.SpeciesCodes = counts.front();
+    }
 
 } // namespace
 
@@ -595,6 +643,7 @@ CodeTables SearchCode(const QByteArray& image) {
     FindEvolutions(image, found);
     FindNames(image, found);
     FindTownMap(image, found);
+    FindSpecies(image, found);
     return found;
 }
 

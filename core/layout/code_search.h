@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <optional>
+#include <vector>
 
 namespace corvessa {
 
@@ -15,6 +16,7 @@ struct CodeFind {
     int Matches = 0; // how many places of the code were read; 0 when the code has no such routine
     QString Problem; // why no offset is given although the code was found: several tables, or
                      // a form Corvessa does not edit
+    std::vector<qint32> Places; // every distinct table the code reads, ascending
 };
 
 // The tables the image's code reads, found through the routines that read them, with their
@@ -47,6 +49,12 @@ struct CodeTables {
     CodeFind ExternalMapEntries;
     CodeFind InternalMapEntries;
     int FirstIndoorMap = 0;
+    std::vector<int> NameWidths; // the width each of Names.Places is stepped by
+
+    // PokedexOrder, from IndexToPokedex, and the species codes the code compares against
+    // (`cp NUM_POKEMON_INDEXES + 1`); 0 where no such compare was found.
+    CodeFind DexOrder;
+    int SpeciesCodes = 0;
 };
 
 CodeTables SearchCode(const QByteArray& image);

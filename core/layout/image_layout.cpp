@@ -12,6 +12,7 @@
 #include "text/byte_text.h"
 
 #include <algorithm>
+#include <variant>
 #include <vector>
 
 namespace corvessa {
@@ -23,11 +24,16 @@ constexpr int MewDex = 151;
 constexpr int CartridgeFirstIndoorMap = 0x25; // FIRST_INDOOR_MAP, the cartridges' REDS_HOUSE_1F
 constexpr qint32 OldRodFromLabel = 7;         // ItemUseOldRod: call, jp c, then `ld bc`'s operand
 
-// Every entry begins with its own Pokédex number.
-bool StatsHold(const QByteArray& image, qint32 offset, int entries, int firstDex = 1) {
-    if (offset < 0 || qint64(offset) + qint64(entries) * StatsSize > image.size())
+// Every entry begins with its own Pokédex number; where Mew lies apart, its place in the
+// table is not read (the cartridges end the table before it).
+bool StatsHold(const QByteArray& image, qint32 offset, int entries, int firstDex = 1,
+               bool mewApart = false) {
+    const int last = mewApart && entries == MewDex ? entries - 1 : entries;
+    if (offset < 0 || qint64(offset) + qint64(last) * StatsSize > image.size())
         return false;
-    for (int i = 0; i < entries; ++i) {
+    for (int i = 0; i < last; ++i) {
+        if (mewApart && firstDex + i == MewDex)
+            continue;
         if (quint8(image[offset + i * StatsSize]) != firstDex + i)
             return false;
     }
@@ -381,7 +387,7 @@ struct Finder {
                                 ? std::optional<qint32>(release->Labels.MewBaseStats)
                                 : std::nullopt};
         FirstThatHolds(ways, [&](const StatsPlace& at, TableSource from) {
-            if (!StatsHold(Image, at.Base, at.Mew ? MewDex - 1 : MewDex) ||
+            if (!StatsHold(Image, at.Base, Layout.Species.Count(), 1, at.Mew.has_value()) ||
                 (at.Mew && !StatsHold(Image, *at.Mew, 1, MewDex)))
                 return false;
             Layout.BaseStats = {at.Base, from};
@@ -398,7 +404,7 @@ struct Finder {
             ways.Release = release->Labels.EvosMovesPointerTable;
         const TableSearch search =
             FirstThatHolds(ways, [&](qint32 at, TableSource from) -> Verdict {
-                if (EvolutionsAt(Image, at)) {
+                if (EvolutionsAt(Image, at, Layout.Species)) {
                     Layout.Evolutions = {at, from};
                     return true;
                 }
@@ -430,6 +436,73 @@ struct Finder {
         Layout.EvolutionsProblem = why.join(QStringLiteral("; "));
     }
 
+    // The Pokédex order and the codes the code compares against give the image's set; it
+    // stands only where the base stats and the names hold it too.
+    void FindSpecies() {
+        const int codes = Code.SpeciesCodes > 0 ? Code.SpeciesCodes : CartridgeCodeCount;
+        TableWays<qint32> ways{Label("PokedexOrder"), Code.DexOrder.Offset, std::nullopt};
+        const Release* release = Layout.HeaderRelease;
+        if (release && release->Labels.PokedexOrder && CodeReadsNone(Code.DexOrder))
+            ways.Release = release->Labels.PokedexOrder;
+        std::optional<SpeciesSet> found;
+        QString why;
+        FirstThatHolds(ways, [&](qint32 at, TableSource from) -> Verdict {
+            if (at < 0 || qint64(at) + codes > Image.size())
+                return false;
+            auto set = SpeciesSet::FromDexOrder(QByteArrayView(Image).sliced(at, codes));
+            if (const QString* problem = std::get_if<QString>(&set)) {
+                // The release's place not holding tells nothing of the image: no note.
+                if (why.isEmpty() && from != TableSource::FromRelease)
+                    why = *problem;
+                return false;
+            }
+            Layout.DexOrder = {at, from};
+            found = std::get<SpeciesSet>(set);
+            return true;
+        });
+        if (found && *found == SpeciesSet())
+            return;
+        if (!found) {
+            Layout.DexOrder = {};
+            if (!why.isEmpty())
+                Layout.Notes.append(
+                    QStringLiteral("The image's species are read as the cartridges': %1").arg(why));
+            return;
+        }
+        Layout.Species = *found;
+    }
+
+    // The image's own set holds where its base stats and names hold that many; else the
+    // cartridges' set is read, and a note says why.
+    void KeepSpeciesThatHold() {
+        if (Layout.Species == SpeciesSet())
+            return;
+        const qsizetype notes = Layout.Notes.size();
+        FindStats();
+        FindNames();
+        const bool stats = Layout.BaseStats.Found();
+        const bool names = Layout.Names.Found();
+        if (stats && names)
+            return;
+        const QString why =
+            !stats ? QStringLiteral("its base stats hold no %1 species").arg(Layout.Species.Count())
+                   : QStringLiteral("its name table holds no %1 species codes (%2)")
+                         .arg(Layout.Species.CodeCount())
+                         .arg(Layout.NamesProblem);
+        Layout.Notes.resize(notes);
+        Layout.Notes.append(
+            QStringLiteral("The image's Pokédex order gives %1 species, but %2; its species are "
+                           "read as the cartridges'")
+                .arg(Layout.Species.Count())
+                .arg(why));
+        Layout.Species = SpeciesSet();
+        Layout.DexOrder = {};
+        Layout.BaseStats = {};
+        Layout.MewStats = {};
+        Layout.Names = {};
+        Layout.NamesProblem.clear();
+    }
+
     // Where none holds, the reason the first gives.
     void FindNames() {
         const Release* release = Layout.HeaderRelease;
@@ -441,20 +514,44 @@ struct Finder {
             ways.Symbols = {*label, codeWidth};
         if (Code.Names.Offset)
             ways.Code = {*Code.Names.Offset, codeWidth};
+        std::optional<QString> severalHold;
+        if (!Code.Names.Offset && Code.Names.Places.size() > 1) {
+            // The code reads names from several places: the one that holds is the table.
+            std::vector<NamePlace> holding;
+            for (size_t i = 0; i < Code.Names.Places.size(); ++i) {
+                const NamePlace at{Code.Names.Places[i], Code.NameWidths[i]};
+                Layout.NameLength = at.Width;
+                if (!NameTableProblem(Image, at.Offset, at.Width, NameCharset(Layout),
+                                      Layout.Species))
+                    holding.push_back(at);
+            }
+            if (holding.size() == 1)
+                ways.Code = holding.front();
+            else if (holding.size() > 1)
+                severalHold =
+                    QStringLiteral("the image's code reads the species names from %1 "
+                                   "places that each hold a name table (%2 and %3)")
+                        .arg(holding.size())
+                        .arg(OffsetText(holding[0].Offset), OffsetText(holding[1].Offset));
+        }
         if (release && release->Labels.MonsterNames && CodeReadsNone(Code.Names))
             ways.Release = {release->Labels.MonsterNames, releaseWidth};
-        Layout.NameLength = codeWidth;
+        Layout.NameLength = ways.Code ? ways.Code->Width : codeWidth;
         const TableSearch search =
             FirstThatHolds(ways, [&](const NamePlace& at, TableSource from) -> Verdict {
                 Layout.NameLength = at.Width;
-                if (const std::optional<QString> problem =
-                        NameTableProblem(Image, at.Offset, at.Width, NameCharset(Layout)))
+                if (const std::optional<QString> problem = NameTableProblem(
+                        Image, at.Offset, at.Width, NameCharset(Layout), Layout.Species))
                     return {false, *problem};
                 Layout.Names = {at.Offset, from};
                 return true;
             });
         if (search.Source)
             return;
+        if (severalHold) {
+            Layout.NamesProblem = *severalHold;
+            return;
+        }
         for (const Miss& miss : search.Misses) {
             if (!miss.Why.isEmpty()) {
                 Layout.NamesProblem = miss.Why;
@@ -511,9 +608,13 @@ ImageLayout LocateTables(const QByteArray& image, const SymbolFile* symbols,
     finder.Layout.SymbolName = symbols ? symbolName : QString();
     finder.FindWild();
     finder.FindRods();
-    finder.FindStats();
+    finder.FindSpecies();
+    finder.KeepSpeciesThatHold();
+    if (!finder.Layout.BaseStats.Found())
+        finder.FindStats();
     finder.FindEvolutions();
-    finder.FindNames();
+    if (!finder.Layout.Names.Found() && finder.Layout.NamesProblem.isEmpty())
+        finder.FindNames();
     finder.FindTownMap();
     return finder.Layout;
 }

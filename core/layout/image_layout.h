@@ -3,6 +3,7 @@
 #include "layout/banks.h"
 #include "layout/pointer_table.h"
 #include "layout/rod_offsets.h"
+#include "species/species_set.h"
 #include "tables/encounter_block.h"
 
 #include <QByteArray>
@@ -61,7 +62,11 @@ struct ImageLayout {
     TablePlace BaseStats;  // 28-byte entries in Pokédex order
     TablePlace MewStats;   // Mew's entry where it lies apart; then BaseStats holds 150
     TablePlace Evolutions; // EvosMovesPointerTable: 190 pointers into its own bank
-    TablePlace Names;      // MonsterNames: 190 names of NameLength bytes
+    TablePlace Names;      // MonsterNames: a name of NameLength bytes for each species code
+    TablePlace DexOrder;   // PokedexOrder: each species code's Pokédex number
+    // The image's species, from its Pokédex order where its base stats and names hold them
+    // all; else the cartridges' set.
+    SpeciesSet Species;
     int NameLength = 10;
     // Why no evolution table was found, for the options that need one; empty when one was.
     QString EvolutionsProblem;
@@ -92,7 +97,8 @@ struct ImageLayout {
                : kind == RodKind::Good ? GoodRodProblem
                                        : SuperRodProblem;
     }
-    int BaseStatsEntries() const { return MewStats.Found() ? 150 : 151; }
+    // The base stats table's entries: every species', but Mew's where it lies apart.
+    int BaseStatsEntries() const { return Species.Count() - (MewStats.Found() ? 1 : 0); }
     // The file offset a pointer of the wild table leads to.
     qint32 DataOffset(int pointer) const { return BankedOffset(WildBank, pointer); }
 };

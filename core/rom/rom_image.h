@@ -52,6 +52,9 @@ class RomImage {
     QString MapName(int map) const;
     // The species names the image holds, read whenever its tables are found.
     const SpeciesNameTable& NameTable() const { return ImageNames; }
+    // The species the image holds: its own set where its tables hold one, else the
+    // cartridges'.
+    const SpeciesSet& Species() const { return Located.Species; }
     // The build's symbol file, read as named; none to find the tables without one.
     void UseSymbols(std::shared_ptr<const SymbolFile> symbols, const QString& name);
     // The symbol file in use: none where none was given, or the one given is from another

@@ -16,7 +16,8 @@ constexpr int MaxEvolutions = 8;
 constexpr int MaxLevel = 100;
 
 // One species' list at at, read only within the bank that starts at bankStart.
-std::optional<std::vector<Evolution>> ListAt(const QByteArray& image, qint64 at, qint64 bankStart) {
+std::optional<std::vector<Evolution>> ListAt(const QByteArray& image, qint64 at, qint64 bankStart,
+                                             const SpeciesSet& species) {
     const qint64 end = std::min<qint64>(bankStart + BankSize, image.size());
     const auto next = [&]() -> int { return at < end ? int(quint8(image[at++])) : -1; };
     std::vector<Evolution> list;
@@ -33,8 +34,8 @@ std::optional<std::vector<Evolution>> ListAt(const QByteArray& image, qint64 at,
         }
         evolution.Level = next();
         const int into = next();
-        const std::optional<int> index = into > 0 ? FindSpeciesIndex(quint8(into)) : std::nullopt;
-        if (evolution.Level < 1 || evolution.Level > MaxLevel || !index || *index == 0)
+        const std::optional<int> index = into > 0 ? species.IndexOf(quint8(into)) : std::nullopt;
+        if (evolution.Level < 1 || evolution.Level > MaxLevel || !index)
             return std::nullopt;
         evolution.Into = *index;
         list.push_back(evolution);
@@ -44,24 +45,27 @@ std::optional<std::vector<Evolution>> ListAt(const QByteArray& image, qint64 at,
 
 } // namespace
 
-std::optional<EvolutionTable> EvolutionsAt(const QByteArray& image, qint32 offset) {
+std::optional<EvolutionTable> EvolutionsAt(const QByteArray& image, qint32 offset,
+                                           const SpeciesSet& species) {
     // The table and its lists lie in one bank, which is never bank 0.
     const qint32 bankStart = BankOf(offset) * BankSize;
-    if (offset < BankSize || offset + 2 * InternalSpeciesCount > bankStart + BankSize ||
-        qint64(offset) + 2 * InternalSpeciesCount > image.size())
+    const int codes = species.CodeCount();
+    if (offset < BankSize || offset + 2 * codes > bankStart + BankSize ||
+        qint64(offset) + 2 * codes > image.size())
         return std::nullopt;
     EvolutionTable table;
-    for (int code = 1; code <= InternalSpeciesCount; ++code) {
+    table.From.resize(size_t(species.Count()) + 1);
+    for (int code = 1; code <= codes; ++code) {
         const qint32 entry = offset + 2 * (code - 1);
         const int pointer = quint8(image[entry]) | quint8(image[entry + 1]) << 8;
         if (pointer < BankSize || pointer >= 2 * BankSize)
             return std::nullopt;
         std::optional<std::vector<Evolution>> list =
-            ListAt(image, BankedOffset(BankOf(offset), pointer), bankStart);
+            ListAt(image, BankedOffset(BankOf(offset), pointer), bankStart, species);
         if (!list)
             return std::nullopt;
-        const std::optional<int> from = FindSpeciesIndex(quint8(code));
-        if (from && *from > 0)
+        const std::optional<int> from = species.IndexOf(quint8(code));
+        if (from)
             table.From[size_t(*from)] = std::move(*list);
     }
     return table;
@@ -77,7 +81,7 @@ EvolutionTable ReadEvolutions(const RomImage& image) {
     const ImageLayout& layout = image.Layout();
     if (layout.Evolutions.Found()) {
         if (std::optional<EvolutionTable> table =
-                EvolutionsAt(image.Data(), *layout.Evolutions.Offset))
+                EvolutionsAt(image.Data(), *layout.Evolutions.Offset, layout.Species))
             return *table;
     }
     throw CoreError(NoEvolutionsMessage(layout.EvolutionsProblem));

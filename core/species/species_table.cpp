@@ -3,7 +3,7 @@
 namespace corvessa {
 
 std::optional<int> FindSpeciesIndex(quint8 code) {
-    for (int k = 0; k < SpeciesCount; ++k) {
+    for (int k = 1; k < SpeciesCount; ++k) {
         if (SpeciesIds[k] == code)
             return k;
     }
@@ -11,7 +11,7 @@ std::optional<int> FindSpeciesIndex(quint8 code) {
 }
 
 std::optional<int> FindSpeciesByName(const QString& name) {
-    for (int k = 0; k < SpeciesCount; ++k) {
+    for (int k = 1; k < SpeciesCount; ++k) {
         if (name.compare(QLatin1String(SpeciesNames[k]), Qt::CaseInsensitive) == 0)
             return k;
     }

@@ -46,7 +46,7 @@ QString Numbers(const QString& one, const QString& many, const QList<int>& numbe
 } // namespace
 
 std::vector<SpeciesPlace> FindSpeciesPlaces(const RomImage& image, int species) {
-    const quint8 code = SpeciesIds[species];
+    const quint8 code = image.Species().Code(species);
     const ImageTables tables = ReadImageTables(image);
     std::vector<SpeciesPlace> places;
     std::vector<SpeciesPlace> everyMap;

@@ -3,6 +3,7 @@
 #include "layout/pointer_table.h"
 #include "maps/map_labels.h"
 #include "rom/rom_image.h"
+#include "species/species_set.h"
 #include "species/species_table.h"
 #include "tables/image_tables.h"
 #include "text/byte_text.h"
@@ -159,10 +160,8 @@ class Editor {
                  QStringLiteral("%1 is not a level from 0 to 100").arg(edit.Value.Level));
             fine = false;
         }
-        if (edit.Value.Species != read.Species && !FindSpeciesIndex(edit.Value.Species)) {
-            Fail(slotWhere + QStringLiteral(", species"),
-                 QStringLiteral("%1 is not a species code of the species table")
-                     .arg(edit.Value.Species));
+        if (edit.Value.Species != read.Species && !Image.Species().IndexOf(edit.Value.Species)) {
+            Fail(slotWhere + QStringLiteral(", species"), NoSpeciesMessage(edit.Value.Species));
             fine = false;
         }
         if (!fine)

@@ -103,7 +103,7 @@ void TestCliReports::chancesText() {
                                             "  Spearow                  24/256    9.4%\n"
                                             "  code 31 (no species)      3/256    1.2%\n"
                                             "Water: an encounter on 5/256 steps (2.0%)\n"
-                                            "  Missingno               154/256   60.2%\n"
+                                            "  code 0 (no species)     154/256   60.2%\n"
                                             "  Magikarp                 51/256   19.9%\n"
                                             "  Poliwag                  51/256   19.9%\n" +
                                                 NoRods);

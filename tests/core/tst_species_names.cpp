@@ -218,7 +218,7 @@ void TestSpeciesNames::tableRead() {
     QCOMPARE(table.Name(index), name);
     QCOMPARE(table.Name(index, NameChoice::English), SpeciesName(index));
     QCOMPARE(table.NamesNote(), QString());
-    QCOMPARE(table.Name(0), QStringLiteral("Missingno"));
+    QCOMPARE(table.Name(0), QString()); // code 0 is no species
 }
 
 void TestSpeciesNames::foundBy_data() {
@@ -295,14 +295,16 @@ void TestSpeciesNames::failingTablesFallBackToEnglish_data() {
     QTest::newRow("past the end") << pastEnd
                                   << "the name table at $3FC18 runs past the image's end";
 
+    // Where only one of the places holds, it is the table; where both do, none is.
     QByteArray twice = german;
     names::WriteNames(twice, HackTable, German);
+    names::WriteNames(twice, HackTable + 0x1000, German);
     names::PutMonNameCode(twice, NameCode, HackTable, 10);
     names::PutMonNameCode(twice, NameCode + 0x100, HackTable + 0x1000, 10);
     QTest::newRow("the code reads two tables")
         << twice
-        << "the image's code reads the species names from 2 different places ($2C000, "
-           "$2D000); none is used";
+        << "the image's code reads the species names from 2 places that each hold a name "
+           "table ($2C000 and $2D000)";
 }
 
 void TestSpeciesNames::failingTablesFallBackToEnglish() {

@@ -20,7 +20,7 @@ class TestTables : public QObject {
 };
 
 void TestTables::everyCodeFindsItsOwnIndex() {
-    for (int k = 0; k < SpeciesCount; ++k)
+    for (int k = 1; k < SpeciesCount; ++k)
         QCOMPARE(FindSpeciesIndex(SpeciesIds[k]), std::optional<int>(k));
     QSet<QString> names;
     for (const char* name : SpeciesNames)
@@ -30,7 +30,7 @@ void TestTables::everyCodeFindsItsOwnIndex() {
 
 void TestTables::codesWithoutSpecies_data() {
     QTest::addColumn<int>("code");
-    for (int code : {0x1F, 0x20, 0x32, 0x3D, 0x5F, 0x9C, 0xB8, 0xBF, 0xFF})
+    for (int code : {0x00, 0x1F, 0x20, 0x32, 0x3D, 0x5F, 0x9C, 0xB8, 0xBF, 0xFF})
         QTest::addRow("0x%02X", code) << code;
 }
 
@@ -40,14 +40,13 @@ void TestTables::codesWithoutSpecies() {
     int without = 0;
     for (int c = 0; c < 256; ++c)
         without += !FindSpeciesIndex(quint8(c)).has_value();
-    QCOMPARE(without, 104);
+    QCOMPARE(without, 105); // code 0 is no species either
 }
 
 void TestTables::speciesEntries_data() {
     QTest::addColumn<int>("code");
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("name");
-    QTest::newRow("Missingno") << 0x00 << 0 << "Missingno";
     QTest::newRow("Bulbasaur") << 0x99 << 1 << "Bulbasaur";
     QTest::newRow("Blastoise") << 0x1C << 9 << "Blastoise";
     QTest::newRow("Ninetales") << 0x53 << 38 << "Ninetales";

@@ -303,7 +303,7 @@ void TestRandomizeCli::missingnoStaysAndItsBanChangesNothing_data() {
     QTest::newRow("global") << "global";
 }
 
-// Code 0 is Missingno, as the window lists it: a slot of it stays, no slot draws it, and a ban
+// Code 0 is no species, the glitch Missingno: a slot of it stays, no slot draws it, and a ban
 // of it, by name or as 0, is taken and changes neither the bytes nor the settings.
 void TestRandomizeCli::missingnoStaysAndItsBanChangesNothing() {
     QFETCH(QString, mode);
@@ -316,7 +316,7 @@ void TestRandomizeCli::missingnoStaysAndItsBanChangesNothing() {
     const QStringList run{"randomize", "red.gb", "--seed", "3", "--mode", mode, "--log", "-"};
     const Result plain = RunCli(run + QStringList{"-o", "plain.gb"}, Dir->path());
     QCOMPARE(plain.Status, 0);
-    QVERIFY2(plain.Out.contains("  slot 3: level 3 Missingno -> level 3 Missingno\n"),
+    QVERIFY2(plain.Out.contains("  slot 3: level 3 code 0 -> level 3 code 0\n"),
              qPrintable(plain.Out));
     const QByteArray drawn = ReadFileBytes(Path("plain.gb"));
     QCOMPARE(drawn[missingnoAt], '\0');

@@ -374,7 +374,7 @@ void TestSheets::clickOnTheSelectedRowShowsItsSlotAgain() {
     TypeLevel(ui.LvlEdit, 50);
     ClickRow(list, 7);
     const EncounterSlot slot = ui.Block.Slot(7);
-    QCOMPARE(ui.PkmnCombo->currentIndex(), *FindSpeciesIndex(slot.Species));
+    QCOMPARE(ShownSpecies(ui.PkmnCombo), FindSpeciesIndex(slot.Species));
     QCOMPARE(ui.PkmnCombo->currentText(), SpeciesName(*FindSpeciesIndex(slot.Species)));
     QCOMPARE(ui.LvlEdit->value(), int(slot.Level));
     QVERIFY(!editor.Window.Document().IsModified());
@@ -411,7 +411,7 @@ void TestSheets::listsStayInStep() {
     QCOMPARE(picked->currentRow(), 3);
     QCOMPARE(other->selectedItems(), QList<QListWidgetItem*>{other->item(3)});
     const EncounterSlot slot = ui.Block.Slot(3);
-    QCOMPARE(ui.PkmnCombo->currentIndex(), *FindSpeciesIndex(slot.Species));
+    QCOMPARE(ShownSpecies(ui.PkmnCombo), FindSpeciesIndex(slot.Species));
     QCOMPARE(ui.LvlEdit->value(), int(slot.Level));
     QVERIFY(!editor.Window.Document().IsModified());
 }

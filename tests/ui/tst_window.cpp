@@ -320,16 +320,15 @@ void TestWindow::speciesDropDowns() {
     TCorvessa window;
     for (const char* name : {"LandSpeciesCombo", "WaterSpeciesCombo"}) {
         const auto* species = Control<QComboBox>(window, name);
-        QCOMPARE(species->count(), 152);
+        QCOMPARE(species->count(), 151);
         QVERIFY(species->isEditable());
         QCOMPARE(species->insertPolicy(), QComboBox::NoInsert);
         QCOMPARE(species->currentIndex(), -1);
         QCOMPARE(species->currentText(), QString());
-        QCOMPARE(species->itemText(0), "Missingno");
-        QCOMPARE(species->itemText(1), "Bulbasaur");
-        QCOMPARE(species->itemText(151), "Mew");
-        for (int k = 0; k < SpeciesCount; ++k)
-            QCOMPARE(species->itemText(k), SpeciesName(k));
+        QCOMPARE(species->itemText(0), "Bulbasaur");
+        QCOMPARE(species->itemText(150), "Mew");
+        for (int k = 1; k < SpeciesCount; ++k)
+            QCOMPARE(SpeciesItemText(species, k), SpeciesName(k));
         QVERIFY(species->completer());
         QCOMPARE(species->completer()->caseSensitivity(), Qt::CaseInsensitive);
     }
@@ -362,7 +361,7 @@ void TestWindow::speciesIndexFollowsText() {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto* species = Control<QComboBox>(window, "LandSpeciesCombo");
     species->setEnabled(true);
-    species->setCurrentIndex(picked);
+    ShowSpecies(species, picked >= 0 ? std::optional<int>(picked) : std::nullopt);
     species->lineEdit()->setFocus();
     species->lineEdit()->end(false);
     for (const QChar c : typed) {
@@ -372,7 +371,7 @@ void TestWindow::speciesIndexFollowsText() {
             QTest::keyClicks(species->lineEdit(), QString(c));
     }
     QCOMPARE(species->currentText(), shown);
-    QCOMPARE(species->currentIndex(), index);
+    QCOMPARE(ShownSpecies(species).value_or(-1), index);
     QCOMPARE(species->completer()->completionCount(), offered);
 }
 

@@ -153,12 +153,13 @@ void TestWindowNames::englishNamesSwitchLive() {
     QVERIFY(english->isChecked());
     QCOMPARE(Rows(land.PkmnBox).mid(0, 2), (QStringList{"Pidgey", "Rattata"}));
     QCOMPARE(land.PkmnCombo->currentText(), "Pidgey");
-    QCOMPARE(Control<QComboBox>(window, "WaterSpeciesCombo")->itemText(Clefairy), "Clefairy");
+    QCOMPARE(SpeciesItemText(Control<QComboBox>(window, "WaterSpeciesCombo"), Clefairy),
+             "Clefairy");
     land.PkmnCombo->setFocus();
     TypeSpecies(land.PkmnCombo, "piep");
-    QCOMPARE(land.PkmnCombo->completer()->completionCount(), 0);
+    QCOMPARE(land.PkmnCombo->completer()->completionCount(), 1); // the image's name, offered too
     TypeSpecies(land.PkmnCombo, "piepi");
-    QCOMPARE(land.PkmnCombo->currentIndex(), Clefairy);
+    QCOMPARE(ShownSpecies(land.PkmnCombo), Clefairy);
     QCOMPARE(land.PkmnCombo->currentText(), "Clefairy");
 
     // Find opens on the names shown.
@@ -167,9 +168,9 @@ void TestWindowNames::englishNamesSwitchLive() {
     ModalAnswers answers;
     answers.Then([&](QWidget* modal) {
         auto* species = Control<QComboBox>(*modal, "Species1");
-        findsItem = species->itemText(Pidgey);
+        findsItem = SpeciesItemText(species, Pidgey);
         TypeSpecies(species, "taubsi");
-        findsIndex = species->currentIndex();
+        findsIndex = ShownSpecies(species).value_or(-1);
         QTest::keyClick(Control<QListWidget>(*modal, "Places1"), Qt::Key_Escape);
     });
     Control<QAction>(window, "FindSpeciesAction")->trigger();
@@ -178,7 +179,7 @@ void TestWindowNames::englishNamesSwitchLive() {
 
     english->trigger();
     QCOMPARE(Rows(land.PkmnBox).mid(0, 2), (QStringList{"Taubsi", "Rattfratz"}));
-    QCOMPARE(land.PkmnCombo->itemText(Clefairy), "Piepi");
+    QCOMPARE(SpeciesItemText(land.PkmnCombo, Clefairy), "Piepi");
     TypeSpecies(land.PkmnCombo, "piep");
     QCOMPARE(land.PkmnCombo->completer()->completionCount(), 1);
     QCOMPARE(QDir(Config.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "corvessa.h"
+#include "drop_downs.h"
 #include "rom_builder.h"
 #include "species/species_table.h"
 
