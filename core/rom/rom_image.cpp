@@ -100,6 +100,7 @@ void RomImage::LocateTables() {
     Located = corvessa::LocateTables(Bytes, SymbolTable.get(), SymbolName);
     if (!Located.Game.isEmpty())
         Game = Located.Game;
+    Maps = LocateMapTables(Bytes, Located, SymbolTable.get());
     Names = AllMapNames(Bytes, Located, SymbolTable.get(), Game);
     ImageNames = SpeciesNameTable::Read(Bytes, Located);
 }

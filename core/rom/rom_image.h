@@ -2,6 +2,7 @@
 
 #include "layout/image_layout.h"
 #include "layout/release.h"
+#include "maps/map_tables.h"
 #include "species/species_names.h"
 
 #include <QByteArray>
@@ -52,6 +53,8 @@ class RomImage {
     // The build's symbol file, read as named; none to find the tables without one.
     void UseSymbols(std::shared_ptr<const SymbolFile> symbols, const QString& name);
     const SymbolFile* Symbols() const { return SymbolTable.get(); }
+    // Where the tables that draw its maps lie, found with the wild tables.
+    const MapTables& MapLayout() const { return Maps; }
     qint32 Length() const { return qint32(Bytes.size()); }
     const QByteArray& Data() const { return Bytes; }
 
@@ -66,6 +69,7 @@ class RomImage {
     std::shared_ptr<const SymbolFile> SymbolTable;
     QString SymbolName;
     ImageLayout Located;
+    MapTables Maps;
     std::vector<QString> Names; // every map's, 0 to 254
     SpeciesNameTable ImageNames;
 };
