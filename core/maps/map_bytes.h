@@ -3,6 +3,7 @@
 #include "layout/banks.h"
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 #include <optional>
 
@@ -23,6 +24,14 @@ inline std::optional<qint32> BankedSpan(const QByteArray& image, int bank, int a
 
 inline int WordAt(const QByteArray& image, qint32 at) {
     return quint8(image[at]) | quint8(image[at + 1]) << 8;
+}
+
+// bank:address as the symbol files write it: "05:4A10".
+inline QString BankAddressText(int bank, int address) {
+    return QStringLiteral("%1:%2")
+        .arg(bank, 2, 16, QLatin1Char('0'))
+        .arg(address, 4, 16, QLatin1Char('0'))
+        .toUpper();
 }
 
 // The banks the image holds.

@@ -34,6 +34,23 @@ constexpr int HeaderLoader[] = {
     0x6F,             // ld l, a
 };
 
+// Yellow's GetMapHeaderPointer: the table lies in a bank of its own.
+constexpr int BankedHeaderLoader[] = {
+    0x3E, Any,        // ld a, BANK(MapHeaderPointers)
+    0xCD, Any, Any,   // call BankswitchCommon
+    0xD5,             // push de
+    0xFA, Any, Any,   // ld a, [wCurMap]
+    0x5F,             // ld e, a
+    0x16, 0x00,       // ld d, 0
+    0x21, Any, Any,   // ld hl, MapHeaderPointers
+    0x19,             // add hl, de
+    0x19,             // add hl, de
+    0x2A,             // ld a, [hli]
+    0x66,             // ld h, [hl]
+    0x6F,             // ld l, a
+};
+constexpr int BankedHeaderTable = 13;
+
 // SwitchToMapRomBank: the table's bank, then its address.
 constexpr int BankSwitch[] = {
     0x4F,             // ld c, a
@@ -45,7 +62,7 @@ constexpr int BankSwitch[] = {
     0x7E,             // ld a, [hl]
 };
 constexpr int BankSwitchBank = 4;
-constexpr int BankSwitchTable = 8;
+constexpr int BankSwitchTable = 9;
 
 // LoadTilesetHeader: twelve bytes a tileset.
 constexpr int TilesetLoader[] = {
@@ -60,7 +77,7 @@ constexpr int TilesetLoader[] = {
     0x21, Any, Any,   // ld hl, Tilesets
     0x19,             // add hl, de
 };
-constexpr int TilesetTable = 9;
+constexpr int TilesetTable = 10;
 
 // TryDoWildEncounter: the tile that picks the rate, the grass and water tests, and the
 // indoor rule.
@@ -171,14 +188,30 @@ CodeFind FindTable(const QByteArray& image, Pattern pattern, int operand, const 
     return Settle(std::move(tables), what);
 }
 
-CodeFind FindBanks(const QByteArray& image) {
-    std::vector<qint32> tables;
-    for (qint32 at : FindAll(image, BankSwitch)) {
-        const int bank = quint8(image[at + BankSwitchBank]);
-        if (const std::optional<qint32> table =
-                RomOffsetFor(bank, Word(image, at + BankSwitchTable)))
+// A table read by code that switches to its bank first: the bank at bankAt, the address at
+// tableAt.
+void FindBanked(const QByteArray& image, Pattern pattern, int bankAt, int tableAt,
+                std::vector<qint32>& tables) {
+    for (qint32 at : FindAll(image, pattern)) {
+        const int bank = quint8(image[at + bankAt]);
+        if (const std::optional<qint32> table = RomOffsetFor(bank, Word(image, at + tableAt)))
             tables.push_back(*table);
     }
+}
+
+CodeFind FindHeaders(const QByteArray& image) {
+    std::vector<qint32> tables;
+    for (qint32 at : FindAll(image, HeaderLoader)) {
+        if (const std::optional<qint32> table = SameBankOffset(at, Word(image, at + 1)))
+            tables.push_back(*table);
+    }
+    FindBanked(image, BankedHeaderLoader, 1, BankedHeaderTable, tables);
+    return Settle(std::move(tables), QStringLiteral("the map headers"));
+}
+
+CodeFind FindBanks(const QByteArray& image) {
+    std::vector<qint32> tables;
+    FindBanked(image, BankSwitch, BankSwitchBank, BankSwitchTable, tables);
     return Settle(std::move(tables), QStringLiteral("the map header banks"));
 }
 
@@ -232,7 +265,7 @@ void FindRules(const QByteArray& image, MapCode& found) {
 
 MapCode SearchMapCode(const QByteArray& image) {
     MapCode found;
-    found.Headers = FindTable(image, HeaderLoader, 1, QStringLiteral("the map headers"));
+    found.Headers = FindHeaders(image);
     found.Banks = FindBanks(image);
     found.Tilesets = FindTable(image, TilesetLoader, TilesetTable, QStringLiteral("the tilesets"));
     FindRules(image, found);

@@ -32,9 +32,8 @@ std::optional<MapHeader> Read(const QByteArray& image, const MapTables& tables, 
     const int pointer = WordAt(image, pointerAt);
     const std::optional<qint32> at = BankedSpan(image, header.Bank, pointer, MapHeaderSize);
     if (header.Bank < 1 || !at) {
-        why = QStringLiteral("its header pointer %1:%2 leads outside the image")
-                  .arg(header.Bank, 2, 16, QLatin1Char('0'))
-                  .arg(pointer, 4, 16, QLatin1Char('0'));
+        why = QStringLiteral("its header pointer %1 leads outside the image")
+                  .arg(BankAddressText(header.Bank, pointer));
         return std::nullopt;
     }
     header.Offset = *at;
@@ -55,9 +54,8 @@ std::optional<MapHeader> Read(const QByteArray& image, const MapTables& tables, 
     const std::optional<qint32> blockData =
         BankedSpan(image, header.Bank, blocks, qint64(header.Height) * header.Width);
     if (!blockData) {
-        why = QStringLiteral("its block data at %1:%2 runs outside its bank")
-                  .arg(header.Bank, 2, 16, QLatin1Char('0'))
-                  .arg(blocks, 4, 16, QLatin1Char('0'));
+        why = QStringLiteral("its block data at %1 runs outside its bank")
+                  .arg(BankAddressText(header.Bank, blocks));
         return std::nullopt;
     }
     header.Blocks = *blockData;
