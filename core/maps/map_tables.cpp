@@ -31,22 +31,13 @@ struct HeaderPlace {
     qint32 Banks;
 };
 
-// Every map's bank is one of the image's and its pointer leads into that bank, and the first
-// map's header reads as one.
+// The tables lie in the image and the first map's header reads as one; each other map's entry
+// is checked when it is drawn.
 Verdict HeadersHold(const QByteArray& image, const HeaderPlace& at, int maps) {
     if (at.Pointers < 0 || at.Banks < 0 || qint64(at.Pointers) + 2 * maps > image.size() ||
         qint64(at.Banks) + maps > image.size())
         return {false, QStringLiteral("the map header tables at %1 and %2 run past the image's end")
                            .arg(OffsetText(at.Pointers), OffsetText(at.Banks))};
-    const int banks = BankCount(image);
-    for (int map = 0; map < maps; ++map) {
-        const int bank = quint8(image[at.Banks + map]);
-        const int pointer = WordAt(image, at.Pointers + 2 * map);
-        if (bank < 1 || bank >= banks || !BankedSpan(image, bank, pointer, MapHeaderSize))
-            return {false, QStringLiteral("map %1's header pointer at %2 leads outside the image")
-                               .arg(map)
-                               .arg(OffsetText(at.Pointers + 2 * map))};
-    }
     MapTables tables;
     tables.Headers = {at.Pointers, TableSource::FromRelease};
     tables.Banks = {at.Banks, TableSource::FromRelease};

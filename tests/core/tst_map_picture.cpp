@@ -184,7 +184,7 @@ class TestMapPicture : public QObject {
 
     void headerTablesThatDoNotHoldAreRefused() {
         RomBuilder rom = Build(RedPlaces());
-        rom.Put(RedPlaces().Banks + 100, 0); // a map's bank 0: the table is not one
+        rom.Put(RedPlaces().Banks, 0); // the first map's bank 0: the table is not one
         const RomImage image = rom.Image();
         QVERIFY(!image.MapLayout().Headers.Found());
         QVERIFY(image.MapLayout().Problem.startsWith(QStringLiteral("no map header table holds")));

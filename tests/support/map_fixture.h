@@ -146,9 +146,9 @@ inline void Code(RomBuilder& rom, const Places& at) {
                    0xD8, 0xFA, 0x5C, 0xC4, 0xFE, Water, 0x20, 0x03, 0x21, 0xF0, 0xD8});
 }
 
-// The fixture: every map a 1×1 map of plain white, but the route, the cave and the forest.
-inline RomBuilder Build(const Places& at) {
-    RomBuilder rom(at.Yellow ? 'Y' : 'R', at.Yellow ? 0x100000 : 0x20000);
+// The maps into rom, which holds at least 0x1C000 bytes (and Yellow's tables): every map a 1×1
+// map of plain white, but the route, the cave and the forest.
+inline void PutMaps(RomBuilder& rom, const Places& at) {
     Code(rom, at);
     const int dataBank = MapData / 0x4000;
     const qint32 plainMap = MapData;
@@ -200,6 +200,11 @@ inline RomBuilder Build(const Places& at) {
     Block(rom, Mixed,
           {White, Black, Stripes, Grass, White, White, White, White, White, White, White, White,
            White, White, White, White});
+}
+
+inline RomBuilder Build(const Places& at) {
+    RomBuilder rom(at.Yellow ? 'Y' : 'R', at.Yellow ? 0x100000 : 0x20000);
+    PutMaps(rom, at);
     return rom;
 }
 

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "maps/map_picture.h"
+
+#include <QMainWindow>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QScrollArea;
+
+namespace corvessa {
+class RomImage;
+}
+
+// View > Map: the shown map drawn from the image's own tiles, at a whole-number zoom, with the
+// squares where the shown table's encounters start tinted.
+class MapWindow : public QMainWindow {
+    Q_OBJECT
+  public:
+    explicit MapWindow(QWidget* parent = nullptr);
+
+    // Which squares are tinted: those where the shown tab's encounters start.
+    enum class Marks { None, Land, Water };
+
+    // Draws map of image, or says why it cannot; map -1 shows nothing.
+    void ShowMap(const corvessa::RomImage& image, int map);
+    void ShowMarks(Marks marks);
+    void SetZoom(int zoom);
+    int Zoom() const { return ZoomFactor; }
+    Marks ShownMarks() const { return Tints; }
+    // The drawn picture; none where the map could not be drawn.
+    const std::optional<corvessa::MapPicture>& Picture() const { return Drawn; }
+    // The image shown, at the zoom and with the tints.
+    QImage ShownImage() const;
+    // What the tooltip says at a point of the picture, in its own pixels at the zoom.
+    QString SquareText(QPoint at) const;
+    QLabel* PictureLabel() const { return Canvas; }
+    QAction* SavePictureAction() const { return SaveAction; }
+
+    static constexpr int MaxZoom = 8;
+
+  public slots:
+    void SavePictureChosen();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void Redraw();
+
+    QScrollArea* Scroll = nullptr;
+    QLabel* Canvas = nullptr;
+    QAction* SaveAction = nullptr;
+    std::optional<corvessa::MapPicture> Drawn;
+    QString MapTitle;
+    Marks Tints = Marks::Land;
+    int ZoomFactor = 2;
+};
