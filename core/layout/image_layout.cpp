@@ -116,7 +116,7 @@ struct Finder {
         // Only a release whose own table holds: its header alone says nothing of a hack's.
         const Release* held = Layout.HeldRelease;
         if (held && CodeReadsNone(Code.Wild))
-            ways.Release = {held->WildTable, BankOf(held->WildTable)};
+            ways.Release = {held->Labels.WildDataPointers, BankOf(held->Labels.WildDataPointers)};
         const TableSearch search = FirstThatHolds(ways, [&](const WildPlace& at, TableSource from) {
             const std::optional<int> maps = WildTableHolds(Image, at.Table);
             if (!maps || at.Bank < 1)
@@ -198,9 +198,10 @@ struct Finder {
             ways.Code = {*Code.BaseStats.Offset, Code.MewStats.Offset};
         const Release* release = Layout.HeaderRelease;
         if (release && CodeReadsNone(Code.BaseStats))
-            ways.Release = {release->BaseStats, release->MewStats
-                                                    ? std::optional<qint32>(release->MewStats)
-                                                    : std::nullopt};
+            ways.Release = {release->Labels.BaseStats,
+                            release->Labels.MewBaseStats
+                                ? std::optional<qint32>(release->Labels.MewBaseStats)
+                                : std::nullopt};
         const TableSearch search =
             FirstThatHolds(ways, [&](const StatsPlace& at, TableSource from) {
                 if (!StatsHold(Image, at.Base, at.Mew ? MewDex - 1 : MewDex) ||
@@ -218,8 +219,8 @@ struct Finder {
         const CodeFind& code = Code.Evolutions;
         TableWays<qint32> ways{Label("EvosMovesPointerTable"), code.Offset, std::nullopt};
         const Release* release = Layout.HeaderRelease;
-        if (release && release->Evolutions && CodeReadsNone(code))
-            ways.Release = release->Evolutions;
+        if (release && release->Labels.EvosMovesPointerTable && CodeReadsNone(code))
+            ways.Release = release->Labels.EvosMovesPointerTable;
         const TableSearch search =
             FirstThatHolds(ways, [&](qint32 at, TableSource from) -> Verdict {
                 if (EvolutionsAt(Image, at)) {
@@ -267,8 +268,8 @@ struct Finder {
             ways.Symbols = {*label, codeWidth};
         if (Code.Names.Offset)
             ways.Code = {*Code.Names.Offset, codeWidth};
-        if (release && release->MonsterNames && CodeReadsNone(Code.Names))
-            ways.Release = {release->MonsterNames, releaseWidth};
+        if (release && release->Labels.MonsterNames && CodeReadsNone(Code.Names))
+            ways.Release = {release->Labels.MonsterNames, releaseWidth};
         Layout.NameLength = codeWidth;
         const TableSearch search =
             FirstThatHolds(ways, [&](const NamePlace& at, TableSource from) -> Verdict {
@@ -339,7 +340,8 @@ QString LayoutLabel(const ImageLayout& layout, const QString& gameName) {
     const Release* release = layout.HeaderRelease;
     // A release whose tables were not found is not named: nothing of it was verified.
     const QString base = release && layout.Usable() ? QString(release->Name) : gameName;
-    if (!layout.WildTable.Found() || (release && *layout.WildTable.Offset == release->WildTable))
+    if (!layout.WildTable.Found() ||
+        (release && *layout.WildTable.Offset == release->Labels.WildDataPointers))
         return base;
     if (layout.WildTable.Source == TableSource::FromSymbols)
         return QStringLiteral("%1, tables from %2").arg(base, layout.SymbolName);

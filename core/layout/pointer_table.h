@@ -14,10 +14,6 @@ constexpr int MapCount = 255;
 struct PointerTable {
     static constexpr qint32 RedBlueOffset = 0xCEEB;
     static constexpr qint32 YellowOffset = 0xCB95;
-
-    static qint32 EntryOffset(const Release& release, quint8 map) {
-        return release.WildTable + 2 * map;
-    }
 };
 
 // The wild pointer table at offset holds: a first entry 0xFFFF at an index from 1 to 254, and

@@ -1,5 +1,6 @@
 #include "layout/release.h"
 
+#include "layout/cartridge_offsets.h"
 #include "layout/pointer_table.h"
 #include "rom/rom_image.h"
 #include "tables/rod_tables.h"
@@ -20,52 +21,43 @@ constexpr qint32 VersionOffset = 0x14C;
 constexpr quint8 Japan = 0x00;
 constexpr quint8 Abroad = 0x01;
 
-// Red and Blue: 248 maps before the end entry; their base stats hold 150, Mew's lies apart.
+// The Old Rod's species byte lies past its routine's call and jump; Red, Green and Blue keep
+// their Super Rod's index at SuperRodData, Yellow its records elsewhere.
+constexpr qint32 OldRodSpecies = 7;
+constexpr RodOffsets RodsOf(const ReleaseOffsets& labels, qint32 superRod, SuperRodLayout form) {
+    return {labels.ItemUseOldRod + OldRodSpecies, labels.GoodRodMons, superRod, form};
+}
+
+// Red and Blue: 248 maps before the end entry.
 constexpr Release RedBlue(QLatin1String name, QLatin1String game, QLatin1String region,
-                          QLatin1String language, ReleaseHeader header, qint32 wildTable) {
+                          QLatin1String language, ReleaseHeader header,
+                          const ReleaseOffsets& labels) {
     return {.Name = name,
             .Game = game,
             .Region = region,
             .Language = language,
             .Header = header,
-            .WildTable = wildTable,
+            .Labels = labels,
             .WildEndMap = 248,
-            .BaseStats = 0x383DE,
-            .MewStats = 0x425B,
-            .Rods = {},
+            .Rods = labels.SuperRodData
+                        ? RodsOf(labels, labels.SuperRodData, SuperRodLayout::Groups)
+                        : RodOffsets{},
             .NameLength = header.Destination == Japan ? 5 : 10};
 }
 
-// Yellow: 249 maps before the end entry; its base stats hold all 151.
+// Yellow: 249 maps before the end entry; its Super Rod's records lie at superRod.
 constexpr Release Yellow(QLatin1String name, QLatin1String region, QLatin1String language,
-                         ReleaseHeader header, qint32 wildTable) {
-    return {.Name = name,
-            .Game = QLatin1String("Yellow"),
-            .Region = region,
-            .Language = language,
-            .Header = header,
-            .WildTable = wildTable,
-            .WildEndMap = 249,
-            .BaseStats = 0x383DE,
-            .MewStats = 0,
-            .Rods = {},
-            .NameLength = header.Destination == Japan ? 5 : 10};
+                         ReleaseHeader header, const ReleaseOffsets& labels, qint32 superRod) {
+    Release row = RedBlue(name, QLatin1String("Yellow"), region, language, header, labels);
+    row.WildEndMap = 249;
+    row.Rods = RodsOf(labels, superRod, SuperRodLayout::Records);
+    return row;
 }
 
-// Japanese Red and Green were built before the others: their tables lie elsewhere.
 constexpr Release RedGreenJapan(QLatin1String name, QLatin1String game, std::string_view title,
-                                quint8 version) {
-    Release row = RedBlue(name, game, QLatin1String("Japan"), QLatin1String("Japanese"),
-                          {title, {}, 0x03, Japan, version}, 0xCF61);
-    row.BaseStats = 0x38000;
-    row.MewStats = 0x4200;
-    return row;
-}
-
-constexpr Release WithSpeciesTables(Release row, qint32 evolutions, qint32 names) {
-    row.Evolutions = evolutions;
-    row.MonsterNames = names;
-    return row;
+                                quint8 version, const ReleaseOffsets& labels) {
+    return RedBlue(name, game, QLatin1String("Japan"), QLatin1String("Japanese"),
+                   {title, {}, 0x03, Japan, version}, labels);
 }
 
 constexpr Release Family(Release row) {
@@ -73,97 +65,71 @@ constexpr Release Family(Release row) {
     return row;
 }
 
-// The Old Rod's species byte and the Super Rod index of Red, Green and Blue, or Yellow's
-// first record; on every release the Good Rod lies 0x2C bytes past the Old Rod.
-constexpr RodOffsets Groups(qint32 oldRod, qint32 index) {
-    return {oldRod, oldRod + 0x2C, index, SuperRodLayout::Groups};
-}
-constexpr RodOffsets Records(qint32 oldRod, qint32 first) {
-    return {oldRod, oldRod + 0x2C, first, SuperRodLayout::Records};
-}
-
-constexpr Release WithRods(Release row, RodOffsets rods) {
-    row.Rods = rods;
-    return row;
-}
-
-// One language of a family: the family's header and tables, its own rods.
+// One language of a family: the family's header, its own offsets.
 constexpr Release Member(Release family, QLatin1String name, QLatin1String language,
-                         RodOffsets rods) {
+                         const ReleaseOffsets& labels) {
     family.Family = false;
     family.Name = name;
     family.Language = language;
-    return WithRods(family, rods);
+    family.Labels = labels;
+    family.Rods = RodsOf(labels, labels.SuperRodData, SuperRodLayout::Groups);
+    return family;
 }
 
 constexpr QLatin1String UsEurope("US and Europe");
 constexpr QLatin1String Europe("Europe");
+constexpr QLatin1String JapanRegion("Japan");
+constexpr QLatin1String Japanese("Japanese");
 constexpr QLatin1String Red("Red");
 constexpr QLatin1String Blue("Blue");
-
-constexpr Release RedEurope = Family(
-    RedBlue(QLatin1String("Red (Europe)"), Red, Europe, QLatin1String("French, German or Spanish"),
-            {"POKEMON RED", {}, 0x1B, Abroad, 0}, PointerTable::RedBlueOffset));
-constexpr Release BlueEurope = Family(RedBlue(
-    QLatin1String("Blue (Europe)"), Blue, Europe, QLatin1String("French, German or Spanish"),
-    {"POKEMON BLUE", {}, 0x1B, Abroad, 0}, PointerTable::RedBlueOffset));
+constexpr QLatin1String Green("Green");
 constexpr QLatin1String French("French");
 constexpr QLatin1String German("German");
 constexpr QLatin1String Spanish("Spanish");
 
+namespace c = cartridges;
+
+constexpr Release RedEurope =
+    Family(RedBlue(QLatin1String("Red (Europe)"), Red, Europe,
+                   QLatin1String("French, German or Spanish"), {"POKEMON RED", {}, 0x1B, Abroad, 0},
+                   SharedOffsets({c::RedFrench, c::RedGerman, c::RedSpanish})));
+constexpr Release BlueEurope = Family(
+    RedBlue(QLatin1String("Blue (Europe)"), Blue, Europe,
+            QLatin1String("French, German or Spanish"), {"POKEMON BLUE", {}, 0x1B, Abroad, 0},
+            SharedOffsets({c::BlueFrench, c::BlueGerman, c::BlueSpanish})));
+
 // The US rows come first: an image that matches no row is read as one of them.
 constexpr Release Table[] = {
-    WithSpeciesTables(
-        WithRods(RedBlue(Red, Red, UsEurope, QLatin1String("English"),
-                         {"POKEMON RED", {}, 0x13, Abroad, 0}, PointerTable::RedBlueOffset),
-                 Groups(0xE253, 0xE919)),
-        0x3B05C, 0x1C21E),
-    WithSpeciesTables(
-        WithRods(RedBlue(Blue, Blue, UsEurope, QLatin1String("English"),
-                         {"POKEMON BLUE", {}, 0x13, Abroad, 0}, PointerTable::RedBlueOffset),
-                 Groups(0xE253, 0xE919)),
-        0x3B05C, 0x1C21E),
-    WithSpeciesTables(
-        WithRods(Yellow(QLatin1String("Yellow"), UsEurope, QLatin1String("English"),
-                        {"POKEMON YELLOW", {}, 0x1B, Abroad, 0}, PointerTable::YellowOffset),
-                 Records(0xE100, 0xF5EDA)),
-        0x3B1E5, 0),
+    RedBlue(Red, Red, UsEurope, QLatin1String("English"), {"POKEMON RED", {}, 0x13, Abroad, 0},
+            c::Red),
+    RedBlue(Blue, Blue, UsEurope, QLatin1String("English"), {"POKEMON BLUE", {}, 0x13, Abroad, 0},
+            c::Blue),
+    Yellow(QLatin1String("Yellow"), UsEurope, QLatin1String("English"),
+           {"POKEMON YELLOW", {}, 0x1B, Abroad, 0}, c::Yellow, 0xF5EDA),
     RedEurope,
     BlueEurope,
-    Member(RedEurope, QLatin1String("Red (French)"), French, Groups(0xE243, 0xE909)),
-    Member(RedEurope, QLatin1String("Red (German)"), German, Groups(0xE24C, 0xE912)),
-    Member(RedEurope, QLatin1String("Red (Spanish)"), Spanish, Groups(0xE255, 0xE91B)),
-    Member(BlueEurope, QLatin1String("Blue (French)"), French, Groups(0xE243, 0xE909)),
-    Member(BlueEurope, QLatin1String("Blue (German)"), German, Groups(0xE24C, 0xE912)),
-    Member(BlueEurope, QLatin1String("Blue (Spanish)"), Spanish, Groups(0xE255, 0xE91B)),
-    WithRods(Yellow(QLatin1String("Yellow (French)"), Europe, French,
-                    {"POKEMON YEL", "APSF", 0x1B, Abroad, 0}, PointerTable::YellowOffset),
-             Records(0xE0F0, 0xF5ED4)),
-    WithRods(RedGreenJapan(QLatin1String("Red (Japan)"), Red, "POKEMON RED", 0),
-             Groups(0xE3A2, 0xEC24)),
-    WithRods(RedGreenJapan(QLatin1String("Red (Japan 1.1)"), Red, "POKEMON RED", 1),
-             Groups(0xE3A2, 0xEC24)),
-    WithRods(
-        RedGreenJapan(QLatin1String("Green (Japan)"), QLatin1String("Green"), "POKEMON GREEN", 0),
-        Groups(0xE3A2, 0xEC24)),
-    WithRods(RedGreenJapan(QLatin1String("Green (Japan 1.1)"), QLatin1String("Green"),
-                           "POKEMON GREEN", 1),
-             Groups(0xE3A2, 0xEC24)),
-    WithRods(RedBlue(QLatin1String("Blue (Japan)"), Blue, QLatin1String("Japan"),
-                     QLatin1String("Japanese"), {"POKEMON BLUE", {}, 0x03, Japan, 0}, 0xCF61),
-             Groups(0xE3C7, 0xEC49)),
-    WithRods(Yellow(QLatin1String("Yellow (Japan)"), QLatin1String("Japan"),
-                    QLatin1String("Japanese"), {"POKEMON YELLOW", {}, 0x13, Japan, 0}, 0xCB91),
-             Records(0xE215, 0xA4C7D)),
-    WithRods(Yellow(QLatin1String("Yellow (Japan 1.1)"), QLatin1String("Japan"),
-                    QLatin1String("Japanese"), {"POKEMON YELLOW", {}, 0x13, Japan, 1}, 0xCB88),
-             Records(0xE20C, 0xA4C7D)),
-    WithRods(Yellow(QLatin1String("Yellow (Japan 1.2)"), QLatin1String("Japan"),
-                    QLatin1String("Japanese"), {"POKEMON YELLOW", {}, 0x13, Japan, 2}, 0xCB88),
-             Records(0xE20C, 0xA4C7D)),
-    WithRods(Yellow(QLatin1String("Yellow (Japan 1.3)"), QLatin1String("Japan"),
-                    QLatin1String("Japanese"), {"POKEMON YELLOW", {}, 0x13, Japan, 3}, 0xCB88),
-             Records(0xE20C, 0xA4C7D)),
+    Member(RedEurope, QLatin1String("Red (French)"), French, c::RedFrench),
+    Member(RedEurope, QLatin1String("Red (German)"), German, c::RedGerman),
+    Member(RedEurope, QLatin1String("Red (Spanish)"), Spanish, c::RedSpanish),
+    Member(BlueEurope, QLatin1String("Blue (French)"), French, c::BlueFrench),
+    Member(BlueEurope, QLatin1String("Blue (German)"), German, c::BlueGerman),
+    Member(BlueEurope, QLatin1String("Blue (Spanish)"), Spanish, c::BlueSpanish),
+    Yellow(QLatin1String("Yellow (French)"), Europe, French,
+           {"POKEMON YEL", "APSF", 0x1B, Abroad, 0}, c::YellowFrench, 0xF5ED4),
+    RedGreenJapan(QLatin1String("Red (Japan)"), Red, "POKEMON RED", 0, c::RedJapan),
+    RedGreenJapan(QLatin1String("Red (Japan 1.1)"), Red, "POKEMON RED", 1, c::RedJapan11),
+    RedGreenJapan(QLatin1String("Green (Japan)"), Green, "POKEMON GREEN", 0, c::GreenJapan),
+    RedGreenJapan(QLatin1String("Green (Japan 1.1)"), Green, "POKEMON GREEN", 1, c::GreenJapan11),
+    RedBlue(QLatin1String("Blue (Japan)"), Blue, JapanRegion, Japanese,
+            {"POKEMON BLUE", {}, 0x03, Japan, 0}, c::BlueJapan),
+    Yellow(QLatin1String("Yellow (Japan)"), JapanRegion, Japanese,
+           {"POKEMON YELLOW", {}, 0x13, Japan, 0}, c::YellowJapan, 0xA4C7D),
+    Yellow(QLatin1String("Yellow (Japan 1.1)"), JapanRegion, Japanese,
+           {"POKEMON YELLOW", {}, 0x13, Japan, 1}, c::YellowJapan11, 0xA4C7D),
+    Yellow(QLatin1String("Yellow (Japan 1.2)"), JapanRegion, Japanese,
+           {"POKEMON YELLOW", {}, 0x13, Japan, 2}, c::YellowJapan12, 0xA4C7D),
+    Yellow(QLatin1String("Yellow (Japan 1.3)"), JapanRegion, Japanese,
+           {"POKEMON YELLOW", {}, 0x13, Japan, 3}, c::YellowJapan13, 0xA4C7D),
 };
 
 constexpr int UsRed = 0;
@@ -235,7 +201,8 @@ HeaderMatch MatchHeader(const QByteArray& image) {
             continue;
         if (!named)
             named = &row;
-        if (WildTableHolds(image, row.WildTable) != row.WildEndMap || !MemberHolds(row, image))
+        if (WildTableHolds(image, row.Labels.WildDataPointers) != row.WildEndMap ||
+            !MemberHolds(row, image))
             continue;
         if (!row.Family) {
             member = &row;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layout/release_offsets.h"
 #include "layout/rod_offsets.h"
 
 #include <QByteArray>
@@ -34,14 +35,10 @@ struct Release {
     // A family stands for the releases its header cannot tell apart, with the offsets they
     // share. A row of the same header that is not a family is a member, found by its checks.
     bool Family = false;
-    qint32 WildTable = 0;    // the wild pointer table: one pointer per map, low byte first
-    int WildEndMap = 0;      // the map whose entry is 0xFFFF, the table's end
-    qint32 BaseStats = 0;    // 28-byte entries in Pokédex order
-    qint32 MewStats = 0;     // Mew's entry where the table holds only 150; 0 where it holds all
-    RodOffsets Rods;         // none for a family: each member has its own
-    qint32 Evolutions = 0;   // EvosMovesPointerTable: 190 pointers in internal species order
-    qint32 MonsterNames = 0; // 190 names in internal species order
-    int NameLength = 10;     // each name's width: 10 bytes abroad, 5 in Japan
+    ReleaseOffsets Labels; // where its build puts each label Corvessa reads
+    int WildEndMap = 0;    // the map whose entry in WildDataPointers is 0xFFFF, the table's end
+    RodOffsets Rods;       // none for a family: each member has its own
+    int NameLength = 10;   // each name's width: 10 bytes abroad, 5 in Japan
 };
 
 // Every known release, one row each.

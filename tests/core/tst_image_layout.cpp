@@ -207,8 +207,8 @@ void TestImageLayout::eachReleaseFoundAtItsOwnOffsets() {
     const bool yellow = row->Game == QLatin1String("Yellow");
     const FixtureHeader header{row->Header.Title, row->Header.Maker, row->Header.CartridgeType,
                                row->Header.Destination, row->Header.Version};
-    RomBuilder rom = ReleaseRom(header, row->WildTable, row->WildEndMap, 0x100000);
-    code::PutWildLoader(rom, row->WildTable - code::WildLoaderSize, row->WildTable);
+    RomBuilder rom = ReleaseRom(header, row->Labels.WildDataPointers, row->WildEndMap, 0x100000);
+    code::PutWildLoader(rom, row->Labels.LoadWildData, row->Labels.WildDataPointers);
     if (!row->Family) {
         code::PutRodCode(rom, row->Rods.OldRod);
         if (row->Rods.Layout == SuperRodLayout::Groups) {
@@ -219,22 +219,24 @@ void TestImageLayout::eachReleaseFoundAtItsOwnOffsets() {
             code::PutSuperRodRecordsCode(rom, row->Rods.SuperRod);
         }
     }
-    code::PutBaseStats(rom, row->BaseStats, row->MewStats);
-    code::PutGetMonHeader(rom, code::GetMonHeaderAt, row->BaseStats, row->MewStats, yellow);
+    code::PutBaseStats(rom, row->Labels.BaseStats, row->Labels.MewBaseStats);
+    code::PutGetMonHeader(rom, code::GetMonHeaderAt, row->Labels.BaseStats,
+                          row->Labels.MewBaseStats, yellow);
 
     const CodeTables found = SearchCode(rom.Data());
-    QCOMPARE(found.Wild.Offset, std::optional<qint32>(row->WildTable));
+    QCOMPARE(found.Wild.Offset, std::optional<qint32>(row->Labels.WildDataPointers));
     QCOMPARE(found.WildBank, 3);
-    QCOMPARE(found.BaseStats.Offset, std::optional<qint32>(row->BaseStats));
-    QCOMPARE(found.MewStats.Offset,
-             row->MewStats ? std::optional<qint32>(row->MewStats) : std::nullopt);
+    QCOMPARE(found.BaseStats.Offset, std::optional<qint32>(row->Labels.BaseStats));
+    QCOMPARE(found.MewStats.Offset, row->Labels.MewBaseStats
+                                        ? std::optional<qint32>(row->Labels.MewBaseStats)
+                                        : std::nullopt);
 
     const ImageLayout layout = LocateTables(rom.Data());
-    QCOMPARE(layout.WildTable.Offset, std::optional<qint32>(row->WildTable));
+    QCOMPARE(layout.WildTable.Offset, std::optional<qint32>(row->Labels.WildDataPointers));
     QCOMPARE(layout.WildTable.Source, TableSource::FromCode);
     QCOMPARE(layout.MapCount, row->WildEndMap);
     QCOMPARE(layout.BaseStats.Source, TableSource::FromCode);
-    QCOMPARE(layout.BaseStatsEntries(), row->MewStats ? 150 : 151);
+    QCOMPARE(layout.BaseStatsEntries(), row->Labels.MewBaseStats ? 150 : 151);
     QCOMPARE(LayoutLabel(layout, QStringLiteral("?")), QString(row->Name));
     if (row->Family) {
         QVERIFY(!layout.Rods());

@@ -37,6 +37,7 @@ class TestRelease : public QObject {
     void japaneseRedIgnoresTheUsTable();
     void unknownImageAfterARelease_data();
     void unknownImageAfterARelease();
+    void familyKeepsWhatItsMembersShare();
 };
 
 void TestRelease::identified_data() {
@@ -224,6 +225,32 @@ void TestRelease::unknownImageAfterARelease() {
     QCOMPARE(GameLabel(image), game);
     QVERIFY(!image.Layout().Usable());
     QCOMPARE(ReadMap(image, Route1).DataOffset, 0);
+}
+
+// A family stands for releases its header cannot tell apart: an offset on which its members
+// differ is none of its own, so nothing is read there on a guess.
+void TestRelease::familyKeepsWhatItsMembersShare() {
+    const auto row = [](const char* name) {
+        for (const Release& release : Releases()) {
+            if (release.Name == QLatin1String(name))
+                return &release;
+        }
+        return static_cast<const Release*>(nullptr);
+    };
+    const Release* family = row("Red (Europe)");
+    const Release* german = row("Red (German)");
+    const Release* french = row("Red (French)");
+    QVERIFY(family && german && french);
+    QVERIFY(family->Family);
+    QCOMPARE(family->Labels.MonsterNames, german->Labels.MonsterNames);
+    QCOMPARE(family->Labels.MapHeaderPointers, german->Labels.MapHeaderPointers);
+    QVERIFY(german->Labels.PokedexOrder != french->Labels.PokedexOrder);
+    QCOMPARE(family->Labels.PokedexOrder, 0);
+    QCOMPARE(family->Labels.ItemUseOldRod, 0);
+    // Each member's rods lie past its own fishing code.
+    QCOMPARE(german->Rods.OldRod, german->Labels.ItemUseOldRod + 7);
+    QCOMPARE(german->Rods.GoodRod, german->Labels.GoodRodMons);
+    QCOMPARE(german->Rods.SuperRod, german->Labels.SuperRodData);
 }
 
 QTEST_GUILESS_MAIN(TestRelease)

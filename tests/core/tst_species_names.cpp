@@ -266,7 +266,9 @@ void TestSpeciesNames::failingTablesFallBackToEnglish_data() {
     QTest::addColumn<QByteArray>("rom");
     QTest::addColumn<QString>("why");
     const QByteArray german = Rom(EuropeRed);
-    QTest::newRow("no table found") << german << "the image's name table was not found";
+    // Without code that reads names, the release's own table is tried.
+    QTest::newRow("none at the release's offset")
+        << german << "the name table at $1C21E is not text: 1900 of 1900 bytes are no character";
 
     QByteArray zeros = german;
     names::PutMonNameCode(zeros, NameCode, HackTable, 10);

@@ -21,11 +21,14 @@ RomBuilder Fixture(char game = 'R', quint8 level = 3) {
     std::vector<EncounterSlot> slotList = FullSlots();
     slotList[0].Level = level;
     RomBuilder rom(game);
-    rom.Pointer(EditedMap, EditedOffset, FallbackRelease(GameForTitleLetter(game)).WildTable);
+    rom.Pointer(EditedMap, EditedOffset,
+                FallbackRelease(GameForTitleLetter(game)).Labels.WildDataPointers);
     rom.Block(EditedOffset, 10, slotList).Block(EditedOffset + 21, 5, FullSlots());
-    rom.Pointer(OtherMap, OtherOffset, FallbackRelease(GameForTitleLetter(game)).WildTable);
+    rom.Pointer(OtherMap, OtherOffset,
+                FallbackRelease(GameForTitleLetter(game)).Labels.WildDataPointers);
     rom.Block(OtherOffset, 20, FullSlots());
-    rom.Pointer(EmptyMap, 0xD300, FallbackRelease(GameForTitleLetter(game)).WildTable);
+    rom.Pointer(EmptyMap, 0xD300,
+                FallbackRelease(GameForTitleLetter(game)).Labels.WildDataPointers);
     return rom;
 }
 
