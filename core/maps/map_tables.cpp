@@ -23,7 +23,8 @@ struct ReleaseMapOffsets {
 ReleaseMapOffsets ReleaseMapTables(const Release* release) {
     if (!release)
         return {};
-    return {};
+    return {release->Labels.MapHeaderPointers, release->Labels.MapHeaderBanks,
+            release->Labels.Tilesets};
 }
 
 struct HeaderPlace {

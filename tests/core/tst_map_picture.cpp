@@ -118,13 +118,22 @@ class TestMapPicture : public QObject {
         QCOMPARE(DrawMap(later.Image(), Cave).Squares, (std::vector<SquareKind>{N, N, N, N}));
     }
 
-    void symbolsLeadWhereTheCodeIsGone() {
+    // Without the code, a cartridge's tables are found at its release's offsets; a symbol file
+    // comes first.
+    void symbolsThenTheReleaseWhereTheCodeIsGone() {
         RomBuilder rom = Build(RedPlaces());
         for (qint32 at : {0x1000, 0x1100, 0xC100})
             for (int i = 0; i < 24; ++i)
                 rom.Put(at + i, 0);
         RomImage image = rom.Image();
-        QVERIFY(!image.MapLayout().Problem.isEmpty());
+        QVERIFY2(image.MapLayout().Problem.isEmpty(), qPrintable(image.MapLayout().Problem));
+        QCOMPARE(image.MapLayout().Headers.Source, TableSource::FromRelease);
+        QCOMPARE(image.MapLayout().Tilesets.Source, TableSource::FromRelease);
+        // A hack that moved them, its code gone: the release's bytes are not its tables.
+        RomBuilder moved = rom;
+        moved.Put(RedPlaces().Banks, 0);
+        QVERIFY(moved.Image().MapLayout().Problem.startsWith(
+            QStringLiteral("no map header table holds (from release: ")));
         image.UseSymbols(std::make_shared<const SymbolFile>(
                              SymbolFile::Parse("00:01ae MapHeaderPointers\n03:423d MapHeaderBanks\n"
                                                "03:47be Tilesets\n")),
