@@ -36,7 +36,7 @@ void TCorvessa::MapChosen() {
 void TCorvessa::ShowMapPicture(bool evenHidden) {
     if (!Map || (!evenHidden && !Map->isVisible()))
         return;
-    Map->ShowMap(Doc.Rom(), DataLoaded && Doc.Rom().MapCount() > 0 ? Doc.ShownMap() : -1);
+    Map->ShowMap(Doc.Rom(), Doc.Rom().MapCount() > 0 ? Doc.ShownMap() : -1);
 }
 
 void TCorvessa::ShowMapMarks() {

@@ -124,10 +124,9 @@ QImage MapWindow::ShownImage() const {
 }
 
 void MapWindow::Redraw() {
-    if (!Drawn) {
-        Canvas->setPixmap(QPixmap());
+    // Without a picture the label keeps the text that says why.
+    if (!Drawn)
         return;
-    }
     Canvas->setPixmap(QPixmap::fromImage(ShownImage()));
 }
 

@@ -57,7 +57,7 @@ int MapPicture::Count(SquareKind kind) const {
     return int(std::count(Squares.begin(), Squares.end(), kind));
 }
 
-MapPicture DrawMap(const RomImage& image, int map) {
+MapPicture DrawMap(const RomImage& image, int map, bool pixels) {
     const QByteArray& bytes = image.Data();
     const MapTables& tables = image.MapLayout();
     if (!tables.Problem.isEmpty())
@@ -71,7 +71,8 @@ MapPicture DrawMap(const RomImage& image, int map) {
     picture.Tileset = header.Tileset;
     picture.Width = header.Width * BlockPixels;
     picture.Height = header.Height * BlockPixels;
-    picture.Shades.assign(size_t(picture.Width) * size_t(picture.Height), 0);
+    if (pixels)
+        picture.Shades.assign(size_t(picture.Width) * size_t(picture.Height), 0);
     // Each block and tile is checked once, where a map first uses it.
     std::vector<qint32> blockAt(256, -1);
     std::vector<qint32> tileAt(TilesetTiles, -1);
@@ -110,12 +111,14 @@ MapPicture DrawMap(const RomImage& image, int map) {
                                             .arg(header.Tileset));
                     tileAt[tile] = *at;
                 }
-                const char* pixels = bytes.constData() + tileAt[tile];
+                if (!pixels)
+                    continue;
+                const char* tilePixels = bytes.constData() + tileAt[tile];
                 quint8* row = picture.Shades.data() + size_t(ty * TilePixels) * picture.Width +
                               size_t(tx * TilePixels);
                 for (int y = 0; y < TilePixels; ++y, row += picture.Width) {
-                    const quint8 low = quint8(pixels[2 * y]);
-                    const quint8 high = quint8(pixels[2 * y + 1]);
+                    const quint8 low = quint8(tilePixels[2 * y]);
+                    const quint8 high = quint8(tilePixels[2 * y + 1]);
                     for (int x = 0; x < TilePixels; ++x) {
                         const int bit = 7 - x;
                         row[x] = quint8(((low >> bit) & 1) | (((high >> bit) & 1) << 1));

@@ -45,7 +45,7 @@ constexpr int SquarePixels = 16;
 
 // Draws map of image from the image's own header, tileset, blockset and graphics. Throws
 // CoreError, with why in words that follow "cannot be drawn: ", where one of them does not pass
-// its checks.
-MapPicture DrawMap(const RomImage& image, int map);
+// its checks. Without pixels, Shades stay empty: the checks and the squares' kinds alone.
+MapPicture DrawMap(const RomImage& image, int map, bool pixels = true);
 
 } // namespace corvessa

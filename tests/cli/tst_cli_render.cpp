@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -95,14 +98,33 @@ class TestCliRender : public QObject {
         QCOMPARE(run.Err, QString());
     }
 
+    void dumpJsonTellsEachMapsPicture() {
+        RomBuilder broken = Build(RedPlaces());
+        broken.Put(RedPlaces().Banks + 5, 0x7F);
+        const QString rom = WriteRom(Dir, broken, QStringLiteral("dumped.gb"));
+        const Result run = RunCli({"dump", rom, "--json"});
+        QCOMPARE(run.Status, 0);
+        const QJsonArray maps = QJsonDocument::fromJson(run.Out.toUtf8())["maps"].toArray();
+        QCOMPARE(maps[Route]["picture"].toObject(), (QJsonObject{{"width", 3},
+                                                                 {"height", 2},
+                                                                 {"tileset", 0},
+                                                                 {"grassSquares", 8},
+                                                                 {"waterSquares", 4},
+                                                                 {"shoreSquares", 4}}));
+        QCOMPARE(maps[Cave]["picture"]["grassSquares"].toInt(), 4);
+        QCOMPARE(maps[5]["picture"].toObject(),
+                 (QJsonObject{{"problem", "its header pointer 7F:4000 leads outside the image"}}));
+    }
+
     void refusals_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
         QTest::newRow("map the image has not")
             << QStringList{"render", "ROM", "250", "-o", "OUT"} << 1
-            << QStringLiteral("Map 250 \"** Bad Map **\" cannot be drawn: the image has no map 250: "
-                              "its tables end at map 247");
+            << QStringLiteral(
+                   "Map 250 \"** Bad Map **\" cannot be drawn: the image has no map 250: "
+                   "its tables end at map 247");
         QTest::newRow("no output") << QStringList{"render", "ROM", "12"} << 1
                                    << QStringLiteral("Give -o FILE, where the picture goes");
         QTest::newRow("map and --all") << QStringList{"render", "ROM", "12", "--all", "DIR"} << 1
