@@ -64,8 +64,7 @@ class TestRealMap : public QObject {
 
         // The drop-down, by keys in the main window.
         auto* maps = Control<QComboBox>(window, "MapCombo");
-        window.activateWindow();
-        QTRY_VERIFY_WITH_TIMEOUT(window.isActiveWindow(), Slow);
+        // A click on it brings the main window forward, and opens its list.
         Click(maps, maps->rect().center());
         QTRY_VERIFY_WITH_TIMEOUT(maps->view()->isVisible(), Slow);
         Key("Escape");
@@ -82,12 +81,12 @@ class TestRealMap : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(map->ShownMarks(), MapWindow::Marks::Water, Slow);
 
         // Zoom by Ctrl+plus and Ctrl+wheel in the map window.
-        map->activateWindow();
-        QTRY_VERIFY_WITH_TIMEOUT(map->isActiveWindow(), Slow);
         map->SetZoom(1);
+        auto* viewport = map->findChild<QScrollArea*>(QStringLiteral("MapScroll"))->viewport();
+        Click(viewport, QPoint(2, 2)); // brings the map window forward
+        QTRY_VERIFY_WITH_TIMEOUT(map->isActiveWindow(), Slow);
         Key("ctrl+plus");
         QTRY_COMPARE_WITH_TIMEOUT(map->Zoom(), 2, Slow);
-        auto* viewport = map->findChild<QScrollArea*>(QStringLiteral("MapScroll"))->viewport();
         MoveTo(viewport, viewport->rect().center());
         XdoAndWait({"keydown", "ctrl", "click", "4", "keyup", "ctrl"});
         QTRY_COMPARE_WITH_TIMEOUT(map->Zoom(), 3, Slow);

@@ -55,6 +55,7 @@ inline Places YellowPlaces() {
     return {0xFC1F2, 0x3F, 0xFC3E4, 0xC558, 0x1385A, 249, true};
 }
 
+constexpr int MapHeaderSize = 10;
 constexpr qint32 MapData = 0x14000;  // bank 5: the headers and the block data
 constexpr qint32 TileData = 0x18000; // bank 6: the blockset, then the graphics
 constexpr int TileBank = 6;
@@ -202,9 +203,16 @@ inline void PutMaps(RomBuilder& rom, const Places& at) {
            White, White, White, White});
 }
 
+// PutMaps's image, the route with land and water tables, so that the window shows its tabs.
 inline RomBuilder Build(const Places& at) {
     RomBuilder rom(at.Yellow ? 'Y' : 'R', at.Yellow ? 0x100000 : 0x20000);
     PutMaps(rom, at);
+    constexpr qint32 RouteTables = 0xD400;
+    rom.Pointer(Route, RouteTables,
+                at.Yellow ? corvessa::PointerTable::YellowOffset
+                          : corvessa::PointerTable::RedBlueOffset)
+        .Block(RouteTables, 25, FullSlots())
+        .Block(RouteTables + 21, 5, FullSlots());
     return rom;
 }
 
