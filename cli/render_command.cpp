@@ -48,6 +48,20 @@ void WriteOut(const QString& fileName, const QByteArray& png) {
     SaveFileAtomically(fileName, png);
 }
 
+// One picture of --all: a plain write, removed where it fails. A folder of pictures is made
+// again by running the command again, and a sync for each of hundreds of files would take
+// longer than drawing them.
+void WritePicture(const QString& fileName, const QByteArray& png) {
+    QFile file(fileName);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(png) == png.size() &&
+        file.flush())
+        return;
+    const QString why = file.errorString();
+    file.close();
+    file.remove();
+    throw CoreError(QStringLiteral("Cannot write the picture"), fileName, why);
+}
+
 // Every map into folder as NNN.png; 1 when some could not be drawn, each named on err.
 int RenderAll(const RomImage& image, const QString& folder, bool mark, int scale,
               QTextStream& out) {
@@ -66,8 +80,9 @@ int RenderAll(const RomImage& image, const QString& folder, bool mark, int scale
             err << CannotBeDrawn(image, map, error.message()) << '\n';
             continue;
         }
-        WriteOut(QDir(folder).filePath(QStringLiteral("%1.png").arg(map, 3, 10, QLatin1Char('0'))),
-                 Png(picture, mark, scale));
+        WritePicture(
+            QDir(folder).filePath(QStringLiteral("%1.png").arg(map, 3, 10, QLatin1Char('0'))),
+            Png(picture, mark, scale));
         ++drawn;
     }
     err.flush();

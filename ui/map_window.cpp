@@ -14,13 +14,69 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QToolTip>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <memory>
 
 using corvessa::SquareKind;
+
+namespace {
+
+std::vector<SquareKind> TintedKinds(MapWindow::Marks marks) {
+    switch (marks) {
+    case MapWindow::Marks::Land:
+        return {SquareKind::Grass, SquareKind::Anywhere, SquareKind::Shore};
+    case MapWindow::Marks::Water:
+        return {SquareKind::Water, SquareKind::Shore};
+    case MapWindow::Marks::None:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+void MapCanvas::Show(const corvessa::MapPicture* picture, std::vector<SquareKind> tinted,
+                     int zoom) {
+    Picture = picture;
+    Tinted = std::move(tinted);
+    Zoom = zoom;
+    const QSize size = picture ? QSize(picture->Width, picture->Height) * zoom : QSize(0, 0);
+    if (this->size() != size)
+        setFixedSize(size);
+    update();
+}
+
+void MapCanvas::paintEvent(QPaintEvent* event) {
+    if (!Picture)
+        return;
+    const QRect dirty = event->rect();
+    const QRect source(dirty.x() / Zoom, dirty.y() / Zoom, dirty.width() / Zoom + 2,
+                       dirty.height() / Zoom + 2);
+    const QRect part = source.intersected(QRect(0, 0, Picture->Width, Picture->Height));
+    if (part.isEmpty())
+        return;
+    QImage region(part.size(), QImage::Format_RGB32);
+    switch (Tinted.size()) {
+    case 2:
+        region = corvessa::MarkedRegion(*Picture, {Tinted[0], Tinted[1]}, part);
+        break;
+    case 3:
+        region = corvessa::MarkedRegion(*Picture, {Tinted[0], Tinted[1], Tinted[2]}, part);
+        break;
+    default:
+        region = corvessa::MarkedRegion(*Picture, {}, part);
+    }
+    QPainter painter(this);
+    // Scaled without smoothing: each game pixel a square of whole pixels.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QRect(part.topLeft() * Zoom, part.size() * Zoom), region);
+}
 
 MapWindow::MapWindow(QWidget* parent) : QMainWindow(parent, Qt::Window) {
     setObjectName(QStringLiteral("MapWindow"));
@@ -28,15 +84,24 @@ MapWindow::MapWindow(QWidget* parent) : QMainWindow(parent, Qt::Window) {
     Scroll = new QScrollArea(this);
     Scroll->setObjectName(QStringLiteral("MapScroll"));
     Scroll->setAlignment(Qt::AlignCenter);
-    Canvas = new QLabel;
+    Canvas = new MapCanvas;
     Canvas->setObjectName(QStringLiteral("MapPicture"));
-    Canvas->setAlignment(Qt::AlignCenter);
     Canvas->setMouseTracking(true);
     Canvas->installEventFilter(this);
     Scroll->setWidget(Canvas);
-    Scroll->setWidgetResizable(true);
     Scroll->viewport()->installEventFilter(this);
-    setCentralWidget(Scroll);
+    Said = new QLabel;
+    Said->setObjectName(QStringLiteral("MapMessage"));
+    Said->setWordWrap(true);
+    Said->setMargin(6);
+    Said->hide();
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Said);
+    layout->addWidget(Scroll, 1);
+    setCentralWidget(central);
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("MapFileMenu"));
@@ -64,17 +129,17 @@ MapWindow::MapWindow(QWidget* parent) : QMainWindow(parent, Qt::Window) {
 
 void MapWindow::ShowMap(const corvessa::RomImage& image, int map) {
     Drawn.reset();
+    Said->clear();
     if (map < 0) {
         MapTitle.clear();
-        Canvas->setText(QStringLiteral("No map is shown."));
+        Said->setText(QStringLiteral("No map is shown."));
     } else {
         MapTitle = QStringLiteral("Map %1").arg(corvessa::MapLabel(image, map));
         try {
             Drawn = corvessa::DrawMap(image, map);
         } catch (const corvessa::CoreError& error) {
             // Said in the window, not in a box: each pick in the drop-down would raise one.
-            Canvas->setText(
-                QStringLiteral("%1 cannot be drawn: %2.").arg(MapTitle, error.message()));
+            Said->setText(QStringLiteral("%1 cannot be drawn: %2.").arg(MapTitle, error.message()));
         }
     }
     setWindowTitle(MapTitle.isEmpty() ? QStringLiteral("Map \u2014 Corvessa")
@@ -90,6 +155,7 @@ void MapWindow::ShowMap(const corvessa::RomImage& image, int map) {
                                      .arg(Drawn->Tileset));
     else
         statusBar()->clearMessage();
+    Said->setVisible(!Said->text().isEmpty());
     Redraw();
 }
 
@@ -111,35 +177,32 @@ void MapWindow::SetZoom(int zoom) {
 QImage MapWindow::ShownImage() const {
     if (!Drawn)
         return QImage();
-    switch (Tints) {
-    case Marks::Land:
-        return corvessa::MarkedImage(
-            *Drawn, {SquareKind::Grass, SquareKind::Anywhere, SquareKind::Shore}, ZoomFactor);
-    case Marks::Water:
-        return corvessa::MarkedImage(*Drawn, {SquareKind::Water, SquareKind::Shore}, ZoomFactor);
-    case Marks::None:
-        break;
+    const std::vector<SquareKind> kinds = TintedKinds(Tints);
+    switch (kinds.size()) {
+    case 2:
+        return corvessa::MarkedImage(*Drawn, {kinds[0], kinds[1]}, ZoomFactor);
+    case 3:
+        return corvessa::MarkedImage(*Drawn, {kinds[0], kinds[1], kinds[2]}, ZoomFactor);
+    default:
+        return corvessa::MarkedImage(*Drawn, {}, ZoomFactor);
     }
-    return corvessa::MarkedImage(*Drawn, {}, ZoomFactor);
+}
+
+QString MapWindow::Message() const {
+    return Said->text();
 }
 
 void MapWindow::Redraw() {
-    // Without a picture the label keeps the text that says why.
-    if (!Drawn)
-        return;
-    Canvas->setPixmap(QPixmap::fromImage(ShownImage()));
+    Canvas->Show(Drawn ? &*Drawn : nullptr, TintedKinds(Tints), ZoomFactor);
 }
 
 QString MapWindow::SquareText(QPoint at) const {
-    if (!Drawn || Canvas->pixmap().isNull())
+    if (!Drawn)
         return QString();
-    // The pixmap sits in the middle of the label when the label is the larger.
-    const QSize shown = Canvas->pixmap().deviceIndependentSize().toSize();
-    const QPoint origin((Canvas->width() - shown.width()) / 2,
-                        (Canvas->height() - shown.height()) / 2);
-    const QPoint p = at - QPoint(std::max(origin.x(), 0), std::max(origin.y(), 0));
+    const QPoint p = at;
     const int square = corvessa::SquarePixels * ZoomFactor;
-    if (p.x() < 0 || p.y() < 0 || p.x() >= shown.width() || p.y() >= shown.height())
+    if (p.x() < 0 || p.y() < 0 || p.x() >= Drawn->Width * ZoomFactor ||
+        p.y() >= Drawn->Height * ZoomFactor)
         return QString();
     const int column = p.x() / square;
     const int row = p.y() / square;

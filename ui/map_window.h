@@ -10,6 +10,24 @@ class QAction;
 class QLabel;
 class QScrollArea;
 
+// The picture at a whole-number zoom, each game pixel painted as zoom × zoom, never blended;
+// only the part on screen is tinted, as it is painted.
+class MapCanvas : public QWidget {
+  public:
+    explicit MapCanvas(QWidget* parent = nullptr) : QWidget(parent) {}
+    // picture stays the caller's while it is shown; none shows nothing.
+    void Show(const corvessa::MapPicture* picture, std::vector<corvessa::SquareKind> tinted,
+              int zoom);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    const corvessa::MapPicture* Picture = nullptr;
+    std::vector<corvessa::SquareKind> Tinted;
+    int Zoom = 1;
+};
+
 namespace corvessa {
 class RomImage;
 }
@@ -34,9 +52,11 @@ class MapWindow : public QMainWindow {
     const std::optional<corvessa::MapPicture>& Picture() const { return Drawn; }
     // The image shown, at the zoom and with the tints.
     QImage ShownImage() const;
-    // What the tooltip says at a point of the picture, in its own pixels at the zoom.
+    // What the tooltip says at a point of the canvas, in its own pixels at the zoom.
     QString SquareText(QPoint at) const;
-    QLabel* PictureLabel() const { return Canvas; }
+    // The picture's canvas, and the line above it: why a map cannot be drawn, or none.
+    QWidget* PictureCanvas() const { return Canvas; }
+    QString Message() const;
     QAction* SavePictureAction() const { return SaveAction; }
 
     static constexpr int MaxZoom = 8;
@@ -51,7 +71,8 @@ class MapWindow : public QMainWindow {
     void Redraw();
 
     QScrollArea* Scroll = nullptr;
-    QLabel* Canvas = nullptr;
+    QLabel* Said = nullptr;
+    MapCanvas* Canvas = nullptr;
     QAction* SaveAction = nullptr;
     std::optional<corvessa::MapPicture> Drawn;
     QString MapTitle;

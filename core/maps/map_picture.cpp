@@ -7,6 +7,7 @@
 #include "rom/rom_image.h"
 
 #include <algorithm>
+#include <array>
 
 namespace corvessa {
 
@@ -14,6 +15,20 @@ namespace {
 
 constexpr int TilePixels = 8;
 constexpr int BlockSide = 4; // tiles
+
+// A tile's 16 bytes as 64 shades, row by row: two bytes a row, the low plane first, the
+// leftmost pixel in bit 7.
+void DecodeTile(const char* bytes, std::array<quint8, TilePixels * TilePixels>& shades) {
+    for (int y = 0; y < TilePixels; ++y) {
+        const quint8 low = quint8(bytes[2 * y]);
+        const quint8 high = quint8(bytes[2 * y + 1]);
+        for (int x = 0; x < TilePixels; ++x) {
+            const int bit = 7 - x;
+            shades[size_t(y * TilePixels + x)] =
+                quint8(((low >> bit) & 1) | (((high >> bit) & 1) << 1));
+        }
+    }
+}
 
 // The kind of a square whose tested tiles are rate and table.
 SquareKind KindOf(const EncounterRules& rules, quint8 rate, quint8 table, quint8 grass,
@@ -76,6 +91,7 @@ MapPicture DrawMap(const RomImage& image, int map, bool pixels) {
     // Each block and tile is checked once, where a map first uses it.
     std::vector<qint32> blockAt(256, -1);
     std::vector<qint32> tileAt(TilesetTiles, -1);
+    std::vector<std::array<quint8, TilePixels * TilePixels>> decoded(pixels ? TilesetTiles : 0);
     std::vector<quint8> tileNumbers(size_t(picture.SquareColumns() * 2) *
                                     size_t(picture.SquareRows() * 2));
     const int tileColumns = header.Width * BlockSide;
@@ -110,20 +126,15 @@ MapPicture DrawMap(const RomImage& image, int map, bool pixels) {
                                             .arg(tile)
                                             .arg(header.Tileset));
                     tileAt[tile] = *at;
+                    if (pixels)
+                        DecodeTile(bytes.constData() + *at, decoded[tile]);
                 }
                 if (!pixels)
                     continue;
-                const char* tilePixels = bytes.constData() + tileAt[tile];
                 quint8* row = picture.Shades.data() + size_t(ty * TilePixels) * picture.Width +
                               size_t(tx * TilePixels);
-                for (int y = 0; y < TilePixels; ++y, row += picture.Width) {
-                    const quint8 low = quint8(tilePixels[2 * y]);
-                    const quint8 high = quint8(tilePixels[2 * y + 1]);
-                    for (int x = 0; x < TilePixels; ++x) {
-                        const int bit = 7 - x;
-                        row[x] = quint8(((low >> bit) & 1) | (((high >> bit) & 1) << 1));
-                    }
-                }
+                for (int y = 0; y < TilePixels; ++y, row += picture.Width)
+                    std::copy_n(decoded[tile].data() + y * TilePixels, TilePixels, row);
             }
         }
     }

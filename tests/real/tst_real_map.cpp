@@ -58,7 +58,7 @@ class TestRealMap : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(window.MapView() && window.MapView()->isVisible(), Slow);
         MapWindow* map = window.MapView();
         QVERIFY(QTest::qWaitForWindowExposed(map, Slow));
-        QCOMPARE(map->PictureLabel()->text(), QStringLiteral("No map is shown."));
+        QCOMPARE(map->Message(), QStringLiteral("No map is shown."));
         // Beside the main window, not over it.
         QTRY_VERIFY_WITH_TIMEOUT(!map->frameGeometry().intersects(window.geometry()), Slow);
 
@@ -92,11 +92,7 @@ class TestRealMap : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(map->Zoom(), 3, Slow);
 
         // The tooltip over the grass of the route's second block.
-        QLabel* label = map->PictureLabel();
-        const QSize shown = label->pixmap().deviceIndependentSize().toSize();
-        const QPoint corner(std::max(0, (label->width() - shown.width()) / 2),
-                            std::max(0, (label->height() - shown.height()) / 2));
-        MoveTo(label, corner + QPoint(3 * 16 * 2 + 5, 5));
+        MoveTo(map->PictureCanvas(), QPoint(3 * 16 * 2 + 5, 5));
         QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), QStringLiteral("grass: square 2, 0"), Slow);
     }
 };

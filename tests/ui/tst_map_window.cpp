@@ -34,10 +34,10 @@ class TestMapWindow : public QObject {
         window.OpenRomFile(WriteRom(Dir, Build(RedPlaces())));
         MapWindow* map = OpenMapWindow(window);
         QVERIFY(map && map->isVisible());
-        QCOMPARE(map->PictureLabel()->text(), QStringLiteral("No map is shown."));
+        QCOMPARE(map->Message(), QStringLiteral("No map is shown."));
         QVERIFY(!map->SavePictureAction()->isEnabled());
         PickMap(window, 0);
-        QVERIFY2(map->Picture(), qPrintable(map->PictureLabel()->text()));
+        QVERIFY2(map->Picture(), qPrintable(map->Message()));
         QCOMPARE(map->Picture()->WidthBlocks, 1); // map 0: one plain block
 
         PickMap(window, Route);
@@ -73,7 +73,7 @@ class TestMapWindow : public QObject {
             QStringLiteral("broken.gb")));
         PickMap(window, Route);
         QVERIFY(!map->Picture());
-        QCOMPARE(map->PictureLabel()->text(),
+        QCOMPARE(map->Message(),
                  QStringLiteral("Map 12 \"Route 1\" cannot be drawn: its tileset 144 is not one "
                                 "the image holds."));
         QVERIFY(!map->SavePictureAction()->isEnabled());
@@ -103,10 +103,12 @@ class TestMapWindow : public QObject {
         QCOMPARE(shown.size(), QSize(96 * 2, 64 * 2));
         QCOMPARE(shown.pixel(16, 0), shown.pixel(17, 1));
 
-        // The label centres the picture: a point is found from its corner.
-        QLabel* label = map->PictureLabel();
-        const QPoint corner((label->width() - shown.width()) / 2,
-                            (label->height() - shown.height()) / 2);
+        // What the canvas paints is that picture, pixel for pixel.
+        QWidget* canvas = map->PictureCanvas();
+        QCOMPARE(canvas->size(), shown.size());
+        QCOMPARE(canvas->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                 shown.convertToFormat(QImage::Format_RGB32));
+        const QPoint corner(0, 0);
         QCOMPARE(map->SquareText(corner + QPoint(2 * 16 * 2 + 3, 3)),
                  QStringLiteral("grass: square 2, 0"));
         QCOMPARE(map->SquareText(corner + QPoint(1 * 32 + 3, 2 * 32 + 3)),
