@@ -128,7 +128,7 @@ MapWindow::MapWindow(QWidget* parent) : QMainWindow(parent, Qt::Window) {
 }
 
 void MapWindow::ShowMap(const corvessa::RomImage& image, int map) {
-    Drawn.reset();
+    Shown = false;
     Said->clear();
     if (map < 0) {
         MapTitle.clear();
@@ -136,7 +136,8 @@ void MapWindow::ShowMap(const corvessa::RomImage& image, int map) {
     } else {
         MapTitle = QStringLiteral("Map %1").arg(corvessa::MapLabel(image, map));
         try {
-            Drawn = corvessa::DrawMap(image, map);
+            corvessa::DrawMap(image, map, Drawn);
+            Shown = true;
         } catch (const corvessa::CoreError& error) {
             // Said in the window, not in a box: each pick in the drop-down would raise one.
             Said->setText(QStringLiteral("%1 cannot be drawn: %2.").arg(MapTitle, error.message()));
@@ -144,15 +145,15 @@ void MapWindow::ShowMap(const corvessa::RomImage& image, int map) {
     }
     setWindowTitle(MapTitle.isEmpty() ? QStringLiteral("Map \u2014 Corvessa")
                                       : QStringLiteral("%1 \u2014 Corvessa").arg(MapTitle));
-    SaveAction->setEnabled(Drawn.has_value());
-    if (Drawn && !Drawn->KindsProblem.isEmpty())
+    SaveAction->setEnabled(Shown);
+    if (Shown && !Drawn.KindsProblem.isEmpty())
         statusBar()->showMessage(
-            QStringLiteral("Where encounters start is not known: %1").arg(Drawn->KindsProblem));
-    else if (Drawn)
+            QStringLiteral("Where encounters start is not known: %1").arg(Drawn.KindsProblem));
+    else if (Shown)
         statusBar()->showMessage(QStringLiteral("%1×%2 blocks, tileset %3")
-                                     .arg(Drawn->WidthBlocks)
-                                     .arg(Drawn->HeightBlocks)
-                                     .arg(Drawn->Tileset));
+                                     .arg(Drawn.WidthBlocks)
+                                     .arg(Drawn.HeightBlocks)
+                                     .arg(Drawn.Tileset));
     else
         statusBar()->clearMessage();
     Said->setVisible(!Said->text().isEmpty());
@@ -175,16 +176,16 @@ void MapWindow::SetZoom(int zoom) {
 }
 
 QImage MapWindow::ShownImage() const {
-    if (!Drawn)
+    if (!Shown)
         return QImage();
     const std::vector<SquareKind> kinds = TintedKinds(Tints);
     switch (kinds.size()) {
     case 2:
-        return corvessa::MarkedImage(*Drawn, {kinds[0], kinds[1]}, ZoomFactor);
+        return corvessa::MarkedImage(Drawn, {kinds[0], kinds[1]}, ZoomFactor);
     case 3:
-        return corvessa::MarkedImage(*Drawn, {kinds[0], kinds[1], kinds[2]}, ZoomFactor);
+        return corvessa::MarkedImage(Drawn, {kinds[0], kinds[1], kinds[2]}, ZoomFactor);
     default:
-        return corvessa::MarkedImage(*Drawn, {}, ZoomFactor);
+        return corvessa::MarkedImage(Drawn, {}, ZoomFactor);
     }
 }
 
@@ -193,22 +194,22 @@ QString MapWindow::Message() const {
 }
 
 void MapWindow::Redraw() {
-    Canvas->Show(Drawn ? &*Drawn : nullptr, TintedKinds(Tints), ZoomFactor);
+    Canvas->Show(Picture(), TintedKinds(Tints), ZoomFactor);
 }
 
 QString MapWindow::SquareText(QPoint at) const {
-    if (!Drawn)
+    if (!Shown)
         return QString();
     const QPoint p = at;
     const int square = corvessa::SquarePixels * ZoomFactor;
-    if (p.x() < 0 || p.y() < 0 || p.x() >= Drawn->Width * ZoomFactor ||
-        p.y() >= Drawn->Height * ZoomFactor)
+    if (p.x() < 0 || p.y() < 0 || p.x() >= Drawn.Width * ZoomFactor ||
+        p.y() >= Drawn.Height * ZoomFactor)
         return QString();
     const int column = p.x() / square;
     const int row = p.y() / square;
-    const QString kind = Drawn->Squares.empty()
+    const QString kind = Drawn.Squares.empty()
                              ? QStringLiteral("not known")
-                             : corvessa::SquareKindName(Drawn->KindAt(column, row));
+                             : corvessa::SquareKindName(Drawn.KindAt(column, row));
     return QStringLiteral("%1: square %2, %3").arg(kind).arg(column).arg(row);
 }
 
@@ -235,7 +236,7 @@ bool MapWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MapWindow::SavePictureChosen() {
-    if (!Drawn)
+    if (!Shown)
         return;
     const auto dialog = std::make_unique<QFileDialog>(this, QStringLiteral("Save Map Picture As"));
     dialog->setObjectName(QStringLiteral("SaveMapPictureDialog"));
@@ -248,7 +249,7 @@ void MapWindow::SavePictureChosen() {
     const QString fileName = dialog->selectedFiles().first();
     try {
         // The picture render --mark writes: every kind tinted, a pixel for each game pixel.
-        corvessa::SaveFileAtomically(fileName, corvessa::PngBytes(corvessa::MarkedImage(*Drawn)));
+        corvessa::SaveFileAtomically(fileName, corvessa::PngBytes(corvessa::MarkedImage(Drawn)));
     } catch (const corvessa::CoreError& error) {
         QMessageBox::critical(this, QStringLiteral("Corvessa"),
                               QStringLiteral("%1\n%2").arg(fileName, error.message()));

@@ -49,7 +49,7 @@ class MapWindow : public QMainWindow {
     int Zoom() const { return ZoomFactor; }
     Marks ShownMarks() const { return Tints; }
     // The drawn picture; none where the map could not be drawn.
-    const std::optional<corvessa::MapPicture>& Picture() const { return Drawn; }
+    const corvessa::MapPicture* Picture() const { return Shown ? &Drawn : nullptr; }
     // The image shown, at the zoom and with the tints.
     QImage ShownImage() const;
     // What the tooltip says at a point of the canvas, in its own pixels at the zoom.
@@ -74,7 +74,8 @@ class MapWindow : public QMainWindow {
     QLabel* Said = nullptr;
     MapCanvas* Canvas = nullptr;
     QAction* SaveAction = nullptr;
-    std::optional<corvessa::MapPicture> Drawn;
+    corvessa::MapPicture Drawn; // its buffers kept from map to map
+    bool Shown = false;
     QString MapTitle;
     Marks Tints = Marks::Land;
     int ZoomFactor = 2;

@@ -73,6 +73,12 @@ int MapPicture::Count(SquareKind kind) const {
 }
 
 MapPicture DrawMap(const RomImage& image, int map, bool pixels) {
+    MapPicture picture;
+    DrawMap(image, map, picture, pixels);
+    return picture;
+}
+
+void DrawMap(const RomImage& image, int map, MapPicture& picture, bool pixels) {
     const QByteArray& bytes = image.Data();
     const MapTables& tables = image.MapLayout();
     if (!tables.Problem.isEmpty())
@@ -80,14 +86,15 @@ MapPicture DrawMap(const RomImage& image, int map, bool pixels) {
     const MapHeader header = ReadMapHeader(bytes, tables, map);
     const Tileset tileset = ReadTileset(bytes, tables, header.Tileset);
 
-    MapPicture picture;
+    picture.Squares.clear();
+    picture.KindsProblem.clear();
     picture.WidthBlocks = header.Width;
     picture.HeightBlocks = header.Height;
     picture.Tileset = header.Tileset;
     picture.Width = header.Width * BlockPixels;
     picture.Height = header.Height * BlockPixels;
-    if (pixels)
-        picture.Shades.assign(size_t(picture.Width) * size_t(picture.Height), 0);
+    // Every pixel is written below: the buffer is only sized.
+    picture.Shades.resize(pixels ? size_t(picture.Width) * size_t(picture.Height) : 0);
     // Each block and tile is checked once, where a map first uses it.
     std::vector<qint32> blockAt(256, -1);
     std::vector<qint32> tileAt(TilesetTiles, -1);
@@ -140,7 +147,7 @@ MapPicture DrawMap(const RomImage& image, int map, bool pixels) {
     }
     if (!tables.Rules) {
         picture.KindsProblem = tables.RulesProblem;
-        return picture;
+        return;
     }
     const EncounterRules& rules = *tables.Rules;
     const bool anywhere = map >= rules.FirstIndoorMap && header.Tileset != rules.ForestTileset;
@@ -155,7 +162,6 @@ MapPicture DrawMap(const RomImage& image, int map, bool pixels) {
                                              tileset.GrassTile, anywhere));
         }
     }
-    return picture;
 }
 
 } // namespace corvessa

@@ -47,5 +47,8 @@ constexpr int SquarePixels = 16;
 // CoreError, with why in words that follow "cannot be drawn: ", where one of them does not pass
 // its checks. Without pixels, Shades stay empty: the checks and the squares' kinds alone.
 MapPicture DrawMap(const RomImage& image, int map, bool pixels = true);
+// The same into picture, whose buffers are kept for the next map: a window that draws map after
+// map allocates nothing anew. On an error picture holds nothing of use.
+void DrawMap(const RomImage& image, int map, MapPicture& picture, bool pixels = true);
 
 } // namespace corvessa
