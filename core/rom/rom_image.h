@@ -10,6 +10,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace corvessa {
@@ -53,8 +54,9 @@ class RomImage {
     // The build's symbol file, read as named; none to find the tables without one.
     void UseSymbols(std::shared_ptr<const SymbolFile> symbols, const QString& name);
     const SymbolFile* Symbols() const { return SymbolTable.get(); }
-    // Where the tables that draw its maps lie, found with the wild tables.
-    const MapTables& MapLayout() const { return Maps; }
+    // Where the tables that draw its maps lie, found as the wild tables are, when first asked:
+    // a load that draws no map does not search for them.
+    const MapTables& MapLayout() const;
     qint32 Length() const { return qint32(Bytes.size()); }
     const QByteArray& Data() const { return Bytes; }
 
@@ -69,8 +71,8 @@ class RomImage {
     std::shared_ptr<const SymbolFile> SymbolTable;
     QString SymbolName;
     ImageLayout Located;
-    MapTables Maps;
-    std::vector<QString> Names; // every map's, 0 to 254
+    mutable std::optional<MapTables> Maps; // found at the first MapLayout() after a load
+    std::vector<QString> Names;            // every map's, 0 to 254
     SpeciesNameTable ImageNames;
 };
 
