@@ -3,6 +3,7 @@
 #include "code_fixture.h"
 #include "layout/image_layout.h"
 #include "layout/pointer_table.h"
+#include "map_fixture.h"
 #include "rom/rom_image.h"
 #include "rom_builder.h"
 #include "species/species_table.h"
@@ -26,6 +27,27 @@ std::vector<EncounterSlot> BenchSlots(int map, int water) {
     return slotList;
 }
 
+// The map fixture's tables, tiles and code, and every map of its own size, from 10×9 to 20×18
+// blocks as the cartridges' towns and routes: its header, then its blocks, from bank 8 on.
+void PutBenchMaps(RomBuilder& rom) {
+    const map_fixture::Places at = map_fixture::RedPlaces();
+    map_fixture::PutMaps(rom, at);
+    qint32 header = 8 * 0x4000;
+    for (int map = 0; map < at.Maps; ++map) {
+        const int width = 10 + map % 11;
+        const int height = 9 + map % 10;
+        if (header % 0x4000 + map_fixture::MapHeaderSize + width * height > 0x4000)
+            header = (header / 0x4000 + 1) * 0x4000;
+        const qint32 blocks = header + map_fixture::MapHeaderSize;
+        map_fixture::Header(rom, header, 0, height, width, map_fixture::Address(blocks));
+        map_fixture::Word(rom, at.Headers + 2 * map, map_fixture::Address(header));
+        rom.Put(at.Banks + map, quint8(header / 0x4000));
+        for (int b = 0; b < width * height; ++b)
+            rom.Put(blocks + b, quint8((b * 7 + map) % 5));
+        header = blocks + width * height;
+    }
+}
+
 } // namespace
 
 QByteArray BenchImage(char titleLetter) {
@@ -40,6 +62,7 @@ QByteArray BenchImage(char titleLetter) {
             .Block(land, 25, BenchSlots(map, 0))
             .Block(land + MaxBlockSize, 5, BenchSlots(map, 1));
     }
+    PutBenchMaps(rom);
     return rom.Data();
 }
 

@@ -74,6 +74,11 @@ int main(int argc, char* argv[]) {
          }},
         {"patch-size", [&] { return PatchSizes(image); }},
         {"command-line", [&] { return CommandLine(plan, romFile, folder.path()); }},
+        {"map-pictures",
+         [&] {
+             return QList<Figure>{RenderAll(plan, image, romFile, folder.path()),
+                                  MapSwitchWithMap(plan, image, romFile)};
+         }},
     };
     // One measure alone, by name, for a profiler.
     const QString only = arguments.value(0);

@@ -19,6 +19,13 @@ struct Plan {
 // MapPicked over every map of the image's table in the real window, against refilling
 // four bare lists.
 Figure MapSwitch(const Plan& plan, const QByteArray& image, const QString& romFile);
+// corvessa-cli render --all of the image in romFile into folder, against writing its pictures,
+// prepared beforehand, as PNG.
+Figure RenderAll(const Plan& plan, const QByteArray& image, const QString& romFile,
+                 const QString& folder);
+// MapPicked over every map with View > Map open, against the bare lists refilled and a
+// prepared picture of the same size set in a label.
+Figure MapSwitchWithMap(const Plan& plan, const QByteArray& image, const QString& romFile);
 // LoadRomFile + WriteRomFile, checking the file still holds what was loaded, against a plain
 // QFile read and write with fsync.
 Figure OpenSave(const Plan& plan, const QString& romFile);

@@ -38,12 +38,14 @@ struct Command {
     // Shorter forms for the program's own list of commands, where given.
     QString ListedSynopsis = {};
     QString ListedSummary = {};
+    int OptionalArguments = 0; // of the last Arguments, how many may be left out
 };
 
 // The commands of each area, in the order the program's --help lists them.
 std::vector<Command> RomCommands();   // dump, apply, chances, diff
 std::vector<Command> PatchCommands(); // patch create, apply, info
 Command RandomizeCommand();
+Command RenderCommand();
 
 // The first line of "corvessa-cli patch --help", before its commands.
 QString PatchCommandsDescription();

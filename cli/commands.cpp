@@ -29,6 +29,7 @@ std::vector<Command> AllCommands() {
     for (Command& command : PatchCommands())
         commands.push_back(std::move(command));
     commands.push_back(RandomizeCommand());
+    commands.push_back(RenderCommand());
     return commands;
 }
 
@@ -125,7 +126,8 @@ int RunCommand(const Command& command, const QStringList& arguments, QTextStream
     if (!parsing.Parse(out))
         return 0;
     const QStringList given = parser.positionalArguments();
-    if (given.size() != words.size() + qsizetype(command.Arguments.size()))
+    const qsizetype most = words.size() + qsizetype(command.Arguments.size());
+    if (given.size() > most || given.size() < most - command.OptionalArguments)
         throw UsageError(QStringLiteral("Wrong number of arguments. Usage: %1 %2")
                              .arg(ProgramName, command.Synopsis),
                          command.UsageStatus);

@@ -1,7 +1,9 @@
 #include "dump_json.h"
 
 #include "cli_text.h"
+#include "core_error.h"
 #include "json_text.h"
+#include "maps/map_picture.h"
 #include "maps/map_table.h"
 #include "rod_report.h"
 #include "rom/rom_image.h"
@@ -93,6 +95,35 @@ void WriteLayout(JsonText& json, const ImageLayout& layout) {
     json.End();
 }
 
+// The map's size in blocks, its tileset and its squares where encounters start; or why it
+// cannot be drawn. The counts are null where the image's code does not say.
+void WritePicture(JsonText& json, const RomImage& image, int map) {
+    MapPicture picture;
+    try {
+        picture = DrawMap(image, map, false);
+    } catch (const CoreError& error) {
+        json.Object().Key("problem").String(error.message()).End();
+        return;
+    }
+    const bool known = !picture.Squares.empty();
+    const auto count = [&](std::initializer_list<SquareKind> kinds) {
+        int n = 0;
+        for (SquareKind kind : kinds)
+            n += picture.Count(kind);
+        if (known)
+            json.Int(n);
+        else
+            json.Null();
+    };
+    json.Object().Key("grassSquares");
+    count({SquareKind::Grass, SquareKind::Anywhere});
+    json.Key("height").Int(picture.HeightBlocks).Key("shoreSquares");
+    count({SquareKind::Shore});
+    json.Key("tileset").Int(picture.Tileset).Key("waterSquares");
+    count({SquareKind::Water});
+    json.Key("width").Int(picture.WidthBlocks).End();
+}
+
 void WriteMap(JsonText& json, const RomImage& image, const ImageTables& tables, int map,
               const SpeciesJson& names) {
     if (map >= tables.EndMap) {
@@ -115,7 +146,9 @@ void WriteMap(JsonText& json, const RomImage& image, const ImageTables& tables, 
         .String(image.MapName(map))
         .Key("offset")
         .Int(state.MapOffset())
-        .Key("pointer")
+        .Key("picture");
+    WritePicture(json, image, map);
+    json.Key("pointer")
         .Int(state.PointerBytes[0] | state.PointerBytes[1] << 8)
         .Key("sharedWith")
         .Array();

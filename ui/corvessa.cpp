@@ -176,6 +176,7 @@ TCorvessa::TCorvessa(QWidget* parent)
     AddRandomizeCommand();
     AddFindCommand();
     AddViewMenu();
+    AddMapCommand();
     AddHelpCommands();
     AddSymbolFileCommand();
     setAcceptDrops(true);

@@ -13,6 +13,7 @@
 
 class QListWidget;
 class QMenu;
+class MapWindow;
 class RandomizeDialog;
 
 namespace Ui {
@@ -34,6 +35,8 @@ class TCorvessa : public QMainWindow {
     void FillSheets();
 
     bool IsDataLoaded() const { return DataLoaded; }
+    // View > Map's window; none until it is first opened.
+    MapWindow* MapView() const { return Map; }
     const RomDocument& Document() const { return Doc; }
 
     // What the user chooses when the file has changed on disk since it was read or written.
@@ -77,6 +80,7 @@ class TCorvessa : public QMainWindow {
     void AboutChosen();
     void OpenSymbolFileChosen();
     void EnglishNamesChosen();
+    void MapChosen();
 
   protected:
     // Every way of closing the window passes the unsaved-changes check.
@@ -108,6 +112,10 @@ class TCorvessa : public QMainWindow {
     void AddSymbolFileCommand();
     // View, after Edit: the choice of species names, which lasts for the run.
     void AddViewMenu();
+    // View > Map, and the map window's following of the drop-down and the tab.
+    void AddMapCommand();
+    void ShowMapPicture(bool evenHidden = false);
+    void ShowMapMarks();
     // Names the species drop-downs and lists by the image's names, as Names says.
     void ShowSpeciesNames();
     // Shows place's map as a pick in the map drop-down does, then its sheet and first slot.
@@ -199,6 +207,7 @@ class TCorvessa : public QMainWindow {
     bool FrameCentred = false;
     bool DataLoaded = false;
     int RateDrags = 0; // one more at each press on a slider
+    MapWindow* Map = nullptr;
     SaveChangesAnswer SaveChangesAnswerer;
     OverwriteAnswer OverwriteAnswerer;
 };

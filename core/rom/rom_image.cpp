@@ -90,6 +90,12 @@ void RomImage::UseSymbols(std::shared_ptr<const SymbolFile> symbols, const QStri
     LocateTables();
 }
 
+const MapTables& RomImage::MapLayout() const {
+    if (!Maps)
+        Maps = LocateMapTables(Bytes, Located, Symbols());
+    return *Maps;
+}
+
 QString RomImage::MapName(int map) const {
     if (map >= 0 && size_t(map) < Names.size())
         return Names[size_t(map)];
@@ -100,6 +106,7 @@ void RomImage::LocateTables() {
     Located = corvessa::LocateTables(Bytes, SymbolTable.get(), SymbolName);
     if (!Located.Game.isEmpty())
         Game = Located.Game;
+    Maps.reset();
     Names = AllMapNames(Bytes, Located, Symbols(), Game);
     Listed = Located.Usable() && Located.MapCount < ReleaseMapCount(Located, Game)
                  ? Located.MapCount

@@ -2,6 +2,7 @@
 
 #include "layout/image_layout.h"
 #include "layout/release.h"
+#include "maps/map_tables.h"
 #include "species/species_names.h"
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace corvessa {
@@ -62,6 +64,9 @@ class RomImage {
     const SymbolFile* Symbols() const {
         return Located.SetAside.isEmpty() ? SymbolTable.get() : nullptr;
     }
+    // Where the tables that draw its maps lie, found as the wild tables are, when first asked:
+    // a load that draws no map does not search for them.
+    const MapTables& MapLayout() const;
     qint32 Length() const { return qint32(Bytes.size()); }
     const QByteArray& Data() const { return Bytes; }
 
@@ -76,7 +81,8 @@ class RomImage {
     std::shared_ptr<const SymbolFile> SymbolTable;
     QString SymbolName;
     ImageLayout Located;
-    std::vector<QString> Names; // every map's, 0 to 254
+    mutable std::optional<MapTables> Maps; // found at the first MapLayout() after a load
+    std::vector<QString> Names;            // every map's, 0 to 254
     int Listed = corvessa::MapCount;
     SpeciesNameTable ImageNames;
 };

@@ -119,6 +119,10 @@ check_completion() {
     offers_exactly "corvessa-cli patch apply red.gb r" route1.bps route1.ips
     offers_exactly "corvessa-cli patch apply red.gb route1.ips -o n" notes.txt
     offers_exactly "corvessa-cli patch info " route1.bps route1.ips saves
+    offers_exactly "corvessa-cli render " blue.gbc red.gb saves
+    offers_exactly "corvessa-cli render red.gb "
+    offers_exactly "corvessa-cli render red.gb --all " saves
+    offers_exactly "corvessa-cli render red.gb 12 --scale "
 }
 
 case $mode in

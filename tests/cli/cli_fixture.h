@@ -1,5 +1,6 @@
 #pragma once
 
+#include "map_fixture.h"
 #include "rod_fixture.h"
 #include "rom_builder.h"
 
@@ -77,7 +78,8 @@ inline RomBuilder CartridgeRom(char titleLetter = 'R') {
 
 // The image the README's examples run on: 1 MiB of Red laid out like the cartridge around its
 // pointer table, maps 0 to 247 at the empty block but map 12 at Route 1, the end marker at map
-// 248, and the rod tables as Red's. The README shows CRC32s of exactly these bytes.
+// 248, the rod tables as Red's, and maps that draw. The README shows CRC32s of exactly these
+// bytes.
 inline QByteArray ReadmeCartridge() {
     const CartridgeLayout at = Layout('R');
     RomBuilder rom('R', 0x100000);
@@ -85,6 +87,7 @@ inline QByteArray ReadmeCartridge() {
         rom.Pointer(quint8(map), map == 12 ? at.Route1 : at.EmptyBlock);
     rom.Put(at.EndMarker, 0xFF).Put(at.EndMarker + 1, 0xFF).Block(at.Route1, 25, Route1Slots());
     rods::PutRedBlueRods(rom);
+    map_fixture::PutMaps(rom, map_fixture::RedPlaces());
     QByteArray bytes = rom.Data();
     bytes.replace(0x134, 8, "POKEMON ");
     return bytes;

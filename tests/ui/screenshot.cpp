@@ -1,10 +1,13 @@
 // Retakes the README's screenshot: a fixture ROM opened in the real window, a map shown,
 // a slot picked. Run under a display (xvfb-run):
-// screenshot <png file> [fishing|find|japanese|points]; with "fishing", the Fishing sheet of
+// screenshot <png file> [fishing|find|japanese|map|points]; with "fishing", the Fishing sheet of
 // the same map; with "find", the Find Species dialog; with "japanese", Route 1 of a Japanese
-// Red with its own names; with a number, the Land sheet under a desktop font of that many
+// Red with its own names; with "map", View > Map of the map fixture's route, its grass marked;
+// with a number, the Land sheet under a desktop font of that many
 // points.
 #include "corvessa.h"
+#include "map_fixture.h"
+#include "map_window.h"
 #include "name_fixture.h"
 #include "release_fixture.h"
 #include "rod_fixture.h"
@@ -96,10 +99,11 @@ int main(int argc, char* argv[]) {
     const bool fishing = mode == "fishing";
     const bool find = mode == "find";
     const bool japanese = mode == "japanese";
+    const bool mapWindow = mode == "map";
     bool sized = false;
     const int points = mode.toInt(&sized);
-    if (argc != 2 && !fishing && !find && !japanese && !(sized && points > 0)) {
-        std::fprintf(stderr, "usage: screenshot <png file> [fishing|find|japanese|points]\n");
+    if (argc != 2 && !fishing && !find && !japanese && !mapWindow && !(sized && points > 0)) {
+        std::fprintf(stderr, "usage: screenshot <png file> [fishing|find|japanese|map|points]\n");
         return 2;
     }
     if (sized)
@@ -107,14 +111,17 @@ int main(int argc, char* argv[]) {
     const QString output = QString::fromLocal8Bit(argv[1]);
     QTemporaryDir folder;
     const QString rom = folder.filePath(QStringLiteral("Pokemon Red.gb"));
-    if (!WriteFileBytes(rom, japanese ? JapaneseRom() : FixtureRom()))
+    const QByteArray bytes = japanese    ? JapaneseRom()
+                             : mapWindow ? map_fixture::Build(map_fixture::RedPlaces()).Data()
+                                         : FixtureRom();
+    if (!WriteFileBytes(rom, bytes))
         return 1;
 
     TCorvessa window;
     window.show();
     window.OpenRomFile(rom);
     auto* maps = window.findChild<QComboBox*>(QStringLiteral("MapCombo"));
-    const int map = japanese ? 12 : 32;
+    const int map = japanese || mapWindow ? 12 : 32;
     maps->setCurrentIndex(map);
     emit maps->activated(map);
     if (japanese) {
@@ -128,6 +135,19 @@ int main(int argc, char* argv[]) {
     }
 
     int status = 1;
+    if (mapWindow) {
+        window.findChild<QAction*>(QStringLiteral("MapAction"))->trigger();
+        MapWindow* shown = window.MapView();
+        shown->SetZoom(3);
+        shown->resize(400, 320);
+        QTimer::singleShot(1000, shown, [&status, shown, output] {
+            // Drawn by the widgets themselves: the window may not be at its new size on screen.
+            status = shown->grab().save(output) ? 0 : 1;
+            QApplication::quit();
+        });
+        QApplication::exec();
+        return status;
+    }
     if (find) {
         QTimer::singleShot(500, &window, [&] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());

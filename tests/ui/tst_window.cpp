@@ -414,8 +414,10 @@ void TestWindow::menu() {
     QCOMPARE(entries[6]->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_X),
                                                            QKeySequence(Qt::CTRL | Qt::Key_Q)}));
     const QList<QAction*> view = top[2]->menu()->actions();
-    QCOMPARE(view.size(), 1);
+    QCOMPARE(view.size(), 2);
     QCOMPARE(view.first()->objectName(), "EnglishNamesAction");
+    QCOMPARE(view[1]->objectName(), "MapAction");
+    QCOMPARE(view[1]->text(), "&Map");
     QVERIFY(view.first()->isCheckable());
     QVERIFY(!view.first()->isChecked());
     QVERIFY(view.first()->isEnabled());
