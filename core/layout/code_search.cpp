@@ -604,23 +604,25 @@ void FindTownMap(const QByteArray& image, CodeTables& found) {
     } else if (!firsts.empty()) {
         found.FirstIndoorMap = firsts.front();
     }
-    void FindSpecies(const QByteArray& image, CodeTables& found) {
-        std::vector<qint32> tables;
-        for (qint32 at : FindAll(image, IndexToPokedexCode)) {
-            if (const std::optional<qint32> table =
-                    SameBankOffset(at, Word(image, at + IndexToPokedexTable));
-                table && at >= BankSize)
-                tables.push_back(*table);
-        }
-        found.DexOrder = Settle(tables, QStringLiteral("the Pokédex order"));
-        std::vector<int> counts;
-        for (qint32 at : FindAll(image, SpeciesCompareCode))
-            counts.push_back(quint8(image[at + SpeciesCompareOperand]) - 1);
-        std::sort(counts.begin(), counts.end());
-        counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
-        if (counts.size() == 1 && counts.front() > 0)
-            found.SpeciesCodes = counts.front();
+}
+
+void FindSpecies(const QByteArray& image, CodeTables& found) {
+    std::vector<qint32> tables;
+    for (qint32 at : FindAll(image, IndexToPokedexCode)) {
+        if (const std::optional<qint32> table =
+                SameBankOffset(at, Word(image, at + IndexToPokedexTable));
+            table && at >= BankSize)
+            tables.push_back(*table);
     }
+    found.DexOrder = Settle(tables, QStringLiteral("the Pokédex order"));
+    std::vector<int> counts;
+    for (qint32 at : FindAll(image, SpeciesCompareCode))
+        counts.push_back(quint8(image[at + SpeciesCompareOperand]) - 1);
+    std::sort(counts.begin(), counts.end());
+    counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+    if (counts.size() == 1 && counts.front() > 0)
+        found.SpeciesCodes = counts.front();
+}
 
 } // namespace
 
