@@ -53,6 +53,9 @@ void TestCliBuildSymbols::cartridgeSymbolsBesideARenumberedHack() {
     const Result text = RunCli({"dump", rom, "--map", "12"});
     QCOMPARE(text.Status, 0);
     QVERIFY2(text.Out.startsWith(QStringLiteral("Game: Red, tables from its code\nNote: %1\n"
+                                                "Note: English names: the name table at "
+                                                "$1C21E is not text: 1900 of 1900 bytes are "
+                                                "no character\n"
                                                 "Old Rod: not found (its code reads no Old "
                                                 "Rod in the cartridges' layout; none holds at "
                                                 "its release's offset $E253)\n"

@@ -280,11 +280,11 @@ void TestCliSpecies::codeZeroRefused_data() {
     QTest::addColumn<QByteArray>("slot");
     QTest::addColumn<QString>("message");
     QTest::newRow("species 0") << QByteArray(R"({"species": 0})")
-                               << "slot 0, species: 0 is no species: code 0 is the glitch "
+                               << "slot 1, species: 0 is no species: code 0 is the glitch "
                                   "Missingno, which Corvessa does not write";
     QTest::newRow("species 0 by name")
         << QByteArray(R"({"species": 0, "name": "Missingno"})")
-        << "slot 0, species: 0 is no species: code 0 is the glitch Missingno";
+        << "slot 1, species: 0 is no species: code 0 is the glitch Missingno";
     QTest::newRow("Missingno") << QByteArray(R"({"name": "Missingno"})")
                                << "\"Missingno\" is no species: code 0 is the glitch Missingno";
     QTest::newRow("MISSINGNO.") << QByteArray(R"({"englishName": "MISSINGNO."})")

@@ -58,7 +58,8 @@ class TestRealMap : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(window.MapView() && window.MapView()->isVisible(), Slow);
         MapWindow* map = window.MapView();
         QVERIFY(QTest::qWaitForWindowExposed(map, Slow));
-        QCOMPARE(map->Message(), QStringLiteral("No map is shown."));
+        // The first map with a table shows as the image opens.
+        QTRY_VERIFY_WITH_TIMEOUT(map->Picture(), Slow);
         // Beside the main window, not over it.
         QTRY_VERIFY_WITH_TIMEOUT(!map->frameGeometry().intersects(window.geometry()), Slow);
 
@@ -68,7 +69,10 @@ class TestRealMap : public QObject {
         Click(maps, maps->rect().center());
         QTRY_VERIFY_WITH_TIMEOUT(maps->view()->isVisible(), Slow);
         Key("Escape");
-        XdoAndWait({"key", "--repeat", QString::number(Route + 1), "Down"});
+        // From the first map, whichever the window opened on.
+        Key("Home");
+        QTRY_COMPARE_WITH_TIMEOUT(maps->currentIndex(), 0, Slow);
+        XdoAndWait({"key", "--repeat", QString::number(Route), "Down"});
         QTRY_COMPARE_WITH_TIMEOUT(window.Document().ShownMap(), Route, Slow);
         QTRY_COMPARE_WITH_TIMEOUT(map->Picture() ? map->Picture()->WidthBlocks : 0, RouteWidth,
                                   Slow);

@@ -91,7 +91,8 @@ void TestHacks::symbolFileOfAnotherBuildIsRefused() {
                                 "$CEEB, the code reads $41200"),
              qPrintable(seen.Text));
     QCOMPARE(seen.Icon, QMessageBox::Warning);
-    QCOMPARE(Control<QLabel>(editor.Window, "GameNameLabel")->text(), "Red, tables from its code");
+    QCOMPARE(Control<QLabel>(editor.Window, "GameNameLabel")->toolTip().section('\n', 0, 0),
+             "Red, tables from its code");
     QCOMPARE(editor.Window.Document().SymbolFileName(), QString());
     QCOMPARE(Control<QComboBox>(editor.Window, "MapCombo")->itemText(hack::Route1), "Map 12");
     PickMap(editor.Window, hack::Route1);
@@ -109,7 +110,7 @@ void TestHacks::symbolFileOfAnotherBuildBesideIsSetAside() {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.OpenRomFile(rom);
     const auto* label = Control<QLabel>(window, "GameNameLabel");
-    QCOMPARE(label->text(), "Red, tables from its code");
+    QCOMPARE(label->toolTip().section('\n', 0, 0), "Red, tables from its code");
     QVERIFY2(label->toolTip().contains("red.sym is not from this build"),
              qPrintable(label->toolTip()));
     PickMap(window, hack::Route1);

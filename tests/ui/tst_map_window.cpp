@@ -34,8 +34,9 @@ class TestMapWindow : public QObject {
         window.OpenRomFile(WriteRom(Dir, Build(RedPlaces())));
         MapWindow* map = OpenMapWindow(window);
         QVERIFY(map && map->isVisible());
-        QCOMPARE(map->Message(), QStringLiteral("No map is shown."));
-        QVERIFY(!map->SavePictureAction()->isEnabled());
+        // The first map with a table shows as the image opens.
+        QVERIFY2(map->Picture(), qPrintable(map->Message()));
+        QVERIFY(map->SavePictureAction()->isEnabled());
         PickMap(window, 0);
         QVERIFY2(map->Picture(), qPrintable(map->Message()));
         QCOMPARE(map->Picture()->WidthBlocks, 1); // map 0: one plain block
