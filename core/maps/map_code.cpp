@@ -1,6 +1,7 @@
 #include "maps/map_code.h"
 
 #include "layout/banks.h"
+#include "layout/code_pattern.h"
 #include "text/byte_text.h"
 
 #include <QStringList>
@@ -13,8 +14,7 @@ namespace corvessa {
 
 namespace {
 
-constexpr int Any = -1;
-using Pattern = std::span<const int>;
+using namespace code;
 
 // clang-format off
 
@@ -119,65 +119,6 @@ constexpr qint32 TableTestReach = 0x40; // how far past the tests it lies
 // (8,8) to (9,9).
 constexpr int TileMap = 0xC3A0;
 constexpr int ScreenWidth = 20;
-
-bool MatchesAt(const QByteArray& image, qint32 at, Pattern pattern) {
-    if (at < 0 || qsizetype(pattern.size()) > image.size() - at)
-        return false;
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] != Any && quint8(image[qsizetype(at + i)]) != pattern[i])
-            return false;
-    }
-    return true;
-}
-
-std::vector<qint32> FindAll(const QByteArray& image, Pattern pattern, qint32 from = 0,
-                            qint32 to = -1) {
-    std::vector<qint32> found;
-    const char first = char(pattern.front());
-    const qint32 end = to < 0 ? qint32(image.size()) : std::min<qint32>(to, image.size());
-    const char* bytes = image.constData();
-    for (qint32 at = std::max(from, 0); at < end; ++at) {
-        const void* hit = std::memchr(bytes + at, first, size_t(end - at));
-        if (!hit)
-            break;
-        at = qint32(static_cast<const char*>(hit) - bytes);
-        if (MatchesAt(image, at, pattern))
-            found.push_back(at);
-    }
-    return found;
-}
-
-int Word(const QByteArray& image, qint32 at) {
-    return quint8(image[at]) | quint8(image[at + 1]) << 8;
-}
-
-// An address read by code at offset: bank 0 for a home address, else the code's own bank.
-std::optional<qint32> SameBankOffset(qint32 code, int address) {
-    if (address < BankSize)
-        return address;
-    const int bank = BankOf(code);
-    return bank == 0 ? std::nullopt : RomOffsetFor(bank, address);
-}
-
-CodeFind Settle(std::vector<qint32> tables, const QString& what) {
-    CodeFind find;
-    find.Matches = int(tables.size());
-    std::sort(tables.begin(), tables.end());
-    tables.erase(std::unique(tables.begin(), tables.end()), tables.end());
-    if (tables.size() == 1) {
-        find.Offset = tables.front();
-    } else if (tables.size() > 1) {
-        QStringList places;
-        for (qint32 offset : tables)
-            places.append(OffsetText(offset));
-        find.Problem = QStringLiteral("The image's code reads %1 from %2 different places "
-                                      "(%3); none is used")
-                           .arg(what)
-                           .arg(tables.size())
-                           .arg(places.join(QStringLiteral(", ")));
-    }
-    return find;
-}
 
 CodeFind FindTable(const QByteArray& image, Pattern pattern, int operand, const QString& what) {
     std::vector<qint32> tables;
