@@ -9,7 +9,7 @@ if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "A fuzz target needs clang: configure with CXX=clang++")
 endif()
 
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui)
 
 function(corvessa_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)

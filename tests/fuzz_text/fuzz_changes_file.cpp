@@ -51,7 +51,7 @@ std::vector<bool> TableBytes(const RomImage& image) {
     std::vector<bool> mask(size_t(image.Length()), false);
     for (const EncounterTable& table : tables.Tables) {
         if (!IsRod(table.Kind)) {
-            std::fill_n(mask.begin() + table.Offset, BlockSize, true);
+            std::fill_n(mask.begin() + table.Offset, MaxBlockSize, true);
             continue;
         }
         for (int i = 0; i < table.Slots; ++i) {
