@@ -120,7 +120,9 @@ void CheckLayout(const QByteArray& image, const SymbolFile& symbols) {
     if (const std::optional<RodOffsets> rods = layout.Rods())
         Check(RodTablesHold(image, *rods), "offered rods that do not hold");
     for (const QString& note : layout.Notes)
-        Check(note.startsWith(QStringLiteral("fuzz.sym puts ")), "a note not of the file");
+        Check(!note.contains(QStringLiteral("fuzz.sym")) ||
+                  note.startsWith(QStringLiteral("fuzz.sym is not from this build: it puts ")),
+              "a note of the file that does not say where it disagrees");
     Check(!LayoutLabel(layout, QStringLiteral("Red")).isEmpty(), "an empty game label");
     // Only the map header tables' labels make the names the file's own.
     if (!symbols.Offset(QStringLiteral("MapHeaderPointers")) &&
