@@ -53,10 +53,10 @@ class Reference {
     quint8 At(qint64 offset) const {
         return offset < Input.size() ? quint8(Input[qsizetype(offset)]) : 0;
     }
-    // A table of slots slots at offset.
-    EncounterBlock Block(qint64 offset, int slots) const {
+    // A table of slotCount slots at offset.
+    EncounterBlock Block(qint64 offset, int slotCount) const {
         EncounterBlock block;
-        block.Slots = slots;
+        block.Slots = slotCount;
         const qint64 n = std::clamp<qint64>(Input.size() - offset, 0, block.Size());
         std::copy_n(Input.constData() + (n > 0 ? offset : 0), n, block.Bytes.begin());
         return block;
@@ -88,10 +88,10 @@ void CheckRead(const MapState& got, const Reference& ref, const RomImage& image,
     char hex[12];
     std::snprintf(hex, sizeof hex, "%X", unsigned(off));
     Check(got.OffsetHex == QLatin1String(hex), "OffsetHex", map);
-    const int slots = layout.Slots.Count;
-    const EncounterBlock land = ref.Block(off, slots);
+    const int slotCount = layout.Slots.Count;
+    const EncounterBlock land = ref.Block(off, slotCount);
     const qint32 waterOffset = land.Present() ? off + land.Size() : off + 1;
-    const EncounterBlock water = ref.Block(waterOffset, slots);
+    const EncounterBlock water = ref.Block(waterOffset, slotCount);
     Check(got.LandData == land, "LandData", map);
     Check(got.WaterData == water, "WaterData", map);
     Check(got.WaterOffset == waterOffset, "water offset", map);
