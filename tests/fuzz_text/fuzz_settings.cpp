@@ -3,6 +3,7 @@
 // back as the same settings, and writes the same text again.
 #include "core_error.h"
 #include "randomize_settings.h"
+#include "species/species_set.h"
 #include "species/species_table.h"
 
 #include <QString>
@@ -33,8 +34,9 @@ void CheckSettings(const RandomizeSettings& settings) {
               std::adjacent_find(settings.Banned.begin(), settings.Banned.end()) ==
                   settings.Banned.end(),
           "the bans ascending, without repeats");
+    // A hack may number up to MaxSpeciesCodes species, so the bans reach that far.
     for (int dex : settings.Banned)
-        Check(dex >= 1 && dex < SpeciesCount, "a ban of no species");
+        Check(dex >= 1 && dex <= MaxSpeciesCodes, "a ban of no species");
     const QString text = settings.Text();
     RandomizeSettings again;
     try {
