@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
+#include <QScrollArea>
 #include <array>
 
 namespace {
@@ -85,10 +86,12 @@ namespace {
 constexpr std::array<const char*, 4> ListNames = {"LandSpeciesList", "LandLevelList",
                                                   "WaterSpeciesList", "WaterLevelList"};
 
-// The bare lists of the map switch's baseline, and a label the size of the map window's picture.
+// The bare lists of the map switch's baseline, and a prepared picture shown as a plain Qt
+// program shows one: a label in a scroll area the size of the map window's, so that the
+// baseline pays for the scroll bars that follow the picture's size as the map window does.
 class ListsAndPicture : public QWidget {
   public:
-    explicit ListsAndPicture(const TCorvessa& sizes) {
+    ListsAndPicture(const TCorvessa& sizes, QSize pictureArea) {
         int x = 0;
         for (size_t i = 0; i < ListNames.size(); ++i) {
             const QWidget* like = sizes.findChild<QWidget*>(QLatin1String(ListNames[i]));
@@ -97,20 +100,22 @@ class ListsAndPicture : public QWidget {
             x += like->width();
         }
         Picture = new QLabel;
-        Picture->resize(560, 480);
-        Picture->show();
+        Scroll.setWidget(Picture);
+        Scroll.resize(pictureArea);
+        Scroll.show();
     }
-    ~ListsAndPicture() override { delete Picture; }
     void Show(const QList<QStringList>& rows, const QPixmap& picture) {
         for (size_t i = 0; i < Lists.size(); ++i) {
             Lists[i]->clear();
             Lists[i]->addItems(rows[qsizetype(i)]);
         }
         Picture->setPixmap(picture);
+        Picture->adjustSize();
     }
 
   private:
     std::array<QListWidget*, 4> Lists{};
+    QScrollArea Scroll;
     QLabel* Picture = nullptr;
 };
 
@@ -160,9 +165,10 @@ Figure MapSwitchWithMap(const Plan& plan, const QByteArray& image, const QString
         rows << BenchRows(image, int(rows.size()));
         pictures << QPixmap::fromImage(picture);
     }
+    const QSize pictureArea = map->PictureCanvas()->size();
     map->hide();
     window.hide();
-    ListsAndPicture bare(window);
+    ListsAndPicture bare(window, pictureArea);
     ShowAndPaint(bare);
     const double baseline =
         MedianSwitch(rounds, maps, [&](int m) { bare.Show(rows[m], pictures[m]); });
@@ -170,7 +176,7 @@ Figure MapSwitchWithMap(const Plan& plan, const QByteArray& image, const QString
                 .arg(rounds)
                 .arg(maps),
             ours / 1e6,
-            "the bare lists refilled and a prepared picture of the same size set",
+            "the bare lists refilled and a prepared picture of the same size set in a scroll area",
             baseline / 1e6,
             "ms",
             1.5};

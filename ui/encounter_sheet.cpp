@@ -75,8 +75,8 @@ void EncounterSheet::Reset() {
     if (Controls.LvlEdit->maximum() != HighestLevel)
         Controls.LvlEdit->setMaximum(HighestLevel);
     Controls.LvlEdit->clear();
-    for (QLabel* chance : Controls.Chances)
-        chance->hide();
+    // The chance captions keep their visibility: FillLists sets it, and hiding and showing them
+    // again repainted the whole page on every map switch.
 }
 
 void EncounterSheet::ShowTab(bool shown) {

@@ -16,7 +16,7 @@
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -41,27 +41,70 @@ std::vector<SquareKind> TintedKinds(MapWindow::Marks marks) {
 
 } // namespace
 
+MapCanvas::MapCanvas(QWidget* parent) : QAbstractScrollArea(parent) {
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
 void MapCanvas::Show(const corvessa::MapPicture* picture, std::vector<SquareKind> tinted,
                      int zoom) {
     Picture = picture;
     Tinted = std::move(tinted);
     Zoom = zoom;
-    const QSize size = picture ? QSize(picture->Width, picture->Height) * zoom : QSize(0, 0);
-    if (this->size() != size)
-        setFixedSize(size);
-    update();
+    UpdateRanges();
+    viewport()->update();
+}
+
+QSize MapCanvas::ContentSize() const {
+    return Picture ? QSize(Picture->Width, Picture->Height) * Zoom : QSize(0, 0);
+}
+
+void MapCanvas::UpdateRanges() {
+    const QSize content = ContentSize();
+    const QSize room = viewport()->size();
+    horizontalScrollBar()->setRange(0, std::max(0, content.width() - room.width()));
+    horizontalScrollBar()->setPageStep(room.width());
+    horizontalScrollBar()->setSingleStep(corvessa::SquarePixels * Zoom);
+    verticalScrollBar()->setRange(0, std::max(0, content.height() - room.height()));
+    verticalScrollBar()->setPageStep(room.height());
+    verticalScrollBar()->setSingleStep(corvessa::SquarePixels * Zoom);
+}
+
+QRect MapCanvas::PictureRect() const {
+    const QSize content = ContentSize();
+    const QSize room = viewport()->size();
+    const int x = content.width() < room.width() ? (room.width() - content.width()) / 2
+                                                 : -horizontalScrollBar()->value();
+    const int y = content.height() < room.height() ? (room.height() - content.height()) / 2
+                                                   : -verticalScrollBar()->value();
+    return QRect(QPoint(x, y), content);
+}
+
+void MapCanvas::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateRanges();
+}
+
+void MapCanvas::scrollContentsBy(int, int) {
+    viewport()->update();
 }
 
 void MapCanvas::paintEvent(QPaintEvent* event) {
-    if (!Picture)
-        return;
+    QPainter painter(viewport());
+    const QRect placed = PictureRect();
     const QRect dirty = event->rect();
-    const QRect source(dirty.x() / Zoom, dirty.y() / Zoom, dirty.width() / Zoom + 2,
-                       dirty.height() / Zoom + 2);
+    // Around the picture, the viewport's own background.
+    const QRegion around = QRegion(dirty).subtracted(placed);
+    for (const QRect& rect : around)
+        painter.fillRect(rect, viewport()->palette().brush(viewport()->backgroundRole()));
+    const QRect inside = dirty.intersected(placed).translated(-placed.topLeft());
+    if (!Picture || inside.isEmpty())
+        return;
+    const QRect source(inside.x() / Zoom, inside.y() / Zoom, inside.width() / Zoom + 2,
+                       inside.height() / Zoom + 2);
     const QRect part = source.intersected(QRect(0, 0, Picture->Width, Picture->Height));
     if (part.isEmpty())
         return;
-    QImage region(part.size(), QImage::Format_RGB32);
+    QImage region;
     switch (Tinted.size()) {
     case 2:
         region = corvessa::MarkedRegion(*Picture, {Tinted[0], Tinted[1]}, part);
@@ -72,24 +115,19 @@ void MapCanvas::paintEvent(QPaintEvent* event) {
     default:
         region = corvessa::MarkedRegion(*Picture, {}, part);
     }
-    QPainter painter(this);
     // Scaled without smoothing: each game pixel a square of whole pixels.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QRect(part.topLeft() * Zoom, part.size() * Zoom), region);
+    painter.drawImage(QRect(placed.topLeft() + part.topLeft() * Zoom, part.size() * Zoom), region);
 }
 
 MapWindow::MapWindow(QWidget* parent) : QMainWindow(parent, Qt::Window) {
     setObjectName(QStringLiteral("MapWindow"));
     setWindowTitle(QStringLiteral("Map \u2014 Corvessa"));
-    Scroll = new QScrollArea(this);
-    Scroll->setObjectName(QStringLiteral("MapScroll"));
-    Scroll->setAlignment(Qt::AlignCenter);
     Canvas = new MapCanvas;
     Canvas->setObjectName(QStringLiteral("MapPicture"));
-    Canvas->setMouseTracking(true);
-    Canvas->installEventFilter(this);
-    Scroll->setWidget(Canvas);
-    Scroll->viewport()->installEventFilter(this);
+    Canvas->setAccessibleName(QStringLiteral("Map picture"));
+    Canvas->viewport()->setMouseTracking(true);
+    Canvas->viewport()->installEventFilter(this);
     Said = new QLabel;
     Said->setObjectName(QStringLiteral("MapMessage"));
     Said->setWordWrap(true);
@@ -100,7 +138,7 @@ MapWindow::MapWindow(QWidget* parent) : QMainWindow(parent, Qt::Window) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(Said);
-    layout->addWidget(Scroll, 1);
+    layout->addWidget(Canvas, 1);
     setCentralWidget(central);
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
@@ -214,16 +252,16 @@ QString MapWindow::SquareText(QPoint at) const {
 }
 
 bool MapWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Canvas && event->type() == QEvent::ToolTip) {
+    if (watched == Canvas->viewport() && event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
-        const QString text = SquareText(help->pos());
+        const QString text = SquareText(help->pos() - Canvas->PictureRect().topLeft());
         if (text.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), text, Canvas);
+            QToolTip::showText(help->globalPos(), text, Canvas->viewport());
         return true;
     }
-    if (watched == Scroll->viewport() && event->type() == QEvent::Wheel) {
+    if (watched == Canvas->viewport() && event->type() == QEvent::Wheel) {
         const auto* wheel = static_cast<QWheelEvent*>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
             const int steps = wheel->angleDelta().y();

@@ -2,27 +2,36 @@
 
 #include "maps/map_picture.h"
 
+#include <QAbstractScrollArea>
 #include <QMainWindow>
 #include <optional>
 #include <vector>
 
 class QAction;
 class QLabel;
-class QScrollArea;
 
 // The picture at a whole-number zoom, each game pixel painted as zoom × zoom, never blended;
-// only the part on screen is tinted, as it is painted.
-class MapCanvas : public QWidget {
+// only the part on screen is tinted, as it is painted. It scrolls by its own scroll bars, so
+// that a map of another size changes their ranges, not a child's geometry: a resized child
+// relays out and repaints the whole window on every map switch.
+class MapCanvas : public QAbstractScrollArea {
   public:
-    explicit MapCanvas(QWidget* parent = nullptr) : QWidget(parent) {}
+    explicit MapCanvas(QWidget* parent = nullptr);
     // picture stays the caller's while it is shown; none shows nothing.
     void Show(const corvessa::MapPicture* picture, std::vector<corvessa::SquareKind> tinted,
               int zoom);
+    // Where the picture lies in the viewport, centred where it is smaller.
+    QRect PictureRect() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
   private:
+    QSize ContentSize() const;
+    void UpdateRanges();
+
     const corvessa::MapPicture* Picture = nullptr;
     std::vector<corvessa::SquareKind> Tinted;
     int Zoom = 1;
@@ -52,10 +61,10 @@ class MapWindow : public QMainWindow {
     const corvessa::MapPicture* Picture() const { return Shown ? &Drawn : nullptr; }
     // The image shown, at the zoom and with the tints.
     QImage ShownImage() const;
-    // What the tooltip says at a point of the canvas, in its own pixels at the zoom.
+    // What the tooltip says at a point of the picture, in its pixels at the zoom.
     QString SquareText(QPoint at) const;
-    // The picture's canvas, and the line above it: why a map cannot be drawn, or none.
-    QWidget* PictureCanvas() const { return Canvas; }
+    // The scrolled canvas, and the line above it: why a map cannot be drawn, or none.
+    MapCanvas* PictureCanvas() const { return Canvas; }
     QString Message() const;
     QAction* SavePictureAction() const { return SaveAction; }
 
@@ -70,7 +79,6 @@ class MapWindow : public QMainWindow {
   private:
     void Redraw();
 
-    QScrollArea* Scroll = nullptr;
     QLabel* Said = nullptr;
     MapCanvas* Canvas = nullptr;
     QAction* SaveAction = nullptr;

@@ -22,7 +22,8 @@ void TCorvessa::ShowMapTables() {
     ShowFishingContext();
     if (!map.LandPresent() && !map.WaterPresent() && !map.FishingPresent()) {
         ShowNoData();
-        ShowReplaceButtons();
+        // Empty sheets, their chance captions hidden with their rows.
+        FillSheets();
         return;
     }
     ShowSheets();

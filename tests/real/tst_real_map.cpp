@@ -5,7 +5,6 @@
 #include "window_driver.h"
 
 #include <QProcess>
-#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolTip>
@@ -86,7 +85,7 @@ class TestRealMap : public QObject {
 
         // Zoom by Ctrl+plus and Ctrl+wheel in the map window.
         map->SetZoom(1);
-        auto* viewport = map->findChild<QScrollArea*>(QStringLiteral("MapScroll"))->viewport();
+        auto* viewport = map->PictureCanvas()->viewport();
         Click(viewport, QPoint(2, 2)); // brings the map window forward
         QTRY_VERIFY_WITH_TIMEOUT(map->isActiveWindow(), Slow);
         Key("ctrl+plus");
@@ -96,7 +95,8 @@ class TestRealMap : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(map->Zoom(), 3, Slow);
 
         // The tooltip over the grass of the route's second block.
-        MoveTo(map->PictureCanvas(), QPoint(3 * 16 * 2 + 5, 5));
+        MoveTo(map->PictureCanvas()->viewport(),
+               map->PictureCanvas()->PictureRect().topLeft() + QPoint(3 * 16 * 2 + 5, 5));
         QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), QStringLiteral("grass: square 2, 0"), Slow);
     }
 };

@@ -6,10 +6,12 @@
 #include "maps/map_picture.h"
 #include "window_driver.h"
 
+#include <QHelpEvent>
 #include <QMenuBar>
 #include <QProcess>
-#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QToolTip>
 
 using namespace map_fixture;
 using corvessa::SquareKind;
@@ -93,7 +95,7 @@ class TestMapWindow : public QObject {
         QTest::keyClick(map, Qt::Key_Minus, Qt::ControlModifier);
         QTest::keyClick(map, Qt::Key_Minus, Qt::ControlModifier);
         QCOMPARE(map->Zoom(), 1);
-        auto* viewport = map->findChild<QScrollArea*>(QStringLiteral("MapScroll"))->viewport();
+        auto* viewport = map->PictureCanvas()->viewport();
         const QPoint inside = viewport->rect().center();
         QWheelEvent wheel(inside, viewport->mapToGlobal(inside), QPoint(), QPoint(0, 120),
                           Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
@@ -105,9 +107,12 @@ class TestMapWindow : public QObject {
         QCOMPARE(shown.pixel(16, 0), shown.pixel(17, 1));
 
         // What the canvas paints is that picture, pixel for pixel.
-        QWidget* canvas = map->PictureCanvas();
-        QCOMPARE(canvas->size(), shown.size());
-        QCOMPARE(canvas->grab().toImage().convertToFormat(QImage::Format_RGB32),
+        MapCanvas* canvas = map->PictureCanvas();
+        QCOMPARE(canvas->PictureRect().size(), shown.size());
+        QCOMPARE(canvas->viewport()
+                     ->grab(canvas->PictureRect())
+                     .toImage()
+                     .convertToFormat(QImage::Format_RGB32),
                  shown.convertToFormat(QImage::Format_RGB32));
         const QPoint corner(0, 0);
         QCOMPARE(map->SquareText(corner + QPoint(2 * 16 * 2 + 3, 3)),
@@ -115,6 +120,47 @@ class TestMapWindow : public QObject {
         QCOMPARE(map->SquareText(corner + QPoint(1 * 32 + 3, 2 * 32 + 3)),
                  QStringLiteral("shore: square 1, 2"));
         QCOMPARE(map->SquareText(corner + QPoint(-5, -5)), QString());
+    }
+
+    // A picture larger than the window scrolls: its scroll bars reach its edges, and what is
+    // painted and named at a point of the window is the part scrolled to.
+    void scrollsAPictureLargerThanTheWindow() {
+        TCorvessa window;
+        window.show();
+        window.OpenRomFile(WriteRom(Dir, Build(RedPlaces())));
+        PickMap(window, Route);
+        MapWindow* map = OpenMapWindow(window);
+        QVERIFY(QTest::qWaitForWindowExposed(map));
+        map->resize(300, 240);
+        map->SetZoom(MapWindow::MaxZoom); // 96 × 64 game pixels: 768 × 512
+        MapCanvas* canvas = map->PictureCanvas();
+        QWidget* viewport = canvas->viewport();
+        QTRY_VERIFY(canvas->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(canvas->horizontalScrollBar()->maximum(), 768 - viewport->width());
+        QCOMPARE(canvas->verticalScrollBar()->maximum(), 512 - viewport->height());
+        canvas->horizontalScrollBar()->setValue(canvas->horizontalScrollBar()->maximum());
+        canvas->verticalScrollBar()->setValue(canvas->verticalScrollBar()->maximum());
+        QCOMPARE(canvas->PictureRect().bottomRight(), viewport->rect().bottomRight());
+
+        const QImage shown = map->ShownImage().convertToFormat(QImage::Format_RGB32);
+        const QRect seen = viewport->rect();
+        QCOMPARE(viewport->grab(seen).toImage().convertToFormat(QImage::Format_RGB32),
+                 shown.copy(seen.translated(-canvas->PictureRect().topLeft())));
+        // The bottom right square is square 5, 3 of the route; its tooltip, where it is shown.
+        const QPoint point = viewport->rect().bottomRight() - QPoint(4, 4);
+        QHelpEvent help(QEvent::ToolTip, point, viewport->mapToGlobal(point));
+        QApplication::sendEvent(viewport, &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), map->SquareText(point - canvas->PictureRect().topLeft()));
+        QVERIFY(QToolTip::text().endsWith(QStringLiteral(": square 5, 3")));
+
+        // Zoomed out again, the picture fits and sits in the middle, without scroll bars.
+        map->SetZoom(1);
+        QCOMPARE(canvas->verticalScrollBar()->maximum(), 0);
+        const QRect placed = canvas->PictureRect();
+        QVERIFY(viewport->rect().contains(placed));
+        QVERIFY(qAbs(placed.left() - (viewport->width() - 1 - placed.right())) <= 1);
+        QVERIFY(qAbs(placed.top() - (viewport->height() - 1 - placed.bottom())) <= 1);
     }
 
     // What Save Map Picture As writes is what render --mark writes, pixel for pixel.
