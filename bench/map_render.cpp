@@ -6,6 +6,7 @@
 #include "maps/map_picture.h"
 #include "measures.h"
 #include "rom/rom_image.h"
+#include "switch_timing.h"
 #include "window_shown.h"
 
 #include <QComboBox>
@@ -119,20 +120,6 @@ class ListsAndPicture : public QWidget {
     QLabel* Picture = nullptr;
 };
 
-template <typename Change> double MedianSwitch(int rounds, int maps, Change change) {
-    QList<double> samples;
-    QElapsedTimer timer;
-    for (int round = 0; round < rounds; ++round) {
-        for (int map = 0; map < maps; ++map) {
-            timer.start();
-            change(map);
-            QCoreApplication::processEvents();
-            samples << double(timer.nsecsElapsed());
-        }
-    }
-    return Median(samples);
-}
-
 } // namespace
 
 Figure MapSwitchWithMap(const Plan& plan, const QByteArray& image, const QString& romFile) {
@@ -151,13 +138,6 @@ Figure MapSwitchWithMap(const Plan& plan, const QByteArray& image, const QString
     const int zoom = map->Zoom();
     guard.Check();
     auto* mapList = window.findChild<QComboBox*>(QStringLiteral("MapCombo"));
-    const double ours = MedianSwitch(rounds, maps, [&](int m) {
-        mapList->setCurrentIndex(m);
-        window.MapPicked();
-        guard.Check();
-    });
-    if (!map->Picture())
-        throw BenchFailure(QStringLiteral("the map window drew no map"));
 
     QList<QList<QStringList>> rows;
     QList<QPixmap> pictures;
@@ -165,19 +145,24 @@ Figure MapSwitchWithMap(const Plan& plan, const QByteArray& image, const QString
         rows << BenchRows(image, int(rows.size()));
         pictures << QPixmap::fromImage(picture);
     }
-    const QSize pictureArea = map->PictureCanvas()->size();
-    map->hide();
-    window.hide();
-    ListsAndPicture bare(window, pictureArea);
+    ListsAndPicture bare(window, map->PictureCanvas()->size());
     ShowAndPaint(bare);
-    const double baseline =
-        MedianSwitch(rounds, maps, [&](int m) { bare.Show(rows[m], pictures[m]); });
+    const SwitchTimes times = MedianSwitches(
+        rounds, maps,
+        [&](int m) {
+            mapList->setCurrentIndex(m);
+            window.MapPicked();
+            guard.Check();
+        },
+        [&](int m) { bare.Show(rows[m], pictures[m]); });
+    if (!map->Picture())
+        throw BenchFailure(QStringLiteral("the map window drew no map"));
     return {QStringLiteral("map switch with the map window open (median of %1 × %2)")
                 .arg(rounds)
                 .arg(maps),
-            ours / 1e6,
+            times.Ours / 1e6,
             "the bare lists refilled and a prepared picture of the same size set in a scroll area",
-            baseline / 1e6,
+            times.Baseline / 1e6,
             "ms",
             1.5};
 }

@@ -4,10 +4,10 @@
 #include "layout/pointer_table.h"
 #include "measures.h"
 #include "rom/rom_image.h"
+#include "switch_timing.h"
 #include "window_shown.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QWidget>
 #include <array>
@@ -43,23 +43,6 @@ class BareLists : public QWidget {
     int Count = 0;
 };
 
-// Runs change for each of maps, rounds times, and gives the median time of one, painted.
-template <typename Change>
-double MedianSwitch(int rounds, int maps, const DialogGuard& guard, Change change) {
-    QList<double> samples;
-    QElapsedTimer timer;
-    for (int round = 0; round < rounds; ++round) {
-        for (int map = 0; map < maps; ++map) {
-            timer.start();
-            change(map);
-            QCoreApplication::processEvents();
-            samples << double(timer.nsecsElapsed());
-            guard.Check();
-        }
-    }
-    return Median(samples);
-}
-
 } // namespace
 
 Figure MapSwitch(const Plan& plan, const QByteArray& image, const QString& romFile) {
@@ -73,23 +56,23 @@ Figure MapSwitch(const Plan& plan, const QByteArray& image, const QString& romFi
     window.OpenRomFile(romFile);
     guard.Check();
     auto* mapList = window.findChild<QComboBox*>(QStringLiteral("MapCombo"));
-    const double ours = MedianSwitch(rounds, maps, guard, [&](int map) {
-        mapList->setCurrentIndex(map); // as the user's pick leaves it, before activated
-        window.MapPicked();
-    });
-
     QList<QList<QStringList>> rows;
     for (int map = 0; map < maps; ++map)
         rows << BenchRows(image, map);
     BareLists bare(window);
-    window.hide();
     ShowAndPaint(bare);
-    const double baseline =
-        MedianSwitch(rounds, maps, guard, [&](int map) { bare.Show(rows[map]); });
+    const SwitchTimes times = MedianSwitches(
+        rounds, maps,
+        [&](int map) {
+            mapList->setCurrentIndex(map); // as the user's pick leaves it, before activated
+            window.MapPicked();
+            guard.Check();
+        },
+        [&](int map) { bare.Show(rows[map]); });
     return {QStringLiteral("map switch (median of %1 × %2)").arg(rounds).arg(maps),
-            ours / 1e6,
+            times.Ours / 1e6,
             "four bare QListWidgets cleared and refilled",
-            baseline / 1e6,
+            times.Baseline / 1e6,
             "ms",
             1.5};
 }

@@ -24,7 +24,7 @@ Figure MapSwitch(const Plan& plan, const QByteArray& image, const QString& romFi
 Figure RenderAll(const Plan& plan, const QByteArray& image, const QString& romFile,
                  const QString& folder);
 // MapPicked over every map with View > Map open, against the bare lists refilled and a
-// prepared picture of the same size set in a label.
+// prepared picture of the same size set in a label in a scroll area.
 Figure MapSwitchWithMap(const Plan& plan, const QByteArray& image, const QString& romFile);
 // LoadRomFile + WriteRomFile, checking the file still holds what was loaded, against a plain
 // QFile read and write with fsync.

@@ -105,7 +105,9 @@ void EncounterSheet::ShowOffset(const QString& text) {
     if (!Controls.Offset)
         return;
     Controls.Offset->setText(text);
-    Controls.Offset->adjustSize();
+    // Grown to fit, never shrunk: a resize on every map switch relaid and repainted the page.
+    if (Controls.Offset->sizeHint().width() > Controls.Offset->width())
+        Controls.Offset->adjustSize();
 }
 
 void EncounterSheet::ShowRate() {
