@@ -28,6 +28,35 @@ QListWidgetItem* Row(const FormScale& scale, int row, const QString& text) {
     return item;
 }
 
+void ClearList(QListWidget* list) {
+    if (list->count() > 0)
+        list->clear();
+}
+
+// The hex digits of an offset as OffsetText writes it ("$1A2B3"), or 0 for another text.
+int HexDigits(const QString& text) {
+    if (text.size() < 2 || text[0] != QLatin1Char('$'))
+        return 0;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        if (!text[i].isDigit() && (text[i] < QLatin1Char('A') || text[i] > QLatin1Char('F')))
+            return 0;
+    }
+    return int(text.size() - 1);
+}
+
+// The width that label needs for any offset of digits hex digits: "$" and its widest digit.
+int WidestOffsetWidth(const QLabel& label, int digits) {
+    const QFontMetrics metrics = label.fontMetrics();
+    QChar widest = QLatin1Char('0');
+    for (const QChar digit : QStringLiteral("0123456789ABCDEF")) {
+        if (metrics.horizontalAdvance(digit) > metrics.horizontalAdvance(widest))
+            widest = digit;
+    }
+    const QString text = QLatin1Char('$') + QString(digits, widest);
+    // Bearings can reach a pixel past the advance on either side.
+    return metrics.boundingRect(text).width() + 2 + 2 * (label.margin() + label.frameWidth());
+}
+
 // "#255" for a code that names no species; code 0 says so.
 QString CodeText(quint8 code) {
     if (code == 0)
@@ -67,9 +96,12 @@ EncounterSheet::EncounterSheet(const SheetControls& controls, const SheetTable& 
     : Controls(controls), Table(table), Scale(scale) {}
 
 void EncounterSheet::Reset() {
-    Controls.PkmnBox->clear();
-    Controls.LvlBox->clear();
-    Controls.PkmnCombo->setCurrentIndex(-1);
+    // What is already empty is left alone: clearing it again resets the views' models, and
+    // that on every map switch, five sheets over.
+    ClearList(Controls.PkmnBox);
+    ClearList(Controls.LvlBox);
+    if (Controls.PkmnCombo->currentIndex() != -1 || !Controls.PkmnCombo->currentText().isEmpty())
+        Controls.PkmnCombo->setCurrentIndex(-1);
     // Setting the same maximum again lays out and repaints the editor and the group around it:
     // on every map switch.
     if (Controls.LvlEdit->maximum() != HighestLevel)
@@ -102,12 +134,26 @@ void EncounterSheet::SetEditing(bool enabled) {
 }
 
 void EncounterSheet::ShowOffset(const QString& text) {
-    if (!Controls.Offset)
+    QLabel* label = Controls.Offset;
+    if (!label)
         return;
-    Controls.Offset->setText(text);
+    label->setText(text);
     // Grown to fit, never shrunk: a resize on every map switch relaid and repainted the page.
-    if (Controls.Offset->sizeHint().width() > Controls.Offset->width())
-        Controls.Offset->adjustSize();
+    // Measuring the text was a fifth of the switch, so a hex offset is sized for its length by
+    // the widest digit, once for each length and font.
+    const int digits = HexDigits(text);
+    if (digits == 0) {
+        if (label->sizeHint().width() > label->width())
+            label->adjustSize();
+        return;
+    }
+    if (label->font() != OffsetFont || digits > OffsetDigits) {
+        OffsetFont = label->font();
+        OffsetDigits = digits;
+        OffsetWidth = WidestOffsetWidth(*label, digits);
+    }
+    if (OffsetWidth > label->width())
+        label->resize(OffsetWidth, label->height());
 }
 
 void EncounterSheet::ShowRate() {
@@ -121,8 +167,8 @@ void EncounterSheet::ShowRate() {
 void EncounterSheet::FillLists() {
     // The row picked stays picked, so that a second Replace edits the same slot again.
     const int picked = SelectedSlot();
-    Controls.PkmnBox->clear();
-    Controls.LvlBox->clear();
+    ClearList(Controls.PkmnBox);
+    ClearList(Controls.LvlBox);
     const int count = Table.Present() ? Table.Count() : 0;
     for (int i = 0; i < Controls.Chances.size(); ++i) {
         QLabel* chance = Controls.Chances[i];

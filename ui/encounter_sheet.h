@@ -3,6 +3,7 @@
 #include "form_scale.h"
 #include "sheet_table.h"
 
+#include <QFont>
 #include <QList>
 #include <optional>
 
@@ -84,6 +85,10 @@ class EncounterSheet {
     const SheetTable& Table;
     const FormScale Scale;
     bool Editing = false;
+    // The offset caption's width, wide enough for any hex offset of OffsetDigits in OffsetFont.
+    QFont OffsetFont;
+    int OffsetDigits = 0;
+    int OffsetWidth = 0;
 };
 
 // "9.8%" for a rate of 25: the chance of an encounter at each step, out of 256.
