@@ -42,6 +42,8 @@ std::vector<SquareKind> TintedKinds(MapWindow::Marks marks) {
 } // namespace
 
 MapCanvas::MapCanvas(QWidget* parent) : QAbstractScrollArea(parent) {
+    // Around the picture, the window's own colour, so that its white edges show where it ends.
+    viewport()->setBackgroundRole(QPalette::Window);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

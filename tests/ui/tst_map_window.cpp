@@ -161,6 +161,9 @@ class TestMapWindow : public QObject {
         QVERIFY(viewport->rect().contains(placed));
         QVERIFY(qAbs(placed.left() - (viewport->width() - 1 - placed.right())) <= 1);
         QVERIFY(qAbs(placed.top() - (viewport->height() - 1 - placed.bottom())) <= 1);
+        // Around it, the window's colour, so that the picture's white edges show.
+        QCOMPARE(QColor(viewport->grab().toImage().pixel(0, 0)),
+                 viewport->palette().color(QPalette::Window));
     }
 
     // What Save Map Picture As writes is what render --mark writes, pixel for pixel.
