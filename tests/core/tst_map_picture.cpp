@@ -1,8 +1,10 @@
 #include "core_error.h"
+#include "layout/release.h"
 #include "layout/symbol_file.h"
 #include "map_fixture.h"
 #include "maps/map_picture.h"
 #include "maps/map_tables.h"
+#include "release_fixture.h"
 #include "rom/rom_image.h"
 
 #include <QTest>
@@ -12,6 +14,7 @@ using namespace corvessa;
 using namespace map_fixture;
 
 Q_DECLARE_METATYPE(map_fixture::Places)
+Q_DECLARE_METATYPE(const corvessa::Release*)
 
 namespace {
 
@@ -116,6 +119,49 @@ class TestMapPicture : public QObject {
         RomBuilder later = Build(RedPlaces());
         later.Put(RedPlaces().Encounter + 25, quint8(Cave + 1));
         QCOMPARE(DrawMap(later.Image(), Cave).Squares, (std::vector<SquareKind>{N, N, N, N}));
+    }
+
+    void eachReleaseDrawsFromItsOwnOffsets_data() {
+        QTest::addColumn<const Release*>("row");
+        for (const Release& row : Releases()) {
+            if (row.Labels.MapHeaderPointers != 0)
+                QTest::newRow(row.Name.data()) << &row;
+        }
+    }
+
+    // Each cartridge's map tables, where its own offsets put them and with no code to find
+    // them by: the route draws from them, as on the cartridge it is.
+    void eachReleaseDrawsFromItsOwnOffsets() {
+        QFETCH(const Release*, row);
+        const bool yellow = row->Game == QLatin1String("Yellow");
+        const FixtureHeader header{row->Header.Title, row->Header.Maker, row->Header.CartridgeType,
+                                   row->Header.Destination, row->Header.Version};
+        RomBuilder rom =
+            ReleaseRom(header, row->Labels.WildDataPointers, row->WildEndMap, 0x100000);
+        const qint32 headers = row->Labels.MapHeaderPointers;
+        const Places at{headers,
+                        headers < 0x4000 ? 0 : headers / 0x4000,
+                        row->Labels.MapHeaderBanks,
+                        row->Labels.Tilesets,
+                        (yellow ? YellowPlaces() : RedPlaces()).Encounter,
+                        row->WildEndMap,
+                        yellow};
+        PutMaps(rom, at);
+        const qint32 tilesetLoader = (at.Tilesets / 0x4000) * 0x4000 + 0x0100;
+        for (qint32 code : {0x1000, 0x1100, 0x3000, tilesetLoader})
+            for (int i = 0; i < 24; ++i)
+                rom.Put(code + i, 0);
+
+        const RomImage image = rom.Image();
+        // A European member's header names its family, which shares its map tables.
+        QVERIFY(image.Layout().HeaderRelease);
+        QCOMPARE(image.Layout().HeaderRelease->Labels.Tilesets, at.Tilesets);
+        QVERIFY2(image.MapLayout().Problem.isEmpty(), qPrintable(image.MapLayout().Problem));
+        QCOMPARE(image.MapLayout().Headers.Source, TableSource::FromRelease);
+        QCOMPARE(image.MapLayout().Tilesets.Source, TableSource::FromRelease);
+        const MapPicture route = DrawMap(image, Route);
+        QCOMPARE(route.WidthBlocks, RouteWidth);
+        QCOMPARE(route.Shades, DrawMap(Build(RedPlaces()).Image(), Route).Shades);
     }
 
     // Without the code, a cartridge's tables are found at its release's offsets; a symbol file
