@@ -3,6 +3,7 @@
 #include "layout/banks.h"
 #include "layout/code_search.h"
 #include "layout/symbol_file.h"
+#include "maps/map_code.h"
 #include "text/byte_text.h"
 
 namespace corvessa {
@@ -53,7 +54,7 @@ struct Comparison {
 } // namespace
 
 std::optional<QString> OtherBuildNote(const SymbolFile& symbols, const QString& name,
-                                      const CodeTables& code) {
+                                      const CodeTables& code, const MapCode& maps) {
     Comparison compare{symbols, name, std::nullopt};
     compare.Offset("WildDataPointers", compare.Label("WildDataPointers"), code.Wild);
     compare.WildBank(code);
@@ -72,12 +73,20 @@ std::optional<QString> OtherBuildNote(const SymbolFile& symbols, const QString& 
     compare.Offset("MonsterNames", compare.Label("MonsterNames"), code.Names);
     compare.Offset("WildMonEncounterSlotChances", compare.Label("WildMonEncounterSlotChances"),
                    code.SlotChances);
+    compare.Offset("PokedexOrder", compare.Label("PokedexOrder"), code.DexOrder);
+    compare.Offset("ExternalMapEntries", compare.Label("ExternalMapEntries"),
+                   code.ExternalMapEntries);
+    compare.Offset("InternalMapEntries", compare.Label("InternalMapEntries"),
+                   code.InternalMapEntries);
+    compare.Offset("MapHeaderPointers", compare.Label("MapHeaderPointers"), maps.Headers);
+    compare.Offset("MapHeaderBanks", compare.Label("MapHeaderBanks"), maps.Banks);
+    compare.Offset("Tilesets", compare.Label("Tilesets"), maps.Tilesets);
     return compare.Found;
 }
 
 std::optional<QString> OtherBuildNote(const QByteArray& image, const SymbolFile& symbols,
                                       const QString& name) {
-    return OtherBuildNote(symbols, name, SearchCode(image));
+    return OtherBuildNote(symbols, name, SearchCode(image), SearchMapCode(image));
 }
 
 } // namespace corvessa

@@ -5,6 +5,7 @@
 #include "layout/release.h"
 #include "layout/symbol_file.h"
 #include "layout/table_order.h"
+#include "maps/map_code.h"
 #include "maps/town_map_names.h"
 #include "species/evolutions.h"
 #include "species/species_names.h"
@@ -590,7 +591,7 @@ ImageLayout LocateTables(const QByteArray& image, const SymbolFile* symbols,
     CodeTables code = SearchCode(image);
     // Symbols from another build are set aside whole: none of their places is tried.
     const std::optional<QString> otherBuild =
-        symbols ? OtherBuildNote(*symbols, symbolName, code) : std::nullopt;
+        symbols ? OtherBuildNote(*symbols, symbolName, code, SearchMapCode(image)) : std::nullopt;
     if (otherBuild)
         symbols = nullptr;
     Finder finder{image, symbols, symbolName, std::move(code), {}};

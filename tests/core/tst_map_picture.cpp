@@ -164,6 +164,40 @@ class TestMapPicture : public QObject {
         QCOMPARE(route.Shades, DrawMap(Build(RedPlaces()).Image(), Route).Shades);
     }
 
+    void aSymbolFileOfAnotherBuildDrawsNothing_data() {
+        QTest::addColumn<QByteArray>("sym");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("agrees with the code")
+            << QByteArray("00:01ae MapHeaderPointers\n03:423d MapHeaderBanks\n03:47be Tilesets\n")
+            << QString();
+        QTest::newRow("moves the header pointers")
+            << QByteArray("00:0200 MapHeaderPointers\n03:423d MapHeaderBanks\n")
+            << "red.sym is not from this build: it puts MapHeaderPointers at $0200, the code "
+               "reads $01AE";
+        QTest::newRow("moves the header banks")
+            << QByteArray("03:4300 MapHeaderBanks\n")
+            << "red.sym is not from this build: it puts MapHeaderBanks at $C300, the code reads "
+               "$C23D";
+        QTest::newRow("moves the tilesets")
+            << QByteArray("03:4800 Tilesets\n")
+            << "red.sym is not from this build: it puts Tilesets at $C800, the code reads $C7BE";
+    }
+
+    // A symbol file whose map tables lie elsewhere than the game's code reads them is from
+    // another build, and set aside whole: the map is drawn from the tables the code reads.
+    void aSymbolFileOfAnotherBuildDrawsNothing() {
+        QFETCH(QByteArray, sym);
+        QFETCH(QString, note);
+        RomImage image = Build(RedPlaces()).Image();
+        image.UseSymbols(std::make_shared<const SymbolFile>(SymbolFile::Parse(sym)),
+                         QStringLiteral("red.sym"));
+        QCOMPARE(image.Layout().SetAside, note);
+        QCOMPARE(image.Symbols() == nullptr, !note.isEmpty());
+        QCOMPARE(image.MapLayout().Headers.Offset, std::optional<qint32>(RedPlaces().Headers));
+        QCOMPARE(image.MapLayout().Tilesets.Offset, std::optional<qint32>(RedPlaces().Tilesets));
+        QCOMPARE(DrawMap(image, Route).Shades, DrawMap(Build(RedPlaces()).Image(), Route).Shades);
+    }
+
     // Without the code, a cartridge's tables are found at its release's offsets; a symbol file
     // comes first.
     void symbolsThenTheReleaseWhereTheCodeIsGone() {
