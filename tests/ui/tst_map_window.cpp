@@ -29,6 +29,15 @@ class TestMapWindow : public QObject {
         return window.MapView();
     }
 
+    // The map window, shown over the route of the image with the route's tables.
+    MapWindow* ShowTheRoute(TCorvessa& window) {
+        window.show();
+        window.OpenRomFile(WriteRom(Dir, Build(RedPlaces())));
+        PickMap(window, Route);
+        MapWindow* map = OpenMapWindow(window);
+        return map && QTest::qWaitForWindowExposed(map) ? map : nullptr;
+    }
+
   private slots:
     void followsTheDropDownAndTheTab() {
         TCorvessa window;
@@ -84,11 +93,8 @@ class TestMapWindow : public QObject {
 
     void zoomsByWholeNumbersAndNamesEachSquare() {
         TCorvessa window;
-        window.show();
-        window.OpenRomFile(WriteRom(Dir, Build(RedPlaces())));
-        PickMap(window, Route);
-        MapWindow* map = OpenMapWindow(window);
-        QVERIFY(QTest::qWaitForWindowExposed(map));
+        MapWindow* map = ShowTheRoute(window);
+        QVERIFY(map);
         map->SetZoom(1);
         QTest::keyClick(map, Qt::Key_Plus, Qt::ControlModifier);
         QCOMPARE(map->Zoom(), 2);
@@ -126,11 +132,8 @@ class TestMapWindow : public QObject {
     // painted and named at a point of the window is the part scrolled to.
     void scrollsAPictureLargerThanTheWindow() {
         TCorvessa window;
-        window.show();
-        window.OpenRomFile(WriteRom(Dir, Build(RedPlaces())));
-        PickMap(window, Route);
-        MapWindow* map = OpenMapWindow(window);
-        QVERIFY(QTest::qWaitForWindowExposed(map));
+        MapWindow* map = ShowTheRoute(window);
+        QVERIFY(map);
         map->resize(300, 240);
         map->SetZoom(MapWindow::MaxZoom); // 96 × 64 game pixels: 768 × 512
         MapCanvas* canvas = map->PictureCanvas();
