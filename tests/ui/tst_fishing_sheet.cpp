@@ -193,6 +193,8 @@ void TestFishingSheet::presence() {
     QCOMPARE(ui.ShownChances(), chances);
     QCOMPARE(ui.Shared->text(), shared);
     QCOMPARE(ui.Offset->text(), offset);
+    // Sized once for each length of offset, it still shows the whole of this one.
+    QVERIFY(ui.Offset->width() >= ui.Offset->sizeHint().width());
 }
 
 void TestFishingSheet::yellowChances() {
