@@ -1,3 +1,4 @@
+#include "bare_lists.h"
 #include "bench_fixture.h"
 #include "corvessa.h"
 #include "dialog_guard.h"
@@ -84,38 +85,24 @@ Figure RenderAll(const Plan& plan, const QByteArray& image, const QString& romFi
 
 namespace {
 
-constexpr std::array<const char*, 4> ListNames = {"LandSpeciesList", "LandLevelList",
-                                                  "WaterSpeciesList", "WaterLevelList"};
-
 // The bare lists of the map switch's baseline, and a prepared picture shown as a plain Qt
 // program shows one: a label in a scroll area the size of the map window's, so that the
 // baseline pays for the scroll bars that follow the picture's size as the map window does.
-class ListsAndPicture : public QWidget {
+class ListsAndPicture : public BareLists {
   public:
-    ListsAndPicture(const TCorvessa& sizes, QSize pictureArea) {
-        int x = 0;
-        for (size_t i = 0; i < ListNames.size(); ++i) {
-            const QWidget* like = sizes.findChild<QWidget*>(QLatin1String(ListNames[i]));
-            Lists[i] = new QListWidget(this);
-            Lists[i]->setGeometry(x, 0, like->width(), like->height());
-            x += like->width();
-        }
+    ListsAndPicture(const TCorvessa& sizes, QSize pictureArea) : BareLists(sizes) {
         Picture = new QLabel;
         Scroll.setWidget(Picture);
         Scroll.resize(pictureArea);
         Scroll.show();
     }
     void Show(const QList<QStringList>& rows, const QPixmap& picture) {
-        for (size_t i = 0; i < Lists.size(); ++i) {
-            Lists[i]->clear();
-            Lists[i]->addItems(rows[qsizetype(i)]);
-        }
+        BareLists::Show(rows);
         Picture->setPixmap(picture);
         Picture->adjustSize();
     }
 
   private:
-    std::array<QListWidget*, 4> Lists{};
     QScrollArea Scroll;
     QLabel* Picture = nullptr;
 };

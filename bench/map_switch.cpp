@@ -1,3 +1,4 @@
+#include "bare_lists.h"
 #include "bench_fixture.h"
 #include "corvessa.h"
 #include "dialog_guard.h"
@@ -8,40 +9,10 @@
 #include "window_shown.h"
 
 #include <QComboBox>
-#include <QListWidget>
-#include <QWidget>
-#include <array>
 
 namespace {
 
 constexpr int Rounds = 5;
-constexpr std::array<const char*, 4> ListNames = {"LandSpeciesList", "LandLevelList",
-                                                  "WaterSpeciesList", "WaterLevelList"};
-
-// Four bare lists the size of the window's, side by side in a plain widget.
-class BareLists : public QWidget {
-  public:
-    explicit BareLists(const TCorvessa& sizes) {
-        int x = 0;
-        for (const char* name : ListNames) {
-            const QWidget* like = sizes.findChild<QWidget*>(QLatin1String(name));
-            auto* list = new QListWidget(this);
-            list->setGeometry(x, 0, like->width(), like->height());
-            x += like->width();
-            Lists[Count++] = list;
-        }
-    }
-    void Show(const QList<QStringList>& rows) {
-        for (int i = 0; i < Count; ++i) {
-            Lists[i]->clear();
-            Lists[i]->addItems(rows[i]);
-        }
-    }
-
-  private:
-    std::array<QListWidget*, 4> Lists{};
-    int Count = 0;
-};
 
 } // namespace
 

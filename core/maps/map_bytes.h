@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core_error.h"
 #include "layout/banks.h"
 
 #include <QByteArray>
@@ -37,6 +38,23 @@ inline QString BankAddressText(int bank, int address) {
 // The banks the image holds.
 inline int BankCount(const QByteArray& image) {
     return int((image.size() + BankSize - 1) / BankSize);
+}
+
+// Why read(why) reads nothing, or none where it reads.
+template <typename Read> std::optional<QString> ReadProblem(Read read) {
+    QString why;
+    if (read(why))
+        return std::nullopt;
+    return why;
+}
+
+// What read(why) reads; throws why where it reads nothing.
+template <typename Read> auto ReadOrThrow(Read read) {
+    QString why;
+    auto value = read(why);
+    if (!value)
+        throw CoreError(why);
+    return *value;
 }
 
 } // namespace corvessa

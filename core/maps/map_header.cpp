@@ -65,18 +65,11 @@ std::optional<MapHeader> Read(const QByteArray& image, const MapTables& tables, 
 } // namespace
 
 std::optional<QString> MapHeaderProblem(const QByteArray& image, const MapTables& tables, int map) {
-    QString why;
-    if (Read(image, tables, map, why))
-        return std::nullopt;
-    return why;
+    return ReadProblem([&](QString& why) { return Read(image, tables, map, why); });
 }
 
 MapHeader ReadMapHeader(const QByteArray& image, const MapTables& tables, int map) {
-    QString why;
-    const std::optional<MapHeader> header = Read(image, tables, map, why);
-    if (!header)
-        throw CoreError(why);
-    return *header;
+    return ReadOrThrow([&](QString& why) { return Read(image, tables, map, why); });
 }
 
 } // namespace corvessa

@@ -40,18 +40,11 @@ std::optional<Tileset> Read(const QByteArray& image, const MapTables& tables, in
 } // namespace
 
 std::optional<QString> TilesetProblem(const QByteArray& image, const MapTables& tables, int id) {
-    QString why;
-    if (Read(image, tables, id, why))
-        return std::nullopt;
-    return why;
+    return ReadProblem([&](QString& why) { return Read(image, tables, id, why); });
 }
 
 Tileset ReadTileset(const QByteArray& image, const MapTables& tables, int id) {
-    QString why;
-    const std::optional<Tileset> tileset = Read(image, tables, id, why);
-    if (!tileset)
-        throw CoreError(why);
-    return *tileset;
+    return ReadOrThrow([&](QString& why) { return Read(image, tables, id, why); });
 }
 
 } // namespace corvessa
